@@ -1,0 +1,39 @@
+# The user's interface to the project. Everything needed is installed by scripts/install-deps.
+.PHONY: play test bench deps build release sanitize fuzz format clean
+
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+play: deps release
+	./build/release/app/jetwash $(ARGS)
+
+test: deps
+	scripts/run-tests
+
+bench: deps release
+	scripts/run-bench
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+format:
+	find engine game app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,34 @@
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order,
+# so a new module needs no edit of its parent.
+function(jetwash_add_subdirectories)
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# jetwash_module(NAME <target> [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of all .cpp files in the current folder (not recursing into sub-folders
+# that have their own CMakeLists.txt). Headers are included as "engine/<module>/File.h".
+function(jetwash_module)
+    cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+    if(M_SOURCES)
+        set(sources ${M_SOURCES})
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    add_library(${M_NAME} STATIC ${sources})
+    target_include_directories(${M_NAME} PUBLIC ${JETWASH_SOURCE_DIR})
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()
+
+# jetwash_test(NAME <target> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+function(jetwash_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()

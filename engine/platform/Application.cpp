@@ -1,0 +1,86 @@
+#include "engine/platform/Application.h"
+
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine
+{
+
+namespace
+{
+std::atomic<bool> quitRequested{false};
+
+struct DataPath
+{
+    std::string path;
+    bool created = false;
+};
+
+DataPath& Data()
+{
+    static DataPath data;
+    return data;
+}
+
+std::string DefaultDataPath()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    {
+        return (std::filesystem::path(xdg) / "jetwash").string();
+    }
+    if (const char* home = std::getenv("HOME"); home && *home)
+    {
+        return (std::filesystem::path(home) / ".local" / "share" / "jetwash").string();
+    }
+    return (std::filesystem::current_path() / "jetwash-data").string();
+}
+
+extern "C" void OnQuitSignal(int) { quitRequested.store(true); }
+} // namespace
+
+const std::string& Application::persistentDataPath()
+{
+    DataPath& data = Data();
+    if (data.path.empty())
+    {
+        data.path = DefaultDataPath();
+    }
+    if (!data.created)
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(data.path, ec);
+        if (ec)
+        {
+            Debug::LogError("cannot create the data directory " + data.path + ": " + ec.message());
+        }
+        data.created = !ec;
+    }
+    return data.path;
+}
+
+void Application::SetPersistentDataPath(const std::string& _path)
+{
+    Data().path = _path.empty() ? DefaultDataPath() : std::filesystem::absolute(_path).string();
+    Data().created = false;
+}
+
+void Application::Quit() { quitRequested.store(true); }
+
+bool Application::isQuitRequested() { return quitRequested.load(); }
+
+void Application::ResetQuitRequest() { quitRequested.store(false); }
+
+void Application::InstallQuitSignalHandlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+// The persistent key-value store of integers (the game's switches). Kept in memory and written
+// to settings.json in the data directory on Save(); a missing or damaged file reads as empty,
+// so every key falls back to its default.
+
+#include <map>
+#include <string>
+
+namespace engine
+{
+
+class SettingsStore
+{
+public:
+    static int GetInt(const std::string& _key, int _default = 0);
+    static void SetInt(const std::string& _key, int _value);
+    static bool HasKey(const std::string& _key);
+    static void DeleteKey(const std::string& _key);
+    static void DeleteAll();
+    // Writes the store to disk (atomically); false, with a log line, if it could not.
+    static bool Save();
+    // Forgets what is in memory; the next access reads the file again.
+    static void Reload();
+
+    static std::string FilePath();
+
+private:
+    static std::map<std::string, int>& Values();
+};
+
+} // namespace engine

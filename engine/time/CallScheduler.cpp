@@ -1,0 +1,78 @@
+#include "engine/time/CallScheduler.h"
+
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+void CallScheduler::Schedule(Owner _owner, const Key& _key, std::function<void()> _call, double _delay,
+                             double _repeatRate)
+{
+    calls.push_back(Call{_owner, _key, std::move(_call), Time::time() + std::max(0.0, _delay), _repeatRate,
+                         Time::frameCount()});
+}
+
+void CallScheduler::Cancel(Owner _owner, const Key& _key)
+{
+    for (Call& call : calls)
+    {
+        if (call.owner == _owner && call.key == _key)
+        {
+            call.cancelled = true;
+        }
+    }
+}
+
+void CallScheduler::CancelAll(Owner _owner)
+{
+    for (Call& call : calls)
+    {
+        if (call.owner == _owner)
+        {
+            call.cancelled = true;
+        }
+    }
+}
+
+bool CallScheduler::IsPending(Owner _owner, const Key& _key) const
+{
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const Call& _c) { return !_c.cancelled && _c.owner == _owner && _c.key == _key; });
+}
+
+bool CallScheduler::IsPending(Owner _owner) const
+{
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const Call& _c) { return !_c.cancelled && _c.owner == _owner; });
+}
+
+void CallScheduler::Tick(const TimeState& _time)
+{
+    ticking = true;
+    const size_t count = calls.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Call& call = calls[i];
+        if (call.cancelled || _time.frameCount <= call.frame || _time.time + 1e-9 < call.due)
+        {
+            continue;
+        }
+        if (call.repeatRate > 0.0)
+        {
+            call.due += call.repeatRate;
+        }
+        else
+        {
+            call.cancelled = true;
+        }
+        // The call may schedule more calls, which reallocates the list.
+        std::function<void()> fn = call.call;
+        fn();
+    }
+    ticking = false;
+    std::erase_if(calls, [](const Call& _c) { return _c.cancelled; });
+}
+
+} // namespace engine

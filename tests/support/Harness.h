@@ -1,0 +1,78 @@
+#pragma once
+
+// Boots the engine headless on a manual clock for scenario tests: register scenes, load one,
+// step frames or seconds, read the captured log.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testing_support
+{
+
+// Collects every log line written while it lives, emitted or not.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<engine::LogLine> lines() const;
+    bool Contains(const std::string& _text) const;
+    int Count(const std::string& _text) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex;
+    std::vector<engine::LogLine> captured;
+    int sinkId;
+};
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return root; }
+
+private:
+    std::filesystem::path root;
+};
+
+class Harness
+{
+public:
+    static constexpr double kFrameStep = 1.0 / 60.0;
+
+    Harness();
+    ~Harness();
+
+    engine::World& world() { return *gameWorld; }
+    engine::ManualClock& clock() { return manualClock; }
+    engine::Scene& activeScene() { return gameWorld->scenes().activeScene(); }
+    LogCapture& log() { return capture; }
+
+    void RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder);
+    // Asks for the scene and runs the frame in which it loads.
+    void LoadScene(int _index);
+    // Advances the clock by _step and runs one frame, _count times.
+    void Step(int _count = 1, double _step = kFrameStep);
+    // Runs frames of kFrameStep until _seconds of clock time have passed.
+    void StepSeconds(double _seconds);
+
+private:
+    LogCapture capture;
+    engine::ManualClock manualClock;
+    std::unique_ptr<engine::World> gameWorld;
+};
+
+} // namespace testing_support
