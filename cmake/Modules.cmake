@@ -32,3 +32,12 @@ function(jetwash_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
+
+# jetwash_bench(NAME <target> SOURCES ... DEPS ...): a Google Benchmark executable placed in
+# build/<preset>/bench/, where scripts/run-bench finds it. Name it bench_<what>.
+function(jetwash_bench)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;DEPS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
+    set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
