@@ -1,4 +1,4 @@
-#include "game/gameplay/GameData.h"
+#include "game/core/GameData.h"
 
 #include "engine/core/Log.h"
 
