@@ -1,0 +1,172 @@
+#pragma once
+
+// Touches, mouse, keyboard and cursor lock, as the game reads them once per frame.
+//
+// Events arrive between frames through the Feed calls (the SDL event listener in SdlInput, or
+// tests); BeginFrame() turns what arrived into this frame's touches and key transitions.
+// InputSystem (below) calls BeginFrame() from the world's ProcessInput hook; add it to the
+// world before the UI's system so the UI sees this frame's touches.
+//
+// Rules:
+// - Positions are pixels of the drawable, origin bottom-left.
+// - Each finger changes phase at most once a frame: a touch that began and ended between two
+//   frames shows Began in one frame and Ended in the next; a finger id reused at once begins
+//   again the frame after it ended. Ended and Canceled touches are gone the frame after.
+// - deltaPosition is the movement since the previous frame (zero in the Began frame).
+// - Touches are listed in the order they began.
+// - The mouse acts as touch 0 while mouseActsAsTouch(): left button down = Began, moves
+//   while down = Moved, up = Ended. It stays so until the first real touch arrives (a touch
+//   device is in use from then on), unless SetMouseActsAsTouch says otherwise.
+// - A key or button pressed and released between two frames reads as down in one frame and
+//   up in the next.
+// - Escape going down releases the cursor lock.
+//
+// Main thread only. Every call is constant time or linear in the few live touches.
+
+#include "engine/core/Math.h"
+
+#include <functional>
+
+namespace engine
+{
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled
+};
+
+struct Touch
+{
+    int fingerId = 0;
+    Vector2 position{0.0f, 0.0f};      // pixels, origin bottom-left
+    Vector2 deltaPosition{0.0f, 0.0f}; // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode
+{
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+namespace MouseButton
+{
+inline constexpr int kLeft = 0;
+inline constexpr int kRight = 1;
+inline constexpr int kMiddle = 2;
+inline constexpr int kCount = 3;
+} // namespace MouseButton
+
+class Input
+{
+public:
+    // This frame's touches; GetTouch with an index outside 0..touchCount()-1 returns a
+    // default Touch (and logs nothing: callers check touchCount first).
+    static int touchCount();
+    static Touch GetTouch(int _index);
+
+    // Buttons 0 left, 1 right, 2 middle; other numbers read false.
+    static bool GetMouseButton(int _button);
+    static bool GetMouseButtonDown(int _button);
+    static bool GetMouseButtonUp(int _button);
+    static Vector2 mousePosition();    // pixels, origin bottom-left
+    static Vector2 mouseScrollDelta(); // wheel steps this frame, +y away from the user
+
+    static bool GetKey(KeyCode _key);
+    static bool GetKeyDown(KeyCode _key);
+    static bool GetKeyUp(KeyCode _key);
+    static bool anyKeyDown();
+
+    static bool cursorLocked();
+    static void SetCursorLocked(bool _locked);
+    // The platform's side of the lock (SdlInput installs one); called on every change.
+    static void SetCursorLockHandler(std::function<void(bool)> _handler);
+
+    static bool touchSupported();
+    static void SetTouchSupported(bool _supported);
+    static bool mouseActsAsTouch();
+    static void SetMouseActsAsTouch(bool _acts);
+
+    // Feeding. Positions are pixels, origin bottom-left.
+    static void BeginFrame();
+    static void FeedTouch(int _fingerId, TouchPhase _phase, Vector2 _position);
+    static void FeedMouseButton(int _button, bool _down, Vector2 _position);
+    static void FeedMouseMove(Vector2 _position);
+    static void FeedMouseWheel(Vector2 _steps);
+    static void FeedKey(KeyCode _key, bool _down);
+    // Lifts every touch, key and button at once, e.g. when the app loses focus: live touches
+    // show Canceled next frame, held keys and buttons show up.
+    static void CancelAll();
+
+    // Forgets everything (tests, and a fresh world).
+    static void Reset();
+};
+
+} // namespace engine
