@@ -15,8 +15,8 @@ namespace engine
 struct MeshData
 {
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals; // one per position
-    std::vector<Vector2> uvs;     // one per position
+    std::vector<Vector3> normals;       // one per position
+    std::vector<Vector2> uvs;           // one per position
     std::vector<std::uint32_t> indices; // three per triangle, counter-clockwise seen from outside
 
     int vertexCount() const { return static_cast<int>(positions.size()); }

@@ -1,0 +1,67 @@
+#pragma once
+
+// The screen-space 2D draw lists that the UI fills each frame. The renderer draws every
+// registered list over the 3D scene, in ascending sortOrder (registration order among equals),
+// batch by batch in the order they were added. Positions are in drawable pixels with the
+// origin at the bottom-left corner of the screen (see Screen). Lists are owned by their
+// filler; registration does not take ownership, so unregister before destroying a list.
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+struct OverlayVertex
+{
+    Vector2 position; // pixels, origin bottom-left
+    Vector2 uv;       // texture coordinates, (0, 0) bottom-left
+    Color color;      // multiplies the texture
+};
+
+struct OverlayBatch
+{
+    std::shared_ptr<Texture> texture;       // null = plain white
+    Vector4 clip{0.0f, 0.0f, -1.0f, -1.0f}; // x, y, width, height in pixels; width < 0 = no clip
+    std::vector<OverlayVertex> vertices;
+    std::vector<std::uint32_t> indices; // triangles, into this batch's vertices
+};
+
+class OverlayList
+{
+public:
+    int sortOrder = 0;
+
+    void Clear() { batchList.clear(); }
+    // Corners in order bottom-left, bottom-right, top-right, top-left. Joins the last batch
+    // when texture and clip are the same, else starts a new one. Cost: constant.
+    void AddQuad(const Vector2 _corners[4], const Vector2 _uvs[4], const Color& _color,
+                 const std::shared_ptr<Texture>& _texture, const Vector4& _clip);
+    // The same with one colour per corner.
+    void AddQuad(const Vector2 _corners[4], const Vector2 _uvs[4], const Color _colors[4],
+                 const std::shared_ptr<Texture>& _texture, const Vector4& _clip);
+    // An axis-aligned rectangle (x, y = bottom-left corner) with the whole texture.
+    void AddRect(const Vector4& _rect, const Color& _color,
+                 const std::shared_ptr<Texture>& _texture = nullptr,
+                 const Vector4& _clip = Vector4(0.0f, 0.0f, -1.0f, -1.0f));
+
+    const std::vector<OverlayBatch>& batches() const { return batchList; }
+    bool empty() const { return batchList.empty(); }
+
+private:
+    OverlayBatch& BatchFor(const std::shared_ptr<Texture>& _texture, const Vector4& _clip);
+
+    std::vector<OverlayBatch> batchList;
+};
+
+// The renderer draws every registered list each frame. Registering twice is ignored.
+void RegisterOverlay(OverlayList& _list);
+void UnregisterOverlay(OverlayList& _list);
+// Registered lists in drawing order.
+std::vector<const OverlayList*> RegisteredOverlays();
+
+} // namespace engine
