@@ -6,9 +6,15 @@
 namespace engine
 {
 
-Transform& Behaviour::transform() const { return owner->transform(); }
+Transform& Behaviour::transform() const
+{
+    return owner->transform();
+}
 
-Lifecycle& Behaviour::lifecycle() const { return owner->lifecycle(); }
+Lifecycle& Behaviour::lifecycle() const
+{
+    return owner->lifecycle();
+}
 
 void Behaviour::SetEnabled(bool _enabled)
 {
@@ -23,7 +29,10 @@ void Behaviour::SetEnabled(bool _enabled)
     }
 }
 
-bool Behaviour::IsDestroying() const { return destroying || (owner && owner->IsDestroying()); }
+bool Behaviour::IsDestroying() const
+{
+    return destroying || (owner && owner->IsDestroying());
+}
 
 Behaviour::RoutineId Behaviour::StartCoroutine(Routine&& _routine)
 {
@@ -35,11 +44,18 @@ Behaviour::RoutineId Behaviour::StartCoroutine(Routine&& _routine)
     return lifecycle().routines().Start(this, std::move(_routine));
 }
 
-void Behaviour::StopCoroutine(RoutineId _id) { lifecycle().routines().Stop(_id); }
+void Behaviour::StopCoroutine(RoutineId _id)
+{
+    lifecycle().routines().Stop(_id);
+}
 
-void Behaviour::StopAllCoroutines() { lifecycle().routines().StopAll(this); }
+void Behaviour::StopAllCoroutines()
+{
+    lifecycle().routines().StopAll(this);
+}
 
-void Behaviour::Schedule(const CallScheduler::Key& _key, std::function<void()> _call, float _delay, float _rate)
+void Behaviour::Schedule(const CallScheduler::Key& _key, std::function<void()> _call, float _delay,
+                         float _rate)
 {
     if (tornDown)
     {
@@ -48,12 +64,24 @@ void Behaviour::Schedule(const CallScheduler::Key& _key, std::function<void()> _
     lifecycle().calls().Schedule(this, _key, std::move(_call), _delay, _rate);
 }
 
-void Behaviour::Cancel(const CallScheduler::Key& _key) { lifecycle().calls().Cancel(this, _key); }
+void Behaviour::Cancel(const CallScheduler::Key& _key)
+{
+    lifecycle().calls().Cancel(this, _key);
+}
 
-void Behaviour::CancelInvoke() { lifecycle().calls().CancelAll(this); }
+void Behaviour::CancelInvoke()
+{
+    lifecycle().calls().CancelAll(this);
+}
 
-bool Behaviour::IsPending(const CallScheduler::Key& _key) const { return lifecycle().calls().IsPending(this, _key); }
+bool Behaviour::IsPending(const CallScheduler::Key& _key) const
+{
+    return lifecycle().calls().IsPending(this, _key);
+}
 
-bool Behaviour::IsInvoking() const { return lifecycle().calls().IsPending(this); }
+bool Behaviour::IsInvoking() const
+{
+    return lifecycle().calls().IsPending(this);
+}
 
 } // namespace engine

@@ -28,8 +28,7 @@ public:
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     bool enabled() const { return enabledFlag; }
     void SetEnabled(bool _enabled);
@@ -41,26 +40,21 @@ public:
     void StopCoroutine(RoutineId _id);
     void StopAllCoroutines();
 
-    template <class T>
-    void Invoke(void (T::*_method)(), float _delay)
+    template <class T> void Invoke(void (T::*_method)(), float _delay)
     {
-        Schedule(CallScheduler::KeyOf(_method), [self = static_cast<T*>(this), _method] { (self->*_method)(); },
-                 _delay, 0.0f);
+        Schedule(
+            CallScheduler::KeyOf(_method), [self = static_cast<T*>(this), _method] { (self->*_method)(); },
+            _delay, 0.0f);
     }
-    template <class T>
-    void InvokeRepeating(void (T::*_method)(), float _delay, float _repeatRate)
+    template <class T> void InvokeRepeating(void (T::*_method)(), float _delay, float _repeatRate)
     {
-        Schedule(CallScheduler::KeyOf(_method), [self = static_cast<T*>(this), _method] { (self->*_method)(); },
-                 _delay, _repeatRate);
+        Schedule(
+            CallScheduler::KeyOf(_method), [self = static_cast<T*>(this), _method] { (self->*_method)(); },
+            _delay, _repeatRate);
     }
-    template <class T>
-    void CancelInvoke(void (T::*_method)())
-    {
-        Cancel(CallScheduler::KeyOf(_method));
-    }
+    template <class T> void CancelInvoke(void (T::*_method)()) { Cancel(CallScheduler::KeyOf(_method)); }
     void CancelInvoke();
-    template <class T>
-    bool IsInvoking(void (T::*_method)()) const
+    template <class T> bool IsInvoking(void (T::*_method)()) const
     {
         return IsPending(CallScheduler::KeyOf(_method));
     }

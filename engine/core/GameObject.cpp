@@ -16,7 +16,10 @@ GameObject::GameObject(std::string _name, Scene& _scene)
 
 GameObject::~GameObject() = default;
 
-Lifecycle& GameObject::lifecycle() const { return ownerScene->lifecycle(); }
+Lifecycle& GameObject::lifecycle() const
+{
+    return ownerScene->lifecycle();
+}
 
 bool GameObject::activeInHierarchy() const
 {

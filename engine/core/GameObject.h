@@ -60,18 +60,12 @@ public:
     Lifecycle& lifecycle() const;
     bool IsDestroying() const { return destroying; }
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... _args);
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
-    template <class T>
-    T* GetComponentInChildren(bool _includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool _includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T, class... Args> T& AddComponent(Args&&... _args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool _includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool _includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return componentList; }
 
@@ -105,8 +99,7 @@ private:
 namespace engine
 {
 
-template <class T, class... Args>
-T& GameObject::AddComponent(Args&&... _args)
+template <class T, class... Args> T& GameObject::AddComponent(Args&&... _args)
 {
     static_assert(std::is_base_of_v<Behaviour, T>);
     auto component = std::make_unique<T>(std::forward<Args>(_args)...);
@@ -115,8 +108,7 @@ T& GameObject::AddComponent(Args&&... _args)
     return added;
 }
 
-template <class T>
-T* GameObject::GetComponent() const
+template <class T> T* GameObject::GetComponent() const
 {
     for (const auto& c : componentList)
     {
@@ -128,8 +120,7 @@ T* GameObject::GetComponent() const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const
+template <class T> std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& c : componentList)
@@ -170,24 +161,21 @@ void GameObject::CollectInChildren(std::vector<T*>& _out, bool _includeInactive,
     }
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool _includeInactive) const
+template <class T> T* GameObject::GetComponentInChildren(bool _includeInactive) const
 {
     std::vector<T*> found;
     CollectInChildren(found, _includeInactive, true);
     return found.empty() ? nullptr : found.front();
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool _includeInactive) const
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool _includeInactive) const
 {
     std::vector<T*> found;
     CollectInChildren(found, _includeInactive, false);
     return found;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const
+template <class T> T* GameObject::GetComponentInParent() const
 {
     for (const GameObject* o = this; o; o = o->parentObject)
     {
@@ -203,8 +191,7 @@ T* GameObject::GetComponentInParent() const
 
 namespace engine
 {
-template <class T>
-T* Behaviour::GetComponent() const
+template <class T> T* Behaviour::GetComponent() const
 {
     return owner->GetComponent<T>();
 }

@@ -23,18 +23,14 @@ private:
     std::shared_ptr<bool> alive;
 };
 
-template <class T>
-class Handle
+template <class T> class Handle
 {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* _target) : target(_target), alive(_target ? _target->lifeline() : nullptr) {}
     Handle(T& _target) : Handle(&_target) {}
-    template <class U>
-    Handle(const Handle<U>& _other) : Handle(_other.get())
-    {
-    }
+    template <class U> Handle(const Handle<U>& _other) : Handle(_other.get()) {}
 
     T* get() const { return alive && *alive ? target : nullptr; }
     T* operator->() const { return get(); }

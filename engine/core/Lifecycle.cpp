@@ -26,14 +26,18 @@ void CollectBehaviours(GameObject& _object, std::vector<Handle<Behaviour>>& _out
 
 Lifecycle::Lifecycle()
 {
-    routineScheduler.onError = [](const std::string& _message) { Debug::LogError(_message); };
+    routineScheduler.onError = [](const std::string& _message)
+    {
+        Debug::LogError(_message);
+    };
 }
 
 Lifecycle::~Lifecycle() = default;
 
 int Lifecycle::behaviourCount() const
 {
-    return static_cast<int>(std::count_if(registry.begin(), registry.end(), [](Behaviour* _b) { return _b; }));
+    return static_cast<int>(
+        std::count_if(registry.begin(), registry.end(), [](Behaviour* _b) { return _b; }));
 }
 
 void Lifecycle::OnAttached(Behaviour& _behaviour)
@@ -121,8 +125,7 @@ void Lifecycle::OnHierarchyActivationChanged(GameObject& _root)
     }
 }
 
-template <class Fn>
-void Lifecycle::ForEachLive(Fn&& _fn)
+template <class Fn> void Lifecycle::ForEachLive(Fn&& _fn)
 {
     // Behaviours added during the pass wait for the next one.
     const size_t count = registry.size();
@@ -324,8 +327,14 @@ void Lifecycle::Compact()
     registryHasHoles = false;
 }
 
-void Destroy(GameObject& _object) { _object.lifecycle().RequestDestroy(_object); }
+void Destroy(GameObject& _object)
+{
+    _object.lifecycle().RequestDestroy(_object);
+}
 
-void Destroy(Behaviour& _behaviour) { _behaviour.gameObject().lifecycle().RequestDestroy(_behaviour); }
+void Destroy(Behaviour& _behaviour)
+{
+    _behaviour.gameObject().lifecycle().RequestDestroy(_behaviour);
+}
 
 } // namespace engine

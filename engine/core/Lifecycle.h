@@ -72,8 +72,7 @@ private:
     void TearDown(Behaviour& _behaviour);
     void Unregister(Behaviour& _behaviour);
     void Compact();
-    template <class Fn>
-    void ForEachLive(Fn&& _fn);
+    template <class Fn> void ForEachLive(Fn&& _fn);
 
     std::vector<Behaviour*> registry;
     std::vector<Behaviour*> pendingActivation;

@@ -38,9 +38,18 @@ const char* Prefix(LogLevel _level)
 }
 } // namespace
 
-void Debug::Log(std::string_view _text) { Write(LogLevel::Info, _text); }
-void Debug::LogWarning(std::string_view _text) { Write(LogLevel::Warning, _text); }
-void Debug::LogError(std::string_view _text) { Write(LogLevel::Error, _text); }
+void Debug::Log(std::string_view _text)
+{
+    Write(LogLevel::Info, _text);
+}
+void Debug::LogWarning(std::string_view _text)
+{
+    Write(LogLevel::Warning, _text);
+}
+void Debug::LogError(std::string_view _text)
+{
+    Write(LogLevel::Error, _text);
+}
 
 void Debug::Write(LogLevel _level, std::string_view _text)
 {

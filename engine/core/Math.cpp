@@ -81,10 +81,22 @@ Quaternion LookRotation(const Vector3& _forward, const Vector3& _up)
 
 namespace Mathf
 {
-float Clamp(float _value, float _min, float _max) { return std::clamp(_value, _min, std::max(_min, _max)); }
-float Clamp01(float _value) { return std::clamp(_value, 0.0f, 1.0f); }
-int Clamp(int _value, int _min, int _max) { return std::clamp(_value, _min, std::max(_min, _max)); }
-float Lerp(float _a, float _b, float _t) { return _a + (_b - _a) * Clamp01(_t); }
+float Clamp(float _value, float _min, float _max)
+{
+    return std::clamp(_value, _min, std::max(_min, _max));
+}
+float Clamp01(float _value)
+{
+    return std::clamp(_value, 0.0f, 1.0f);
+}
+int Clamp(int _value, int _min, int _max)
+{
+    return std::clamp(_value, _min, std::max(_min, _max));
+}
+float Lerp(float _a, float _b, float _t)
+{
+    return _a + (_b - _a) * Clamp01(_t);
+}
 
 float InverseLerp(float _a, float _b, float _value)
 {
@@ -122,7 +134,10 @@ float SmoothDamp(float _current, float _target, float& _velocity, float _smoothT
     return output;
 }
 
-int RoundToInt(float _value) { return static_cast<int>(std::nearbyint(_value)); }
+int RoundToInt(float _value)
+{
+    return static_cast<int>(std::nearbyint(_value));
+}
 
 bool Approximately(float _a, float _b)
 {

@@ -35,7 +35,10 @@ inline const Quaternion kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Rotation from Euler angles in degrees.
 Quaternion Euler(const Vector3& _degrees);
-inline Quaternion Euler(float _x, float _y, float _z) { return Euler(Vector3(_x, _y, _z)); }
+inline Quaternion Euler(float _x, float _y, float _z)
+{
+    return Euler(Vector3(_x, _y, _z));
+}
 // Euler angles in degrees, each in [0, 360).
 Vector3 ToEuler(const Quaternion& _rotation);
 Quaternion AngleAxis(float _degrees, const Vector3& _axis);

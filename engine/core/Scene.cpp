@@ -11,7 +11,10 @@ Scene::Scene(Lifecycle& _lifecycle, int _buildIndex, std::string _name)
 {
 }
 
-Scene::~Scene() { UnloadAll(); }
+Scene::~Scene()
+{
+    UnloadAll();
+}
 
 GameObject& Scene::CreateObject(std::string _name)
 {

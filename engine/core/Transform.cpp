@@ -18,7 +18,10 @@ void Transform::SetParent(Transform* _parent, bool _worldPositionStays)
     owner.SetParent(_parent ? &_parent->gameObject() : nullptr, _worldPositionStays);
 }
 
-int Transform::childCount() const { return owner.childCount(); }
+int Transform::childCount() const
+{
+    return owner.childCount();
+}
 
 Transform* Transform::child(int _index) const
 {

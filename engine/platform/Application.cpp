@@ -39,7 +39,10 @@ std::string DefaultDataPath()
     return (std::filesystem::current_path() / "jetwash-data").string();
 }
 
-extern "C" void OnQuitSignal(int) { quitRequested.store(true); }
+extern "C" void OnQuitSignal(int)
+{
+    quitRequested.store(true);
+}
 } // namespace
 
 const std::string& Application::persistentDataPath()
@@ -68,11 +71,20 @@ void Application::SetPersistentDataPath(const std::string& _path)
     Data().created = false;
 }
 
-void Application::Quit() { quitRequested.store(true); }
+void Application::Quit()
+{
+    quitRequested.store(true);
+}
 
-bool Application::isQuitRequested() { return quitRequested.load(); }
+bool Application::isQuitRequested()
+{
+    return quitRequested.load();
+}
 
-void Application::ResetQuitRequest() { quitRequested.store(false); }
+void Application::ResetQuitRequest()
+{
+    quitRequested.store(false);
+}
 
 void Application::InstallQuitSignalHandlers()
 {

@@ -20,7 +20,8 @@ std::string ErrnoText(const std::string& _what, const std::filesystem::path& _pa
 std::string TemporaryName(const std::filesystem::path& _path)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return _path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000007u);
+    return _path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(random() % 1000000007u);
 }
 
 // Makes a completed rename survive a power cut.

@@ -80,13 +80,25 @@ int SettingsStore::GetInt(const std::string& _key, int _default)
     return it == values.end() ? _default : it->second;
 }
 
-void SettingsStore::SetInt(const std::string& _key, int _value) { Values()[_key] = _value; }
+void SettingsStore::SetInt(const std::string& _key, int _value)
+{
+    Values()[_key] = _value;
+}
 
-bool SettingsStore::HasKey(const std::string& _key) { return Values().count(_key) > 0; }
+bool SettingsStore::HasKey(const std::string& _key)
+{
+    return Values().count(_key) > 0;
+}
 
-void SettingsStore::DeleteKey(const std::string& _key) { Values().erase(_key); }
+void SettingsStore::DeleteKey(const std::string& _key)
+{
+    Values().erase(_key);
+}
 
-void SettingsStore::DeleteAll() { Values().clear(); }
+void SettingsStore::DeleteAll()
+{
+    Values().clear();
+}
 
 bool SettingsStore::Save()
 {
@@ -95,7 +107,8 @@ bool SettingsStore::Save()
     {
         document[key] = value;
     }
-    const FileResult result = WriteFileAtomically(FilePath(), document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    const FileResult result = WriteFileAtomically(
+        FilePath(), document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (!result.ok)
     {
         Debug::LogError("cannot save the settings: " + result.error);
@@ -103,6 +116,9 @@ bool SettingsStore::Save()
     return result.ok;
 }
 
-void SettingsStore::Reload() { TheStore().values.reset(); }
+void SettingsStore::Reload()
+{
+    TheStore().values.reset();
+}
 
 } // namespace engine

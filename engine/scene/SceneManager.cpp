@@ -13,14 +13,20 @@ SceneManager::SceneManager(Lifecycle& _lifecycle)
 {
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager()
+{
+    UnloadAll();
+}
 
 void SceneManager::Register(int _buildIndex, std::string _name, SceneBuilder _builder)
 {
     builders[_buildIndex] = Entry{std::move(_name), std::move(_builder)};
 }
 
-bool SceneManager::IsRegistered(int _buildIndex) const { return builders.count(_buildIndex) > 0; }
+bool SceneManager::IsRegistered(int _buildIndex) const
+{
+    return builders.count(_buildIndex) > 0;
+}
 
 bool SceneManager::LoadScene(int _buildIndex)
 {

@@ -17,8 +17,7 @@
 namespace engine
 {
 
-template <class T>
-bool ClaimSingleton(Handle<T>& _instance, T& _self, bool _keepAcrossLoads = true)
+template <class T> bool ClaimSingleton(Handle<T>& _instance, T& _self, bool _keepAcrossLoads = true)
 {
     if (_instance && _instance.get() != &_self)
     {

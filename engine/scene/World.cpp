@@ -26,7 +26,10 @@ World::~World()
     }
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current()
+{
+    return currentWorld;
+}
 
 void World::AddSystem(FrameSystem& _system)
 {
@@ -36,7 +39,10 @@ void World::AddSystem(FrameSystem& _system)
     }
 }
 
-void World::RemoveSystem(FrameSystem& _system) { std::erase(systems, &_system); }
+void World::RemoveSystem(FrameSystem& _system)
+{
+    std::erase(systems, &_system);
+}
 
 void World::Frame()
 {

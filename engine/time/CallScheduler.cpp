@@ -50,7 +50,6 @@ bool CallScheduler::IsPending(Owner _owner) const
 
 void CallScheduler::Tick(const TimeState& _time)
 {
-    ticking = true;
     const size_t count = calls.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -71,7 +70,6 @@ void CallScheduler::Tick(const TimeState& _time)
         std::function<void()> fn = call.call;
         fn();
     }
-    ticking = false;
     std::erase_if(calls, [](const Call& _c) { return _c.cancelled; });
 }
 

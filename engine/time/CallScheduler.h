@@ -20,8 +20,7 @@ public:
     using Owner = const void*;
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
 
-    template <class T>
-    static Key KeyOf(void (T::*_member)())
+    template <class T> static Key KeyOf(void (T::*_member)())
     {
         static_assert(sizeof(_member) <= sizeof(Key));
         Key key{};
@@ -31,7 +30,8 @@ public:
 
     // _repeatRate <= 0 calls once. The first call comes _delay seconds of game time from now,
     // and never in the current frame.
-    void Schedule(Owner _owner, const Key& _key, std::function<void()> _call, double _delay, double _repeatRate);
+    void Schedule(Owner _owner, const Key& _key, std::function<void()> _call, double _delay,
+                  double _repeatRate);
     void Cancel(Owner _owner, const Key& _key);
     void CancelAll(Owner _owner);
     bool IsPending(Owner _owner, const Key& _key) const;
@@ -51,7 +51,6 @@ private:
         bool cancelled = false;
     };
     std::vector<Call> calls;
-    bool ticking = false;
 };
 
 } // namespace engine

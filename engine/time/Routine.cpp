@@ -17,7 +17,10 @@ Routine::Wait MakeWait(Routine::WaitKind _kind, double _until = 0.0)
 }
 } // namespace
 
-Routine::promise_type::~promise_type() { delete child; }
+Routine::promise_type::~promise_type()
+{
+    delete child;
+}
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame)
 {

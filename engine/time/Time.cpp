@@ -14,16 +14,43 @@ FrameTimer* currentTimer = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 20;
 } // namespace
 
-const TimeState* Time::Current() { return currentTimer ? &currentTimer->state() : nullptr; }
+const TimeState* Time::Current()
+{
+    return currentTimer ? &currentTimer->state() : nullptr;
+}
 
-float Time::deltaTime() { return currentTimer ? currentTimer->state().deltaTime : 0.0f; }
-float Time::unscaledDeltaTime() { return currentTimer ? currentTimer->state().unscaledDeltaTime : 0.0f; }
-float Time::fixedDeltaTime() { return currentTimer ? currentTimer->state().fixedDeltaTime : 0.02f; }
-double Time::time() { return currentTimer ? currentTimer->state().time : 0.0; }
-double Time::unscaledTime() { return currentTimer ? currentTimer->state().unscaledTime : 0.0; }
-double Time::realtimeSinceStartup() { return currentTimer ? currentTimer->state().realtimeSinceStartup : 0.0; }
-float Time::timeScale() { return currentTimer ? currentTimer->state().timeScale : 1.0f; }
-int Time::frameCount() { return currentTimer ? currentTimer->state().frameCount : 0; }
+float Time::deltaTime()
+{
+    return currentTimer ? currentTimer->state().deltaTime : 0.0f;
+}
+float Time::unscaledDeltaTime()
+{
+    return currentTimer ? currentTimer->state().unscaledDeltaTime : 0.0f;
+}
+float Time::fixedDeltaTime()
+{
+    return currentTimer ? currentTimer->state().fixedDeltaTime : 0.02f;
+}
+double Time::time()
+{
+    return currentTimer ? currentTimer->state().time : 0.0;
+}
+double Time::unscaledTime()
+{
+    return currentTimer ? currentTimer->state().unscaledTime : 0.0;
+}
+double Time::realtimeSinceStartup()
+{
+    return currentTimer ? currentTimer->state().realtimeSinceStartup : 0.0;
+}
+float Time::timeScale()
+{
+    return currentTimer ? currentTimer->state().timeScale : 1.0f;
+}
+int Time::frameCount()
+{
+    return currentTimer ? currentTimer->state().frameCount : 0;
+}
 
 void Time::SetTimeScale(float _scale)
 {

@@ -13,9 +13,11 @@ PlayerDynamicData::PlayerDynamicData()
 }
 
 PlayerDynamicData::PlayerDynamicData(int _coins, int _tickets, int _currentGunIndex, int _completedStoryLevel,
-                                     int _completedChallengeLevel, std::vector<PurchasedGunData> _purchasedGunData)
-    : coins(_coins), tickets(_tickets), currentGunIndex(_currentGunIndex), completedStoryLevel(_completedStoryLevel),
-      completedChallengeLevel(_completedChallengeLevel), purchasedGunData(std::move(_purchasedGunData))
+                                     int _completedChallengeLevel,
+                                     std::vector<PurchasedGunData> _purchasedGunData)
+    : coins(_coins), tickets(_tickets), currentGunIndex(_currentGunIndex),
+      completedStoryLevel(_completedStoryLevel), completedChallengeLevel(_completedChallengeLevel),
+      purchasedGunData(std::move(_purchasedGunData))
 {
 }
 

@@ -16,7 +16,10 @@ LogCapture::LogCapture()
         });
 }
 
-LogCapture::~LogCapture() { engine::Debug::RemoveSink(sinkId); }
+LogCapture::~LogCapture()
+{
+    engine::Debug::RemoveSink(sinkId);
+}
 
 std::vector<engine::LogLine> LogCapture::lines() const
 {
@@ -24,7 +27,10 @@ std::vector<engine::LogLine> LogCapture::lines() const
     return captured;
 }
 
-bool LogCapture::Contains(const std::string& _text) const { return Count(_text) > 0; }
+bool LogCapture::Contains(const std::string& _text) const
+{
+    return Count(_text) > 0;
+}
 
 int LogCapture::Count(const std::string& _text) const
 {
@@ -46,7 +52,8 @@ void LogCapture::Clear()
 TempDir::TempDir()
 {
     std::random_device device;
-    root = std::filesystem::temp_directory_path() / ("jetwash-test-" + std::to_string(device()) + std::to_string(device()));
+    root = std::filesystem::temp_directory_path() /
+           ("jetwash-test-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(root);
 }
 
@@ -56,9 +63,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(root, ec);
 }
 
-Harness::Harness() : gameWorld(std::make_unique<engine::World>(manualClock)) {}
+Harness::Harness() : gameWorld(std::make_unique<engine::World>(manualClock))
+{
+}
 
-Harness::~Harness() { gameWorld.reset(); }
+Harness::~Harness()
+{
+    gameWorld.reset();
+}
 
 void Harness::RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder)
 {
