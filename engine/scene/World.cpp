@@ -17,7 +17,6 @@ World::World(const Clock& _clock) : timer(_clock), sceneManager(behaviours), pre
 
 World::~World()
 {
-    Quit();
     sceneManager.UnloadAll();
     behaviours.FlushDestroyed();
     if (currentWorld == this)

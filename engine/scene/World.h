@@ -44,7 +44,7 @@ class World
 {
 public:
     explicit World(const Clock& _clock);
-    ~World(); // delivers the quitting callbacks if Quit() was not called, then unloads everything
+    ~World(); // unloads everything (OnDisable, OnDestroy); quitting callbacks only come from Quit()
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
