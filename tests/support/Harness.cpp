@@ -1,5 +1,8 @@
 #include "Harness.h"
 
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
+
 #include <cmath>
 #include <random>
 

@@ -48,6 +48,8 @@ private:
     std::filesystem::path root;
 };
 
+// Each harness points the app's data directory at a fresh temporary one, so no test touches
+// the user's saves.
 class Harness
 {
 public:
@@ -60,6 +62,7 @@ public:
     engine::ManualClock& clock() { return manualClock; }
     engine::Scene& activeScene() { return gameWorld->scenes().activeScene(); }
     LogCapture& log() { return capture; }
+    const std::filesystem::path& dataDir() const { return data.path(); }
 
     void RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder);
     // Asks for the scene and runs the frame in which it loads.
@@ -71,6 +74,7 @@ public:
 
 private:
     LogCapture capture;
+    TempDir data;
     engine::ManualClock manualClock;
     std::unique_ptr<engine::World> gameWorld;
 };
