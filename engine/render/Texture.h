@@ -91,6 +91,10 @@ public:
 
     const TextureUploadStats& uploadStats() const { return stats; }
 
+    // Smaller copies for distant, slanted views (ground, walls); off for masks that change
+    // often, since every upload then rebuilds them.
+    bool useMipmaps = false;
+
     // From an 8-bit RGBA image (top row first); the rows are flipped. Empty or malformed
     // images give nullptr.
     static std::shared_ptr<Texture> FromImage(const Image& _image,

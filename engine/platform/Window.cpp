@@ -1,0 +1,201 @@
+#include "engine/platform/Window.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine
+{
+
+namespace
+{
+SDL_Window* AsWindow(void* _window)
+{
+    return static_cast<SDL_Window*>(_window);
+}
+
+bool TryContext(SDL_Window* _window, bool _es, SDL_GLContext& _context)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        _es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, _es ? 0 : 3);
+    _context = SDL_GL_CreateContext(_window);
+    return _context != nullptr;
+}
+} // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::string* _error)
+{
+    auto fail = [&](const std::string& _why) -> std::unique_ptr<Window>
+    {
+        if (_error)
+        {
+            *_error = _why;
+        }
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (_options.fullscreen)
+    {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    const int width = std::clamp(_options.width, 64, 16384);
+    const int height = std::clamp(_options.height, 64, 16384);
+    SDL_Window* sdlWindow = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!sdlWindow)
+    {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open a window: " + why);
+    }
+    SDL_GLContext context = nullptr;
+    if (!TryContext(sdlWindow, false, context) && !TryContext(sdlWindow, true, context))
+    {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context: " + why);
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0);
+
+    std::unique_ptr<Window> result(new Window());
+    result->window = sdlWindow;
+    result->context = context;
+    result->fullscreen = _options.fullscreen;
+    result->RefreshSize();
+    return result;
+}
+
+Window::~Window()
+{
+    if (context)
+    {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    }
+    if (window)
+    {
+        SDL_DestroyWindow(AsWindow(window));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    Screen::ResetToDefault();
+}
+
+void Window::RefreshSize()
+{
+    int pointsW = 1;
+    int pointsH = 1;
+    SDL_GetWindowSize(AsWindow(window), &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(AsWindow(window), &pixelWidth, &pixelHeight);
+    pixelWidth = std::max(1, pixelWidth);
+    pixelHeight = std::max(1, pixelHeight);
+    scale = pointsW > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pointsW) : 1.0f;
+    Screen::SetSize(pixelWidth, pixelHeight, scale);
+}
+
+void Window::SetPaused(bool _paused)
+{
+    if (paused == _paused)
+    {
+        return;
+    }
+    paused = _paused;
+    if (onPause)
+    {
+        onPause(_paused);
+    }
+}
+
+void Window::SetFullscreen(bool _fullscreen)
+{
+    if (SDL_SetWindowFullscreen(AsWindow(window), _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    {
+        fullscreen = _fullscreen;
+    }
+    else
+    {
+        Debug::LogWarning(std::string("cannot change full screen: ") + SDL_GetError());
+    }
+    RefreshSize();
+}
+
+void Window::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            Application::Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_CLOSE:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                RefreshSize();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat && event.key.keysym.sym == SDLK_F11)
+            {
+                SetFullscreen(!fullscreen);
+            }
+            else if (!event.key.repeat && event.key.keysym.sym == SDLK_F12 && onScreenshotKey)
+            {
+                onScreenshotKey();
+            }
+            break;
+        default:
+            break;
+        }
+        PlatformEvents::Dispatch(&event);
+    }
+}
+
+void Window::SwapBuffers()
+{
+    SDL_GL_SwapWindow(AsWindow(window));
+}
+
+} // namespace engine

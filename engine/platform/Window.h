@@ -1,0 +1,68 @@
+#pragma once
+
+// The game's window with its OpenGL context (3.3 core, or GLES 3.0 where that is what the
+// platform has), high-DPI aware. PumpEvents forwards every event to PlatformEvents'
+// listeners and handles the app's own: closing the window asks the app to quit, losing focus
+// or being minimised pauses it, coming back resumes it, F11 toggles full screen and F12
+// asks for a screenshot. It keeps Screen at the drawable size. One window at a time; main
+// thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine
+{
+
+struct WindowOptions
+{
+    std::string title = "Jetwash";
+    int width = 1280; // points
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false; // for tests: a context without a visible window
+    bool vsync = true;
+};
+
+class Window
+{
+public:
+    // Nothing, with the reason, when no window or GL context can be had (no display, no GL).
+    static std::unique_ptr<Window> Create(const WindowOptions& _options, std::string* _error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the events that arrived since the last call. Cost: linear in the events.
+    void PumpEvents();
+    void SwapBuffers();
+
+    int drawableWidth() const { return pixelWidth; }
+    int drawableHeight() const { return pixelHeight; }
+    float dpiScale() const { return scale; }
+    bool isFullscreen() const { return fullscreen; }
+    void SetFullscreen(bool _fullscreen);
+    // The app pause state as the window last reported it.
+    bool isPaused() const { return paused; }
+
+    // Called with true when the app goes to the background (focus lost, minimised), false when
+    // it comes back; once per change.
+    std::function<void(bool)> onPause;
+    // F12.
+    std::function<void()> onScreenshotKey;
+
+private:
+    Window() = default;
+    void RefreshSize();
+    void SetPaused(bool _paused);
+
+    void* window = nullptr;  // SDL_Window
+    void* context = nullptr; // SDL_GLContext
+    int pixelWidth = 1;
+    int pixelHeight = 1;
+    float scale = 1.0f;
+    bool fullscreen = false;
+    bool paused = false;
+};
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the renderer hands a backend each frame, and the backends: OpenGL (a GL 3.3 core or
+// GLES 3.0 context must be current when it is made and used) and headless (draws nothing,
+// keeps every texture and mesh state and counts what it was asked to draw).
+
+#include "engine/core/Math.h"
+#include "engine/platform/Png.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/ParticleBatch.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+struct DrawItem
+{
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4 model{1.0f};
+    Bounds worldBounds;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    const Texture* lightmap = nullptr;
+    Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    float distance = 0.0f; // from the camera, for sorting
+};
+
+struct SunLight
+{
+    bool present = false;
+    Vector3 direction{0.0f, -1.0f, 0.0f}; // the way the light travels
+    Color color;
+    float intensity = 1.0f;
+    bool shadows = false;
+    bool softShadows = true;
+    float shadowStrength = 1.0f;
+    float shadowDistance = 40.0f;
+};
+
+struct CameraPass
+{
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 position{0.0f};
+    Vector3 forward{0.0f, 0.0f, 1.0f};
+    float fieldOfView = 60.0f;
+    float nearPlane = 0.1f;
+    float farPlane = 500.0f;
+    Vector4 viewport{0.0f}; // pixels
+    CameraClearFlags clear = CameraClearFlags::Skybox;
+    Color background;
+    std::vector<DrawItem> opaque;      // front to back
+    std::vector<DrawItem> transparent; // back to front
+    std::vector<const ParticleBatch*> particles;
+};
+
+struct FrameData
+{
+    int width = 1;
+    int height = 1;
+    float time = 0.0f; // seconds, for animated shaders
+    SunLight sun;
+    const RenderSettingsData* settings = nullptr;
+    std::vector<CameraPass> cameras; // in drawing order
+    std::vector<const OverlayList*> overlays;
+};
+
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual void DrawFrame(const FrameData& _frame) = 0;
+    // The last frame drawn, top row first; nothing from a backend without pixels.
+    virtual std::optional<Image> ReadPixels() = 0;
+    // Shows the last frame (the window swaps after this).
+    virtual void Present() {}
+};
+
+std::unique_ptr<RenderBackend> CreateHeadlessRenderBackend();
+// Nothing, with the reason, when the current context cannot run our shaders.
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(std::string* _error);
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+// The render system: at the world's Render hook it gathers the enabled cameras, the sun,
+// the renderers each camera sees, the particle batches and the overlay lists, and has its
+// backend draw them. Owned by whoever adds it to the world (the runner, a test).
+
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/World.h"
+
+#include <memory>
+#include <optional>
+
+namespace engine
+{
+
+struct RenderStats
+{
+    int frames = 0;
+    int cameras = 0;
+    int drawItems = 0; // meshes drawn, over every camera
+    int culled = 0;    // meshes outside a camera's view
+    int particles = 0;
+    int overlayBatches = 0;
+};
+
+class Renderer final : public FrameSystem
+{
+public:
+    explicit Renderer(std::unique_ptr<RenderBackend> _backend);
+    ~Renderer() override;
+
+    void Render() override;
+
+    // Builds what the next frame would draw (also used by Render). Cost: linear in the
+    // renderers times the cameras.
+    FrameData BuildFrame() const;
+
+    RenderBackend& backend() { return *renderBackend; }
+    // The last frame, top row first; nothing from the headless backend.
+    std::optional<Image> ReadPixels() { return renderBackend->ReadPixels(); }
+    const RenderStats& lastFrame() const { return stats; }
+
+private:
+    std::unique_ptr<RenderBackend> renderBackend;
+    RenderStats stats;
+};
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+// GLSL of the built-in shaders, written to the subset that GLSL 3.30 core and GLSL ES 3.00
+// share; the backend puts the version line (and defines) in front.
+
+namespace engine::gl
+{
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment; // CLEANABLE and UNLIT select the variants
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+} // namespace engine::gl
