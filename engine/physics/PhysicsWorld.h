@@ -1,0 +1,62 @@
+#pragma once
+
+// The physics service: a Bullet world holding every enabled collider, stepped once per fixed
+// step. Each step places colliders whose transform changed, steps the rigid bodies and writes
+// the dynamic ones back to their transforms. Queries (Physics::Raycast and friends) read the
+// current world, the newest alive, and place colliders that moved since the last query first
+// (a counter compare per collider), so they always see the transforms of the moment.
+// Colliders join the world that is current when they are enabled. Construct it before the
+// scenes load and destroy it before the World it joined. Main thread only.
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
+
+#include <memory>
+
+namespace engine
+{
+
+class Collider;
+
+class PhysicsWorld final : public FrameSystem
+{
+public:
+    PhysicsWorld();
+    // Also joins _world's frame until destroyed.
+    explicit PhysicsWorld(World& _world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* Current();
+
+    void FixedStep(float _step) override;
+    // Places every collider whose transform or settings changed. Cost: linear in colliders.
+    void SyncTransforms();
+
+    bool Raycast(const Vector3& _origin, const Vector3& _direction, RaycastHit& _hit, float _maxDistance,
+                 int _layerMask, QueryTriggerInteraction _triggers);
+    bool SphereCast(const Vector3& _origin, float _radius, const Vector3& _direction, RaycastHit& _hit,
+                    float _maxDistance, int _layerMask, QueryTriggerInteraction _triggers);
+
+    int colliderCount() const;
+
+    // Used by the physics module's own components.
+    struct State;
+    State& state() { return *impl; }
+    void Attach(Collider& _collider);
+    void Detach(Collider& _collider);
+    void ColliderChanged(Collider& _collider);
+
+private:
+    void Refresh(Collider& _collider);
+    void Place(Collider& _collider);
+    void RemoveFromWorld(Collider& _collider);
+    void WriteBackDynamicBodies();
+
+    std::unique_ptr<State> impl;
+    World* joinedWorld = nullptr;
+    PhysicsWorld* previous = nullptr;
+};
+
+} // namespace engine
