@@ -1,0 +1,229 @@
+#include "engine/audio/Mixer.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace engine
+{
+
+namespace
+{
+std::atomic<std::uint64_t> nextSerial{1};
+
+float ClampVolume(float _volume)
+{
+    return std::isfinite(_volume) ? std::clamp(_volume, 0.0f, 1.0f) : 0.0f;
+}
+} // namespace
+
+VoiceId Mixer::Start(const AudioClip& _clip, float _volume, bool _loop, bool _paused)
+{
+    for (int i = 0; i < kMaxVoices; ++i)
+    {
+        Voice& v = voices[static_cast<size_t>(i)];
+        if (!v.active)
+        {
+            v = Voice{};
+            v.clip = &_clip;
+            v.volume = ClampVolume(_volume);
+            v.loop = _loop;
+            v.paused = _paused;
+            v.active = _clip.samples() > 0;
+            v.serial = nextSerial.fetch_add(1, std::memory_order_relaxed);
+            return VoiceId{i, v.serial};
+        }
+    }
+    return VoiceId{};
+}
+
+Mixer::Voice* Mixer::Find(VoiceId _voice)
+{
+    if (_voice.slot < 0 || _voice.slot >= kMaxVoices)
+    {
+        return nullptr;
+    }
+    Voice& v = voices[static_cast<size_t>(_voice.slot)];
+    return v.serial == _voice.serial ? &v : nullptr;
+}
+
+const Mixer::Voice* Mixer::Find(VoiceId _voice) const
+{
+    return const_cast<Mixer*>(this)->Find(_voice);
+}
+
+void Mixer::Stop(VoiceId _voice)
+{
+    if (Voice* v = Find(_voice))
+    {
+        v->active = false;
+    }
+}
+
+void Mixer::SetVolume(VoiceId _voice, float _volume)
+{
+    if (Voice* v = Find(_voice))
+    {
+        v->volume = ClampVolume(_volume);
+    }
+}
+
+void Mixer::SetLoop(VoiceId _voice, bool _loop)
+{
+    if (Voice* v = Find(_voice))
+    {
+        v->loop = _loop;
+    }
+}
+
+void Mixer::SetPaused(VoiceId _voice, bool _paused)
+{
+    if (Voice* v = Find(_voice))
+    {
+        v->paused = _paused;
+    }
+}
+
+bool Mixer::IsActive(VoiceId _voice) const
+{
+    const Voice* v = Find(_voice);
+    return v && v->active;
+}
+
+bool Mixer::IsPaused(VoiceId _voice) const
+{
+    const Voice* v = Find(_voice);
+    return v && v->active && v->paused;
+}
+
+double Mixer::Time(VoiceId _voice) const
+{
+    const Voice* v = Find(_voice);
+    if (!v || !v->active)
+    {
+        return 0.0;
+    }
+    return v->position / static_cast<double>(v->clip->frequency());
+}
+
+bool Mixer::IsSlotActive(int _slot) const
+{
+    return _slot >= 0 && _slot < kMaxVoices && voices[static_cast<size_t>(_slot)].active;
+}
+
+int Mixer::activeVoiceCount() const
+{
+    return static_cast<int>(
+        std::count_if(voices.begin(), voices.end(), [](const Voice& _v) { return _v.active; }));
+}
+
+void Mixer::Advance(Voice& _voice, int _frames, double _step)
+{
+    const double length = static_cast<double>(_voice.clip->samples());
+    _voice.position += _step * _frames;
+    if (_voice.position >= length)
+    {
+        if (_voice.loop)
+        {
+            _voice.position = std::fmod(_voice.position, length);
+        }
+        else
+        {
+            _voice.active = false;
+        }
+    }
+}
+
+void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, double _step, float _gain)
+{
+    const AudioClip& clip = *_voice.clip;
+    const float* data = clip.data();
+    const int length = clip.samples();
+    const int clipChannels = clip.channels();
+    const double end = static_cast<double>(length);
+    double pos = _voice.position;
+
+    for (int f = 0; f < _frames; ++f)
+    {
+        if (pos >= end)
+        {
+            if (!_voice.loop)
+            {
+                _voice.active = false;
+                break;
+            }
+            pos = std::fmod(pos, end);
+        }
+        const int i = static_cast<int>(pos);
+        const float t = static_cast<float>(pos - i);
+        int j = i + 1;
+        if (j >= length)
+        {
+            j = _voice.loop ? 0 : i;
+        }
+        const float* a = data + static_cast<size_t>(i) * static_cast<size_t>(clipChannels);
+        const float* b = data + static_cast<size_t>(j) * static_cast<size_t>(clipChannels);
+        const float left = a[0] + (b[0] - a[0]) * t;
+        const float right = clipChannels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+
+        float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_channels);
+        if (_channels == 1)
+        {
+            frame[0] += 0.5f * (left + right) * _gain;
+        }
+        else
+        {
+            frame[0] += left * _gain;
+            frame[1] += right * _gain;
+        }
+        pos += _step;
+    }
+    _voice.position = pos;
+    if (!_voice.loop && pos >= end)
+    {
+        _voice.active = false;
+    }
+}
+
+float Mixer::Render(float* _out, int _frames, int _channels, int _sampleRate)
+{
+    if (!_out || _frames <= 0 || _channels <= 0)
+    {
+        return 0.0f;
+    }
+    std::memset(_out, 0, sizeof(float) * static_cast<size_t>(_frames) * static_cast<size_t>(_channels));
+    if (_sampleRate <= 0)
+    {
+        return 0.0f;
+    }
+    for (Voice& v : voices)
+    {
+        if (!v.active || v.paused)
+        {
+            continue;
+        }
+        const double step = static_cast<double>(v.clip->frequency()) / static_cast<double>(_sampleRate);
+        const float gain = v.volume * masterGain;
+        if (gain <= 0.0f)
+        {
+            Advance(v, _frames, step);
+        }
+        else
+        {
+            MixInto(v, _out, _frames, _channels, step, gain);
+        }
+    }
+    float peak = 0.0f;
+    const size_t count = static_cast<size_t>(_frames) * static_cast<size_t>(_channels);
+    for (size_t i = 0; i < count; ++i)
+    {
+        _out[i] = std::clamp(_out[i], -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(_out[i]));
+    }
+    return peak;
+}
+
+} // namespace engine

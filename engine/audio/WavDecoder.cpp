@@ -1,0 +1,99 @@
+#include "engine/audio/AudioClipLoader.h"
+
+#include "engine/platform/Files.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace engine
+{
+
+namespace
+{
+ClipLoadResult Failure(const std::string& _name, const std::string& _why)
+{
+    return ClipLoadResult{nullptr, "audio clip \"" + _name + "\": " + _why};
+}
+} // namespace
+
+ClipLoadResult DecodeWav(const std::uint8_t* _data, size_t _size, const std::string& _name)
+{
+    if (!_data || _size == 0 || _size > static_cast<size_t>(INT_MAX))
+    {
+        return Failure(_name, "no WAV data");
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(_data, static_cast<int>(_size));
+    if (!stream)
+    {
+        return Failure(_name, SDL_GetError());
+    }
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length))
+    {
+        return Failure(_name, std::string("not a readable WAV file (") + SDL_GetError() + ")");
+    }
+
+    const int channels = spec.channels > 2 ? 2 : spec.channels;
+    SDL_AudioCVT convert;
+    if (channels < 1 || SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                          channels, spec.freq) < 0)
+    {
+        SDL_FreeWAV(buffer);
+        return Failure(_name, std::string("unsupported WAV format (") + SDL_GetError() + ")");
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
+    if (length > 0)
+    {
+        std::memcpy(work.data(), buffer, length);
+    }
+    SDL_FreeWAV(buffer);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
+    {
+        return Failure(_name, std::string("could not convert the WAV samples (") + SDL_GetError() + ")");
+    }
+    const size_t bytes = convert.needed ? static_cast<size_t>(convert.len_cvt) : length;
+    std::vector<float> samples(bytes / sizeof(float));
+    if (!samples.empty())
+    {
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    }
+    // A trailing partial frame is dropped rather than refused.
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+
+    std::string error;
+    AudioClipPtr clip = AudioClip::Create(_name, std::move(samples), channels, spec.freq, &error);
+    return clip ? ClipLoadResult{clip, {}} : ClipLoadResult{nullptr, error};
+}
+
+ClipLoadResult DecodeAudio(const std::uint8_t* _data, size_t _size, const std::string& _name)
+{
+    if (_data && _size >= 4 && std::memcmp(_data, "RIFF", 4) == 0)
+    {
+        return DecodeWav(_data, _size, _name);
+    }
+    if (_data && _size >= 4 && std::memcmp(_data, "OggS", 4) == 0)
+    {
+        return DecodeOgg(_data, _size, _name);
+    }
+    return Failure(_name, "neither a WAV nor an Ogg Vorbis file");
+}
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& _path)
+{
+    const std::string name = _path.stem().string();
+    const std::optional<Bytes> bytes = ReadFileBytes(_path);
+    if (!bytes)
+    {
+        return Failure(name, "cannot read " + _path.string());
+    }
+    return DecodeAudio(bytes->data(), bytes->size(), name);
+}
+
+} // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/audio/Mixer.h"
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <vector>
+
+using engine::AudioClip;
+using engine::AudioClipPtr;
+using engine::Mixer;
+using engine::VoiceId;
+
+namespace
+{
+
+constexpr int kRate = 8000;
+
+AudioClipPtr Clip(std::vector<float> _samples, int _channels = 1, int _rate = kRate)
+{
+    return AudioClip::Create("test", std::move(_samples), _channels, _rate);
+}
+
+std::vector<float> Render(Mixer& _mixer, int _frames, int _channels = 1, int _rate = kRate)
+{
+    std::vector<float> out(static_cast<size_t>(_frames * _channels), 99.0f);
+    _mixer.Render(out.data(), _frames, _channels, _rate);
+    return out;
+}
+
+void ExpectSamples(const std::vector<float>& _actual, const std::vector<float>& _expected)
+{
+    ASSERT_EQ(_actual.size(), _expected.size());
+    for (size_t i = 0; i < _expected.size(); ++i)
+    {
+        EXPECT_NEAR(_actual[i], _expected[i], 1e-5f) << "sample " << i;
+    }
+}
+
+TEST(MixerTest, SumsVoicesAtTheirVolumesAndClamps)
+{
+    const AudioClipPtr quarter = Clip({0.25f, 0.25f, 0.25f});
+    const AudioClipPtr half = Clip({0.5f, -0.5f, 0.5f});
+    const AudioClipPtr loud = Clip({0.8f, -0.8f, 0.8f});
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<AudioClipPtr, float>> voices;
+        float master;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"two summed", {{quarter, 1.0f}, {half, 1.0f}}, 1.0f, {0.75f, -0.25f, 0.75f}},
+        {"volume scales", {{quarter, 0.5f}, {half, 0.2f}}, 1.0f, {0.225f, 0.025f, 0.225f}},
+        {"master scales all", {{quarter, 1.0f}, {half, 1.0f}}, 0.5f, {0.375f, -0.125f, 0.375f}},
+        {"clamped both ways", {{loud, 1.0f}, {loud, 1.0f}}, 1.0f, {1.0f, -1.0f, 1.0f}},
+        {"volume above 1 acts as 1", {{half, 7.0f}}, 1.0f, {0.5f, -0.5f, 0.5f}},
+        {"ended voices add silence", {{quarter, 1.0f}}, 1.0f, {0.25f, 0.25f, 0.25f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Mixer mixer;
+        mixer.SetMasterGain(c.master);
+        for (const auto& [clip, volume] : c.voices)
+        {
+            ASSERT_TRUE(mixer.Start(*clip, volume, false).valid());
+        }
+        ExpectSamples(Render(mixer, static_cast<int>(c.expected.size())), c.expected);
+    }
+}
+
+TEST(MixerTest, ResamplesLinearlyToTheDeviceRate)
+{
+    const AudioClipPtr ramp = Clip({0.0f, 0.2f, 0.4f, 0.6f}, 1, kRate / 2);
+    Mixer slow;
+    slow.Start(*ramp, 1.0f, false);
+    // Half the device rate: every clip frame lasts two device frames, with the midpoints between.
+    ExpectSamples(Render(slow, 8), {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.6f});
+    EXPECT_EQ(slow.activeVoiceCount(), 0);
+
+    const AudioClipPtr fast = Clip({0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 1, kRate * 2);
+    Mixer skip;
+    const VoiceId v = skip.Start(*fast, 1.0f, false);
+    ExpectSamples(Render(skip, 2), {0.0f, 0.2f});
+    EXPECT_NEAR(skip.Time(v), 4.0 / (kRate * 2), 1e-9);
+    ExpectSamples(Render(skip, 2), {0.4f, 0.0f});
+    EXPECT_FALSE(skip.IsActive(v));
+}
+
+TEST(MixerTest, LoopingWrapsAndInterpolatesAcrossTheJoin)
+{
+    const AudioClipPtr clip = Clip({0.1f, 0.2f, 0.3f});
+    Mixer mixer;
+    const VoiceId v = mixer.Start(*clip, 1.0f, true);
+    ExpectSamples(Render(mixer, 7), {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f});
+    EXPECT_TRUE(mixer.IsActive(v));
+
+    const AudioClipPtr halfRate = Clip({0.0f, 0.4f}, 1, kRate / 2);
+    Mixer join;
+    join.Start(*halfRate, 1.0f, true);
+    ExpectSamples(Render(join, 6), {0.0f, 0.2f, 0.4f, 0.2f, 0.0f, 0.2f}); // 0.4 back towards 0.0
+
+    // Turning the loop off lets it end at the end of the current pass.
+    mixer.SetLoop(v, false);
+    ExpectSamples(Render(mixer, 3), {0.2f, 0.3f, 0.0f});
+    EXPECT_FALSE(mixer.IsActive(v));
+}
+
+TEST(MixerTest, ChannelLayouts)
+{
+    const AudioClipPtr mono = Clip({0.5f});
+    const AudioClipPtr stereo = Clip({0.2f, 0.6f}, 2);
+    struct Case
+    {
+        const char* what;
+        AudioClipPtr clip;
+        int channels;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"mono to both sides", mono, 2, {0.5f, 0.5f}},
+        {"stereo keeps its sides", stereo, 2, {0.2f, 0.6f}},
+        {"stereo averaged for mono", stereo, 1, {0.4f}},
+        {"extra channels stay silent", stereo, 4, {0.2f, 0.6f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Mixer mixer;
+        mixer.Start(*c.clip, 1.0f, false);
+        ExpectSamples(Render(mixer, 1, c.channels), c.expected);
+    }
+}
+
+TEST(MixerTest, SilentAndPausedVoices)
+{
+    const AudioClipPtr clip = Clip({0.5f, 0.5f, 0.5f, 0.5f});
+
+    // No listener: nothing is heard, but the voice goes on and ends on time.
+    Mixer muted;
+    muted.SetMasterGain(0.0f);
+    const VoiceId m = muted.Start(*clip, 1.0f, false);
+    ExpectSamples(Render(muted, 3), {0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(muted.IsActive(m));
+    Render(muted, 1);
+    EXPECT_FALSE(muted.IsActive(m));
+
+    // Paused: nothing is heard and nothing advances.
+    Mixer mixer;
+    const VoiceId p = mixer.Start(*clip, 1.0f, false, true);
+    ExpectSamples(Render(mixer, 8), std::vector<float>(8, 0.0f));
+    EXPECT_TRUE(mixer.IsPaused(p));
+    EXPECT_EQ(mixer.Time(p), 0.0);
+    mixer.SetPaused(p, false);
+    ExpectSamples(Render(mixer, 2), {0.5f, 0.5f});
+}
+
+TEST(MixerTest, VoiceTableAndStaleIds)
+{
+    const AudioClipPtr clip = Clip({0.1f});
+    Mixer mixer;
+    std::vector<VoiceId> ids;
+    for (int i = 0; i < Mixer::kMaxVoices; ++i)
+    {
+        ids.push_back(mixer.Start(*clip, 1.0f, true));
+        ASSERT_TRUE(ids.back().valid());
+    }
+    EXPECT_FALSE(mixer.Start(*clip, 1.0f, true).valid());
+
+    // A stopped voice's slot is reused; the old id no longer reaches it.
+    mixer.Stop(ids[5]);
+    const VoiceId fresh = mixer.Start(*clip, 1.0f, true);
+    ASSERT_EQ(fresh.slot, ids[5].slot);
+    mixer.Stop(ids[5]);
+    mixer.SetPaused(ids[5], true);
+    EXPECT_TRUE(mixer.IsActive(fresh));
+    EXPECT_FALSE(mixer.IsPaused(fresh));
+    EXPECT_FALSE(mixer.IsActive(VoiceId{}));
+    EXPECT_FALSE(mixer.IsActive(VoiceId{Mixer::kMaxVoices, 1}));
+}
+
+TEST(MixerTest, BadBuffersAreRefused)
+{
+    const AudioClipPtr clip = Clip({0.5f});
+    Mixer mixer;
+    const VoiceId v = mixer.Start(*clip, 1.0f, false);
+    EXPECT_EQ(mixer.Render(nullptr, 4, 2, kRate), 0.0f);
+    std::vector<float> out(4, 1.0f);
+    EXPECT_EQ(mixer.Render(out.data(), 2, 2, 0), 0.0f);
+    EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+    EXPECT_TRUE(mixer.IsActive(v)); // nothing was played
+}
+
+TEST(AudioClipTest, CreateChecksItsInput)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<float> samples;
+        int channels;
+        int rate;
+    };
+    const Case bad[] = {
+        {"no channels", {0.0f}, 0, kRate}, {"three channels", {0.0f, 0.0f, 0.0f}, 3, kRate},
+        {"rate too low", {0.0f}, 1, 10},   {"rate too high", {0.0f}, 1, 10'000'000},
+        {"no samples", {}, 1, kRate},      {"partial frame", {0.0f, 0.0f, 0.0f}, 2, kRate},
+    };
+    for (const Case& c : bad)
+    {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(AudioClip::Create("bad", c.samples, c.channels, c.rate, &error), nullptr);
+        EXPECT_NE(error.find("\"bad\""), std::string::npos) << error;
+    }
+
+    const AudioClipPtr clip = AudioClip::Create("ok", {std::nanf(""), 2.0f, -3.0f, 0.5f}, 2, 4000);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 2);
+    EXPECT_FLOAT_EQ(clip->length(), 0.0005f);
+    EXPECT_EQ(clip->Sample(0, 0), 0.0f);
+    EXPECT_EQ(clip->Sample(0, 1), 1.0f);
+    EXPECT_EQ(clip->Sample(1, 0), -1.0f);
+    EXPECT_EQ(clip->Sample(1, 1), 0.5f);
+    EXPECT_EQ(clip->Sample(2, 0), 0.0f);
+}
+
+} // namespace
