@@ -79,9 +79,15 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& _name) const
     return it != textures.end() ? it->second : nullptr;
 }
 
+Vector4 Material::GetVector(const std::string& _name) const
+{
+    const auto it = vectors.find(_name);
+    return it != vectors.end() ? it->second : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
+}
+
 bool Material::HasProperty(const std::string& _name) const
 {
-    return floats.count(_name) || colors.count(_name) || textures.count(_name);
+    return floats.count(_name) || colors.count(_name) || textures.count(_name) || vectors.count(_name);
 }
 
 } // namespace engine

@@ -36,6 +36,9 @@ public:
         textures[_name] = std::move(_texture);
     }
     std::shared_ptr<Texture> GetTexture(const std::string& _name) const;
+    // "_MainTex_ST" (tiling x, y, offset x, y; default 1, 1, 0, 0) scales the main texture.
+    void SetVector(const std::string& _name, const Vector4& _value) { vectors[_name] = _value; }
+    Vector4 GetVector(const std::string& _name) const;
     bool HasProperty(const std::string& _name) const;
 
     // "_Color" and "_MainTex".
@@ -56,6 +59,7 @@ private:
     std::map<std::string, float> floats;
     std::map<std::string, Color> colors;
     std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, Vector4> vectors;
 };
 
 } // namespace engine

@@ -643,6 +643,7 @@ private:
                                           settings.fogEndDistance));
         program.Set("_Color", material.color());
         program.Set("_Glossiness", material.GetFloat("_Glossiness"));
+        program.Set("_MainTex_ST", material.GetVector("_MainTex_ST"));
 
         const auto mainTexture = material.mainTexture();
         device.Bind(mainTexture ? *mainTexture : white, kUnitMain);

@@ -12,9 +12,11 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uSunDir;
 uniform float uNormalOffset;
+uniform vec4 _MainTex_ST;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vMainUv;
 out vec4 vShadowPos;
 void main()
 {
@@ -24,6 +26,7 @@ void main()
     vWorldPos = world.xyz;
     vNormal = n;
     vUv = aUv;
+    vMainUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
     // Pushing the lookup along the normal keeps lit faces free of self-shadowing.
     float slope = 1.0 - abs(dot(n, uSunDir));
     vShadowPos = uLightViewProjection * vec4(world.xyz + n * uNormalOffset * (0.3 + slope), 1.0);
@@ -35,6 +38,7 @@ const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vMainUv;
 in vec4 vShadowPos;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -129,7 +133,7 @@ float Shadow()
 
 void main()
 {
-    vec4 albedo = texture(_MainTex, vUv) * _Color;
+    vec4 albedo = texture(_MainTex, vMainUv) * _Color;
     vec3 n = normalize(vNormal);
     float gloss = _Glossiness;
     vec3 emission = vec3(0.0);

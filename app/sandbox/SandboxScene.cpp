@@ -1,0 +1,176 @@
+#include "sandbox/SandboxScene.h"
+
+#include "sandbox/SandboxCleaner.h"
+#include "sandbox/SandboxSpray.h"
+#include "sandbox/SandboxTextures.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshMerge.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/SceneManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace jetwash
+{
+
+namespace
+{
+using namespace engine;
+
+std::shared_ptr<Material> Lit(const Color& _color, std::shared_ptr<Texture> _texture = nullptr,
+                              float _gloss = 0.25f, Vector2 _tiling = Vector2(1.0f))
+{
+    auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Standard));
+    material->SetColor(_color);
+    material->SetMainTexture(std::move(_texture));
+    material->SetFloat("_Glossiness", _gloss);
+    material->SetVector("_MainTex_ST", Vector4(_tiling, 0.0f, 0.0f));
+    return material;
+}
+
+GameObject& Solid(Scene& _scene, const std::string& _name, MeshData _mesh,
+                  const std::shared_ptr<Material>& _material, const Vector3& _position,
+                  const Vector3& _euler = Vector3(0.0f), GameObject* _parent = nullptr)
+{
+    GameObject& object = _parent ? _parent->CreateChild(_name) : _scene.CreateObject(_name);
+    object.transform().SetLocalPosition(_position);
+    object.transform().SetLocalEulerAngles(_euler);
+    object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(_mesh), _name), _material);
+    return object;
+}
+
+void DressSky()
+{
+    RenderSettingsData& settings = RenderSettings::current();
+    settings = RenderSettingsData{};
+    auto sky = std::make_shared<Material>(Shader::Get(ShaderKind::Skybox));
+    sky->SetColor("_TopColor", Color{0.24f, 0.47f, 0.82f, 1.0f});
+    sky->SetColor("_HorizonColor", Color{0.76f, 0.85f, 0.93f, 1.0f});
+    sky->SetColor("_GroundColor", Color{0.45f, 0.50f, 0.45f, 1.0f});
+    settings.skybox = sky;
+    settings.fog = true;
+    settings.fogMode = FogMode::ExponentialSquared;
+    settings.fogDensity = 0.018f;
+    settings.fogColor = Color{0.76f, 0.85f, 0.93f, 1.0f};
+    settings.ambientSkyColor = Color{0.50f, 0.58f, 0.70f, 1.0f};
+    settings.ambientGroundColor = Color{0.34f, 0.31f, 0.26f, 1.0f};
+}
+
+void BuildTree(Scene& _scene, const Vector3& _at, float _scale, const std::shared_ptr<Material>& _bark,
+               const std::shared_ptr<Material>& _leaves)
+{
+    GameObject& tree = _scene.CreateObject("Tree");
+    tree.transform().SetLocalPosition(_at);
+    tree.transform().SetLocalScale(Vector3(_scale));
+    Solid(_scene, "Trunk", Primitives::Cylinder(0.14f, 2.2f, 16), _bark, {0.0f, 1.1f, 0.0f}, {}, &tree);
+    Solid(_scene, "Crown", Primitives::Sphere(1.0f, 24, 14), _leaves, {0.0f, 2.6f, 0.0f}, {}, &tree);
+    Solid(_scene, "CrownSide", Primitives::Sphere(0.7f, 20, 12), _leaves, {0.55f, 2.2f, 0.3f}, {}, &tree);
+    Solid(_scene, "CrownTop", Primitives::Sphere(0.6f, 20, 12), _leaves, {-0.35f, 3.2f, -0.2f}, {}, &tree);
+}
+} // namespace
+
+void BuildSandboxScene(Scene& _scene)
+{
+    DressSky();
+
+    GameObject& sun = _scene.CreateObject("Sun");
+    sun.transform().SetLocalEulerAngles({48.0f, -35.0f, 0.0f});
+    Light& light = sun.AddComponent<Light>();
+    light.intensity = 1.05f;
+    light.shadowDistance = 22.0f;
+
+    auto grass = Lit(Color{1, 1, 1, 1}, sandbox::MakeGrassTexture(), 0.05f, Vector2(50.0f));
+    auto paving = Lit(Color{1, 1, 1, 1}, sandbox::MakePavingTexture(), 0.15f, Vector2(3.0f));
+    auto brick = Lit(Color{1, 1, 1, 1}, sandbox::MakeBrickTexture(), 0.1f, Vector2(3.0f, 1.0f));
+    auto coping = Lit(Color{0.78f, 0.76f, 0.72f, 1.0f}, nullptr, 0.2f);
+    auto bark = Lit(Color{1, 1, 1, 1}, sandbox::MakeBarkTexture(), 0.05f, Vector2(2.0f, 1.0f));
+    auto leaves = Lit(Color{0.30f, 0.52f, 0.22f, 1.0f}, sandbox::MakeGrassTexture(), 0.1f, Vector2(2.0f));
+    auto redPaint = Lit(Color{0.78f, 0.16f, 0.12f, 1.0f}, nullptr, 0.55f);
+    auto bluePaint = Lit(Color{0.15f, 0.35f, 0.70f, 1.0f}, nullptr, 0.55f);
+    auto steel = Lit(Color{0.55f, 0.58f, 0.62f, 1.0f}, nullptr, 0.8f);
+    auto rubber = Lit(Color{0.12f, 0.12f, 0.13f, 1.0f}, nullptr, 0.3f);
+    auto gunBody = Lit(Color{0.95f, 0.78f, 0.10f, 1.0f}, nullptr, 0.6f);
+
+    Solid(_scene, "Lawn", Primitives::Plane({240.0f, 240.0f}, 4), grass, {0.0f, 0.0f, 0.0f})
+        .GetComponent<MeshRenderer>()
+        ->castShadows = false;
+    Solid(_scene, "Patio", Primitives::Box({10.0f, 0.06f, 9.0f}), paving, {0.0f, 0.03f, 1.5f});
+
+    // A low garden wall behind the patio, with a coping on top.
+    Solid(_scene, "Wall", Primitives::Box({10.4f, 1.1f, 0.4f}), brick, {0.0f, 0.55f, 6.2f});
+    Solid(_scene, "WallCoping", Primitives::Box({10.6f, 0.1f, 0.55f}), coping, {0.0f, 1.15f, 6.2f});
+    Solid(_scene, "WallSide", Primitives::Box({0.4f, 1.1f, 4.5f}), brick, {5.0f, 0.55f, 4.0f});
+    Solid(_scene, "WallSideCoping", Primitives::Box({0.55f, 0.1f, 4.6f}), coping, {5.0f, 1.15f, 4.0f});
+
+    // The dirty crate on a pallet.
+    const Vector3 crateSize(1.3f, 1.1f, 1.1f);
+    GameObject& pallet = Solid(_scene, "Pallet", Primitives::Box({1.6f, 0.14f, 1.4f}), bark,
+                               {0.2f, 0.13f, 0.6f}, {0.0f, 22.0f, 0.0f});
+    auto crateMaterial = std::make_shared<Material>(Shader::Get(ShaderKind::Cleanable));
+    crateMaterial->SetMainTexture(sandbox::MakeCrateTexture());
+    crateMaterial->SetFloat("_Glossiness", 0.55f);
+    GameObject& crate = Solid(_scene, "DirtyCrate", Primitives::Box(crateSize), crateMaterial,
+                              {0.0f, 0.07f + crateSize.y * 0.5f, 0.0f}, {}, &pallet);
+    auto& cleaner = crate.AddComponent<sandbox::SandboxCleaner>();
+    cleaner.mask = sandbox::MakeDirtMask(256);
+    cleaner.boxSize = crateSize;
+
+    // Barrels and a bollard so that the crate stands among things.
+    Solid(_scene, "BarrelRed", Primitives::Cylinder(0.32f, 0.95f, 28), redPaint, {2.4f, 0.535f, 2.2f});
+    Solid(_scene, "BarrelBlue", Primitives::Cylinder(0.32f, 0.95f, 28), bluePaint, {3.1f, 0.535f, 2.9f});
+    Solid(_scene, "BarrelLid", Primitives::Cylinder(0.33f, 0.04f, 28), steel, {2.4f, 1.03f, 2.2f});
+    Solid(_scene, "BollardLeft", Primitives::Capsule(0.12f, 0.9f, 20, 6), steel, {-2.2f, 0.51f, -1.2f});
+    Solid(_scene, "BollardRight", Primitives::Capsule(0.12f, 0.9f, 20, 6), steel, {2.6f, 0.51f, -1.2f});
+    Solid(_scene, "Ball", Primitives::Sphere(0.22f, 24, 14), redPaint, {-1.6f, 0.28f, 1.9f});
+
+    // A bucket made of merged parts: a body and a rim in one mesh.
+    MeshPart body{Primitives::Cylinder(0.2f, 0.34f, 24),
+                  glm::translate(Matrix4(1.0f), Vector3(0.0f, 0.17f, 0.0f))};
+    MeshPart rim{Primitives::Cylinder(0.22f, 0.03f, 24),
+                 glm::translate(Matrix4(1.0f), Vector3(0.0f, 0.34f, 0.0f))};
+    Solid(_scene, "Bucket", MergeMeshes({body, rim}).mesh, bluePaint, {-1.2f, 0.06f, 0.2f});
+
+    BuildTree(_scene, {-3.6f, 0.0f, 4.2f}, 1.0f, bark, leaves);
+    BuildTree(_scene, {7.5f, 0.0f, 9.0f}, 1.4f, bark, leaves);
+    BuildTree(_scene, {-8.0f, 0.0f, 10.0f}, 1.2f, bark, leaves);
+
+    // The player's view with the washer gun in hand.
+    GameObject& view = _scene.CreateObject("PlayerCamera");
+    view.SetTag("MainCamera");
+    view.transform().SetLocalPosition({-0.9f, 1.75f, -4.3f});
+    view.transform().SetLocalEulerAngles({16.0f, 10.0f, 0.0f});
+    Camera& camera = view.AddComponent<Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.nearClipPlane = 0.05f;
+    GameObject& gun = view.CreateChild("WasherGun");
+    gun.transform().SetLocalPosition({0.32f, -0.30f, 0.62f});
+    gun.transform().SetLocalEulerAngles({-4.0f, -6.0f, 0.0f});
+    Solid(_scene, "GunBody", Primitives::Box({0.10f, 0.13f, 0.34f}), gunBody, {0.0f, 0.0f, 0.0f}, {}, &gun);
+    Solid(_scene, "GunGrip", Primitives::Box({0.07f, 0.16f, 0.08f}), rubber, {0.0f, -0.12f, -0.08f},
+          {-15.0f, 0.0f, 0.0f}, &gun);
+    Solid(_scene, "GunLance", Primitives::Cylinder(0.018f, 0.42f, 12), steel, {0.0f, 0.02f, 0.36f},
+          {90.0f, 0.0f, 0.0f}, &gun);
+    GameObject& nozzle = gun.CreateChild("Nozzle");
+    nozzle.transform().SetLocalPosition({0.0f, 0.02f, 0.58f});
+    for (GameObject* part : {gun.child(0), gun.child(1), gun.child(2)})
+    {
+        part->GetComponent<MeshRenderer>()->castShadows = false;
+    }
+
+    auto& spray = _scene.CreateObject("Spray").AddComponent<sandbox::SandboxSpray>();
+    spray.cleaner = &cleaner;
+    spray.nozzle = &nozzle;
+}
+
+void RegisterSandboxScene(SceneManager& _scenes)
+{
+    _scenes.Register(0, "Sandbox", BuildSandboxScene);
+}
+
+} // namespace jetwash
