@@ -1,5 +1,7 @@
 #pragma once
 
+struct GameContent;
+
 namespace engine
 {
 class SceneManager;
@@ -8,7 +10,8 @@ class SceneManager;
 namespace jetwash
 {
 
-// Every scene of the game, by build index. Scene 0 is the menu.
-void RegisterGameScenes(engine::SceneManager& _scenes);
+// Every scene of the game, by build index. Scene 0 is the menu. The content is not copied
+// here and must outlive the scene manager; each scene build copies what it needs.
+void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content);
 
 } // namespace jetwash

@@ -1,12 +1,25 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "sandbox/SandboxScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Png.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "game/content/GameContent.h"
 
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 
 namespace jetwash
@@ -15,6 +28,58 @@ namespace jetwash
 namespace
 {
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+
+bool SavePicture(engine::Renderer& _renderer, const std::filesystem::path& _path)
+{
+    const auto image = _renderer.ReadPixels();
+    if (!image)
+    {
+        engine::Debug::LogError("screenshot: no frame has been drawn");
+        return false;
+    }
+    const engine::Bytes png = engine::EncodePng(*image);
+    const engine::FileResult written = engine::WriteFileAtomically(_path, png);
+    if (!written.ok)
+    {
+        engine::Debug::LogError("screenshot: cannot write " + _path.string() + ": " + written.error);
+        return false;
+    }
+    engine::Debug::Log("screenshot: " + _path.string());
+    return true;
+}
+
+std::filesystem::path ScreenshotInDataDir()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof(name), "jetwash-%Y%m%d-%H%M%S.png", &local);
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "screenshots" / name;
+}
+} // namespace
+
+bool ParseWindowSize(const std::string& _text, int& _width, int& _height)
+{
+    const auto x = _text.find('x');
+    if (x == std::string::npos)
+    {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    const char* begin = _text.data();
+    const char* end = begin + _text.size();
+    const auto first = std::from_chars(begin, begin + x, w);
+    const auto second = std::from_chars(begin + x + 1, end, h);
+    if (first.ec != std::errc() || first.ptr != begin + x || second.ec != std::errc() || second.ptr != end ||
+        w < 64 || h < 64 || w > 16384 || h > 16384)
+    {
+        return false;
+    }
+    _width = w;
+    _height = h;
+    return true;
 }
 
 int RunGame(const Options& _options)
@@ -26,28 +91,113 @@ int RunGame(const Options& _options)
         Application::SetPersistentDataPath(_options.dataDir);
     }
     Application::InstallQuitSignalHandlers();
+    // Bad designer data stops start-up before anything opens.
+    LoadedContent content;
+    if (!_options.sandbox)
+    {
+        content = LoadGameContent(_options.contentDir.empty() ? DefaultContentDirectory()
+                                                          : std::filesystem::path(_options.contentDir));
+        if (!content.content)
+        {
+            std::cerr << "jetwash: " << content.error << "\n";
+            return 1;
+        }
+    }
+    if (_options.headless && !_options.screenshot.empty())
+    {
+        std::cerr << "--screenshot needs a window; it cannot be used with --headless\n";
+        return 2;
+    }
+
+    // The window and its context outlive the renderer, which outlives the world's textures.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderBackend> backend;
+    if (!_options.headless)
+    {
+        WindowOptions windowOptions;
+        windowOptions.width = _options.windowWidth;
+        windowOptions.height = _options.windowHeight;
+        windowOptions.fullscreen = _options.fullscreen;
+        std::string error;
+        window = Window::Create(windowOptions, &error);
+        if (!window)
+        {
+            std::cerr << "jetwash: " << error << " (use --headless to run without a window)\n";
+            return 1;
+        }
+        backend = CreateGlRenderBackend(&error);
+        if (!backend)
+        {
+            std::cerr << "jetwash: " << error << "\n";
+            return 1;
+        }
+        SdlInput::InstallPlatformHooks();
+    }
+    const int inputListener = PlatformEvents::AddListener(SdlInput::HandleSdlEvent);
+    Renderer renderer(std::move(backend));
+    InputSystem input;
 
     // Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
     ManualClock manualClock;
     RealClock realClock;
     const Clock& clock = _options.headless ? static_cast<const Clock&>(manualClock) : realClock;
 
-    World world(clock);
-    RegisterGameScenes(world.scenes());
-    world.scenes().LoadScene(0);
-
-    long long frame = 0;
-    while (!Application::isQuitRequested() && (!_options.frames || frame < *_options.frames))
+    int exitCode = 0;
     {
-        if (_options.headless)
+        World world(clock);
+        world.AddSystem(input);
+        world.AddSystem(renderer);
+        bool screenshotAsked = false;
+        if (window)
         {
-            manualClock.Advance(kHeadlessFrameStep);
+            window->onPause = [&world](bool _paused) { world.Pause(_paused); };
+            window->onScreenshotKey = [&screenshotAsked] { screenshotAsked = true; };
         }
-        world.Frame();
-        ++frame;
+        if (_options.sandbox)
+        {
+            RegisterSandboxScene(world.scenes());
+        }
+        else
+        {
+            RegisterGameScenes(world.scenes(), *content.content);
+        }
+        world.scenes().LoadScene(0);
+
+        long long frame = 0;
+        while (!Application::isQuitRequested() && (!_options.frames || frame < *_options.frames))
+        {
+            if (window)
+            {
+                window->PumpEvents();
+            }
+            if (_options.headless)
+            {
+                manualClock.Advance(kHeadlessFrameStep);
+            }
+            world.Frame();
+            if (window)
+            {
+                renderer.backend().Present();
+                window->SwapBuffers();
+            }
+            if (screenshotAsked)
+            {
+                screenshotAsked = false;
+                SavePicture(renderer, ScreenshotInDataDir());
+            }
+            ++frame;
+        }
+        if (!_options.screenshot.empty() && !SavePicture(renderer, _options.screenshot))
+        {
+            std::cerr << "jetwash: the screenshot could not be written to " << _options.screenshot << "\n";
+            exitCode = 1;
+        }
+        world.Quit();
+        world.RemoveSystem(renderer);
+        world.RemoveSystem(input);
     }
-    world.Quit();
-    return 0;
+    PlatformEvents::RemoveListener(inputListener);
+    return exitCode;
 }
 
 } // namespace jetwash

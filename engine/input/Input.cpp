@@ -64,6 +64,7 @@ struct InputState
     bool anyKeyDown = false;
     bool mouseTouchFed = false; // the left button is down as far as the feed calls know
     bool mouseActsAsTouch = true;
+    bool mouseRoleChosen = false; // SetMouseActsAsTouch was called: real touches no longer decide
     bool cursorLocked = false;
     bool touchSupported = false;
     std::function<void(bool)> lockHandler;
@@ -371,7 +372,10 @@ Touch Input::GetTouch(int _index)
     const auto& touches = State().touches;
     if (_index < 0 || _index >= static_cast<int>(touches.size()))
     {
-        return Touch{};
+        Touch none;
+        none.fingerId = -1;
+        none.phase = TouchPhase::Canceled;
+        return none;
     }
     return touches[static_cast<size_t>(_index)];
 }
@@ -454,12 +458,10 @@ void Input::SetTouchSupported(bool _supported)
 {
     State().touchSupported = _supported;
 }
-bool Input::mouseActsAsTouch()
+namespace
 {
-    return State().mouseActsAsTouch;
-}
-
-void Input::SetMouseActsAsTouch(bool _acts)
+// Changes what the mouse is without recording a choice, so a real touch can still decide.
+void SetMouseRole(bool _acts)
 {
     InputState& s = State();
     if (!_acts && s.mouseTouchFed)
@@ -469,14 +471,26 @@ void Input::SetMouseActsAsTouch(bool _acts)
     }
     s.mouseActsAsTouch = _acts;
 }
+} // namespace
+
+bool Input::mouseActsAsTouch()
+{
+    return State().mouseActsAsTouch;
+}
+
+void Input::SetMouseActsAsTouch(bool _acts)
+{
+    State().mouseRoleChosen = true;
+    SetMouseRole(_acts);
+}
 
 void Input::FeedTouch(int _fingerId, TouchPhase _phase, Vector2 _position)
 {
     InputState& s = State();
     s.touchSupported = true;
-    if (s.mouseActsAsTouch)
+    if (s.mouseActsAsTouch && !s.mouseRoleChosen)
     {
-        SetMouseActsAsTouch(false); // a touch device is in use from now on
+        SetMouseRole(false); // a touch device is in use from now on
     }
     Push(TouchEvent(_fingerId, _phase, _position));
 }

@@ -838,6 +838,12 @@ private:
                 return FailWhole("a reference to object " + std::to_string(fixup.target) +
                                  ", which the file never defines");
             }
+            // A struct is stored where it is used and has no identity to share.
+            if (const auto* target = graph.Get<ClassNode>(it->second); target && target->valueType)
+            {
+                return FailWhole("a reference to object " + std::to_string(fixup.target) +
+                                 ", a struct stored inline");
+            }
             Node& owner = graph.at(fixup.owner);
             if (auto* object = std::get_if<ClassNode>(&owner))
             {

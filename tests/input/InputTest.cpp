@@ -172,8 +172,12 @@ TEST_F(InputTest, TwoFingersKeepTheirOwnIdsAndDeltas)
          },
          {{1, TouchPhase::Moved, {780, 340}, {-10, 0}}}},
     });
-    EXPECT_EQ(Input::GetTouch(5).fingerId, 0); // out of range reads a default touch
-    EXPECT_EQ(Input::GetTouch(-1).fingerId, 0);
+    // Out of range reads an empty touch that no finger owns.
+    for (const int index : {5, -1})
+    {
+        EXPECT_EQ(Input::GetTouch(index).fingerId, -1);
+        EXPECT_EQ(Input::GetTouch(index).phase, TouchPhase::Canceled);
+    }
 }
 
 TEST_F(InputTest, StrayTouchEventsAreIgnored)

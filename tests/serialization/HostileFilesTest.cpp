@@ -88,6 +88,28 @@ std::vector<HostileCase> HostileCases()
     add("reference cycle", OneMemberClass(2).I32(2).U8(9).I32(3).U8(1).I32(3).I32(1).U8(9).I32(1).End(),
         "cycle");
     add("self reference", OneMemberClass(2).I32(2).U8(9).I32(1).End(), "cycle");
+    add("reference to an inline struct",
+        NrbfBytes()
+            .Header()
+            .Library(2, "L")
+            .U8(5)
+            .I32(1)
+            .Str("A")
+            .I32(2)
+            .Str("m")
+            .Str("n")
+            .U8(2)
+            .U8(2)
+            .I32(2)
+            .U8(5)
+            .I32(-3)
+            .Str("S")
+            .I32(0)
+            .I32(2)
+            .U8(9)
+            .I32(-3)
+            .End(),
+        "a struct stored inline");
     add("reference of the wrong kind", OneMemberClass(1).I32(2).U8(9).I32(3).U8(1).I32(3).I32(1).U8(10).End(),
         "declared String but holds a class A");
     add("primitive array of the wrong type",

@@ -1,0 +1,57 @@
+#pragma once
+
+// Typed reading of a designer file with one clear message for the first problem found:
+// "file:line: path.to.field: what was expected". After a failure every read returns a default
+// and the message stays that of the first problem, so a loader can read on and check failed()
+// once at the end.
+
+#include "game/content/ContentNode.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ContentReader
+{
+public:
+    explicit ContentReader(std::string _fileName) : fileName(std::move(_fileName)) {}
+
+    bool failed() const { return !message.empty(); }
+    const std::string& error() const { return message; }
+
+    void Fail(const ContentNode& _at, const std::string& _path, const std::string& _what);
+
+    // The object at _path; fails unless it is one and holds only the listed fields.
+    bool Object(const ContentNode& _node, const std::string& _path, std::initializer_list<std::string_view> _fields);
+    // A required member; fails naming the missing field (at the object's line).
+    const ContentNode* Field(const ContentNode& _object, const std::string& _path, const std::string& _key,
+                             const std::string& _expected);
+
+    int Int(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min, int _max);
+    // An optional integer member: _default when absent.
+    int IntOr(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min, int _max,
+              int _default);
+    bool Bool(const ContentNode& _object, const std::string& _path, const std::string& _key);
+    // A non-empty string.
+    std::string Text(const ContentNode& _object, const std::string& _path, const std::string& _key);
+    // The array member with at least _minCount entries; empty on failure.
+    const std::vector<ContentNode>& Array(const ContentNode& _object, const std::string& _path,
+                                          const std::string& _key, size_t _minCount);
+    // One of the names; its position in the list, or -1.
+    int Choice(const ContentNode& _object, const std::string& _path, const std::string& _key,
+               const std::vector<std::string>& _names);
+
+    static std::string Join(const std::string& _path, const std::string& _key)
+    {
+        return _path.empty() ? _key : _path + "." + _key;
+    }
+    static std::string Index(const std::string& _path, size_t _index)
+    {
+        return _path + "[" + std::to_string(_index) + "]";
+    }
+
+private:
+    std::string fileName;
+    std::string message;
+};

@@ -1,0 +1,179 @@
+#include "game/content/LevelCatalogueLoader.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace
+{
+constexpr int kAnyCount = std::numeric_limits<int>::max();
+
+const std::vector<std::string>& ModeNames()
+{
+    static const std::vector<std::string> names = {"StoryMode", "ChallengeMode", "VehicleMode", "HouseMode",
+                                                   "AirFlyingMode"};
+    return names;
+}
+
+// Story levels belong to one of the themed modes.
+const std::vector<std::string>& ThemedModeNames()
+{
+    static const std::vector<std::string> names = {"VehicleMode", "HouseMode", "AirFlyingMode"};
+    return names;
+}
+
+struct LevelTexts
+{
+    int levelId = 0;
+    int sceneIndex = 0;
+    std::string levelNameTxt;
+    std::string levelLocationTxt;
+    std::string levelTaskDescriptionTxt;
+    std::string leftLevelSprite;
+    std::string rightLevelSprite;
+};
+
+LevelTexts ReadLevelCommon(const ContentNode& _node, const std::string& _path, ContentReader& _reader)
+{
+    LevelTexts level;
+    level.levelId = _reader.Int(_node, _path, "levelId", 0, kAnyCount);
+    // Scene 0 is the menu.
+    level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kAnyCount);
+    level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt");
+    level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt");
+    level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt");
+    level.leftLevelSprite = _reader.Text(_node, _path, "leftLevelSprite");
+    level.rightLevelSprite = _reader.Text(_node, _path, "rightLevelSprite");
+    return level;
+}
+
+// Every level has a scene of its own.
+class SceneIndexes
+{
+public:
+    void Claim(const ContentNode& _level, const std::string& _path, int _sceneIndex, ContentReader& _reader)
+    {
+        if (_reader.failed())
+        {
+            return;
+        }
+        const auto [it, added] = owners.emplace(_sceneIndex, _path);
+        if (!added)
+        {
+            _reader.Fail(*_level.Member("sceneIndex"), ContentReader::Join(_path, "sceneIndex"),
+                         "scene " + std::to_string(_sceneIndex) + " is already the scene of " + it->second);
+        }
+    }
+
+private:
+    std::map<int, std::string> owners;
+};
+} // namespace
+
+const char* ModeTypeName(ModeType _mode)
+{
+    const int index = static_cast<int>(_mode);
+    return index >= 0 && index < kModeTypeCount ? ModeNames()[static_cast<size_t>(index)].c_str() : "?";
+}
+
+LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader)
+{
+    LevelManager manager;
+    if (!_reader.Object(_root, "", {"modes", "storyLevels", "challengeLevels"}))
+    {
+        return manager;
+    }
+    SceneIndexes scenes;
+
+    const std::vector<ContentNode>& story = _reader.Array(_root, "", "storyLevels", 1);
+    for (size_t i = 0; i < story.size() && !_reader.failed(); ++i)
+    {
+        const std::string path = ContentReader::Index("storyLevels", i);
+        const ContentNode& node = story[i];
+        if (!_reader.Object(node, path,
+                            {"modeType", "levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt",
+                             "levelTaskDescriptionTxt", "leftLevelSprite", "rightLevelSprite"}))
+        {
+            break;
+        }
+        StoryLevelData level;
+        const int themed = _reader.Choice(node, path, "modeType", ThemedModeNames());
+        level.modeType = static_cast<ModeType>(static_cast<int>(ModeType::VehicleMode) + std::max(themed, 0));
+        LevelTexts common = ReadLevelCommon(node, path, _reader);
+        scenes.Claim(node, path, common.sceneIndex, _reader);
+        level.levelId = common.levelId;
+        level.sceneIndex = common.sceneIndex;
+        level.levelNameTxt = std::move(common.levelNameTxt);
+        level.levelLocationTxt = std::move(common.levelLocationTxt);
+        level.levelTaskDescriptionTxt = std::move(common.levelTaskDescriptionTxt);
+        level.leftLevelSprite = std::move(common.leftLevelSprite);
+        level.rightLevelSprite = std::move(common.rightLevelSprite);
+        manager.storyLevelsData.push_back(std::move(level));
+    }
+
+    const std::vector<ContentNode>& challenge = _reader.Array(_root, "", "challengeLevels", 1);
+    for (size_t i = 0; i < challenge.size() && !_reader.failed(); ++i)
+    {
+        const std::string path = ContentReader::Index("challengeLevels", i);
+        const ContentNode& node = challenge[i];
+        if (!_reader.Object(node, path,
+                            {"levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt", "levelTaskDescriptionTxt",
+                             "leftLevelSprite", "rightLevelSprite", "totalTime"}))
+        {
+            break;
+        }
+        ChallengeLevelData level;
+        LevelTexts common = ReadLevelCommon(node, path, _reader);
+        scenes.Claim(node, path, common.sceneIndex, _reader);
+        level.levelId = common.levelId;
+        level.sceneIndex = common.sceneIndex;
+        level.levelNameTxt = std::move(common.levelNameTxt);
+        level.levelLocationTxt = std::move(common.levelLocationTxt);
+        level.levelTaskDescriptionTxt = std::move(common.levelTaskDescriptionTxt);
+        level.leftLevelSprite = std::move(common.leftLevelSprite);
+        level.rightLevelSprite = std::move(common.rightLevelSprite);
+        level.totalTime = _reader.Int(node, path, "totalTime", 0, kAnyCount);
+        manager.challengeLevelsData.push_back(std::move(level));
+    }
+
+    // Modes are keyed by their ModeType name, so the table cannot fall out of order.
+    const ContentNode* modes = _reader.Field(_root, "", "modes", "expected an object with the five modes");
+    if (modes && _reader.Object(*modes, "modes",
+                                {"StoryMode", "ChallengeMode", "VehicleMode", "HouseMode", "AirFlyingMode"}))
+    {
+        const int storyCount = static_cast<int>(manager.storyLevelsData.size());
+        for (int m = 0; m < kModeTypeCount && !_reader.failed(); ++m)
+        {
+            const std::string& name = ModeNames()[static_cast<size_t>(m)];
+            const std::string path = ContentReader::Join("modes", name);
+            const ContentNode* mode = _reader.Field(*modes, "modes", name, "expected an object");
+            if (!mode || !_reader.Object(*mode, path, {"modeName", "levelToUnlock"}))
+            {
+                break;
+            }
+            ModeData data;
+            data.modeName = _reader.Text(*mode, path, "modeName");
+            // Story mode is where progress starts, so it cannot wait for progress itself.
+            const int maxUnlock = m == static_cast<int>(ModeType::StoryMode) ? 0 : storyCount;
+            data.levelToUnlock = _reader.Int(*mode, path, "levelToUnlock", 0, maxUnlock);
+            manager.modesData.push_back(std::move(data));
+        }
+    }
+    return manager;
+}
+
+LevelCatalogue LoadLevelCatalogue(const std::filesystem::path& _file)
+{
+    ParsedContent parsed = ParseContentFile(_file);
+    if (!parsed.root)
+    {
+        return {std::nullopt, parsed.error};
+    }
+    ContentReader reader(_file.string());
+    LevelManager manager = ReadLevelCatalogue(*parsed.root, reader);
+    if (reader.failed())
+    {
+        return {std::nullopt, reader.error()};
+    }
+    return {std::move(manager), {}};
+}

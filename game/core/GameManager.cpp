@@ -1,0 +1,167 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Singleton.h"
+#include "game/core/SerializationManager.h"
+
+#include <memory>
+
+engine::Handle<GameManager> GameManager::instance;
+
+namespace
+{
+constexpr double kFourMinutes = 240.0;
+const char* const kPlayerDirectory = "pl";
+const char* const kPlayerItem = "pldata";
+} // namespace
+
+void GameManager::Awake()
+{
+    engine::ClaimSingleton(instance, *this);
+    levelManager.progress = this;
+    engine::Debug::SetLogEnabled(false);
+}
+
+void GameManager::Start()
+{
+    if (!IsLiveInstance())
+    {
+        return;
+    }
+    // TODO: CommonUI::instance->ShowLoadingPanel() once the common overlay exists.
+    StartCoroutine(LoadGameData());
+}
+
+engine::Routine GameManager::LoadGameData()
+{
+    engine::Debug::Log("Data is loading in the gameManager");
+    if (!playerData.playerDynamicData)
+    {
+        LoadPlayerData();
+    }
+    co_await engine::NextFrame{};
+    InitiliazeMenuUI();
+}
+
+void GameManager::InitiliazeMenuUI()
+{
+    isDataLoaded = true;
+    // TODO: AudioManager::instance->InitiailizeAudioManager() reads the audio switches.
+    // TODO: MenuController::instance->InitializeMenuUI() builds and shows the home screen.
+    // TODO: GunInventoryController::instance->InitializeGunInventoryUI() builds the gun list.
+    // TODO: ShopManager::instance->StartCoroutine(InitializeShopManager()) builds the shop's cards.
+    StartCoroutine(SendFourMntFirebaseEvent());
+}
+
+engine::Routine GameManager::SendFourMntFirebaseEvent()
+{
+    minuteCounter = 0;
+    for (;;)
+    {
+        // Real time: it keeps counting while a level is paused.
+        co_await engine::RealSeconds{kFourMinutes};
+        minuteCounter += 4;
+        SendFirebaseEvent("fourMntEvent_" + std::to_string(minuteCounter));
+    }
+}
+
+void GameManager::SendFirebaseEvent(const std::string& _eventName)
+{
+    // TODO: FirebaseManager::instance->CallFirebasEvent(_eventName) once analytics exist.
+    engine::Debug::Log("Analytics event " + _eventName);
+}
+
+void GameManager::OnApplicationPause(bool _paused)
+{
+    if (_paused && IsLiveInstance())
+    {
+        SavePlayerData();
+    }
+}
+
+void GameManager::OnApplicationQuit()
+{
+    if (!IsLiveInstance())
+    {
+        return;
+    }
+    engine::Debug::Log("Called On Quit");
+    SavePlayerData();
+}
+
+void GameManager::LoadPlayerData()
+{
+    std::optional<PlayerDynamicData> saved = SerializationManager::LoadRecord<PlayerDynamicData>(kPlayerDirectory, kPlayerItem);
+    playerData.playerDynamicData =
+        saved ? std::make_unique<PlayerDynamicData>(std::move(*saved)) : std::make_unique<PlayerDynamicData>();
+}
+
+engine::FileResult GameManager::SavePlayerData()
+{
+    engine::FileResult result = SerializationManager::Save(kPlayerDirectory, kPlayerItem, Record());
+    // The switches are flushed even when the record could not be written.
+    engine::SettingsStore::Save();
+    return result;
+}
+
+PlayerDynamicData& GameManager::Record()
+{
+    if (!playerData.playerDynamicData)
+    {
+        LoadPlayerData();
+    }
+    return *playerData.playerDynamicData;
+}
+
+const PlayerDynamicData& GameManager::Record() const { return const_cast<GameManager*>(this)->Record(); }
+
+int GameManager::GetCoins() { return Record().GetCoins(); }
+void GameManager::SetCoins(int _value) { Record().SetCoins(_value); }
+int GameManager::GetTickets() { return Record().GetTickets(); }
+void GameManager::SetTickets(int _value) { Record().SetTickets(_value); }
+int GameManager::GetCurrentGunIndex() { return Record().GetCurrentGunIndex(); }
+void GameManager::SetCurrentGunIndex(int _value) { Record().SetCurrentGunIndex(_value); }
+int GameManager::GetCompletedStoryLevel() const { return Record().GetCompletedStoryLevel(); }
+void GameManager::SetCompletedStoryLevel(int _value) { Record().SetCompletedStoryLevel(_value); }
+int GameManager::GetCompletedChallengeLevel() const { return Record().GetCompletedChallengeLevel(); }
+void GameManager::SetCompletedChallengeLevel(int _value) { Record().SetCompletedChallengeLevel(_value); }
+
+void GameManager::AddPurchasedGunIndex(int _gunIndex)
+{
+    PlayerDynamicData& record = Record();
+    record.AddPurchasedGun(_gunIndex);
+    record.AddPurchasedGunSkin(_gunIndex, 0);
+    record.SetCurrentGunIndex(_gunIndex);
+}
+
+void GameManager::AddPurchasedGunSkin(int _gunIndex, int _skinIndex) { Record().AddPurchasedGunSkin(_gunIndex, _skinIndex); }
+std::vector<PurchasedGunData>& GameManager::GetPurchasedGunsData() { return Record().GetPurchasedGunData(); }
+PurchasedGunData* GameManager::GetPurchasedGunDataIndex(int _gunIndex) { return Record().GetPurchasedGunDataByIndex(_gunIndex); }
+bool GameManager::IsGunIndexPurchased(int _gunIndex) { return Record().IsGunIndexPresent(_gunIndex); }
+
+void GameManager::SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinIndex)
+{
+    Record().SetSelectedSkinIndex(_gunIndex, _skinIndex);
+}
+
+int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex) { return Record().GetSelectedSkinIndex(_gunIndex); }
+
+bool GameManager::IsModeUnlocked(int _modeIndex) const
+{
+    if (_modeIndex < 0 || _modeIndex >= static_cast<int>(levelManager.modesData.size()))
+    {
+        return false;
+    }
+    return GetCompletedStoryLevel() >= levelManager.modesData[static_cast<size_t>(_modeIndex)].levelToUnlock;
+}
+
+bool GameManager::IsGunUnLocked(int _gunIndex) const
+{
+    if (_gunIndex < 0 || _gunIndex >= static_cast<int>(guns.size()))
+    {
+        engine::Debug::LogError("no gun " + std::to_string(_gunIndex) + " in the catalogue");
+        return false;
+    }
+    return GetCompletedStoryLevel() >= guns[static_cast<size_t>(_gunIndex)].requiredLevel;
+}

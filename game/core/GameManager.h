@@ -1,0 +1,84 @@
+#pragma once
+
+// The app-wide owner of the player's progress and of the two catalogues, on a scene object of
+// the menu scene that survives every later load. Every other component reads and changes the
+// player record only through its pass-through operations. Loads the record when the menu
+// scene starts, saves it when the app is paused or quits, answers the unlock rules and
+// forwards analytics events. Main thread only.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/platform/Files.h"
+#include "engine/time/Routine.h"
+#include "game/core/GunData.h"
+#include "game/core/PlayerDynamicData.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelProgress.h"
+
+#include <string>
+#include <vector>
+
+class GameManager : public engine::Behaviour, public LevelProgress
+{
+public:
+    // The live game manager; a copy brought by a reloaded menu scene destroys its own object.
+    static engine::Handle<GameManager> instance;
+
+    PlayerData playerData;      // owns the live record once loaded
+    std::vector<GunData> guns;  // the gun catalogue, set by the scene builder
+    LevelManager levelManager;  // the mode and level catalogue, set by the scene builder
+    bool isDataLoaded = false;  // true once start-up loading has finished
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
+
+    // Makes the record in the save file, or a new player's record, the live one. Writes nothing.
+    void LoadPlayerData();
+    // Saves the record, then flushes the settings store. A failed save is returned (and
+    // logged); the record in memory is unchanged and the next pause or quit tries again.
+    engine::FileResult SavePlayerData();
+
+    int GetCoins();
+    void SetCoins(int _value); // adds
+    int GetTickets();
+    void SetTickets(int _value); // adds
+    int GetCurrentGunIndex();
+    void SetCurrentGunIndex(int _value);
+    int GetCompletedStoryLevel() const override;
+    void SetCompletedStoryLevel(int _value) override; // adds
+    int GetCompletedChallengeLevel() const override;
+    void SetCompletedChallengeLevel(int _value) override; // adds
+
+    // A bought gun: owned with skin 0 selected, and in use. Spends nothing.
+    void AddPurchasedGunIndex(int _gunIndex);
+    void AddPurchasedGunSkin(int _gunIndex, int _skinIndex);
+    std::vector<PurchasedGunData>& GetPurchasedGunsData();
+    PurchasedGunData* GetPurchasedGunDataIndex(int _gunIndex);
+    bool IsGunIndexPurchased(int _gunIndex);
+    void SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinIndex);
+    int GetSelectedSkinIndexOfPurchasedGun(int _gunIndex);
+    void GetCurrentGunSkin() {}
+    void SetCurrentGunSkin(int /*_value*/) {}
+
+    bool IsModeUnlocked(int _modeIndex) const;
+    // False, with an error in the log, for an index outside the catalogue.
+    bool IsGunUnLocked(int _gunIndex) const;
+
+    void SendFirebaseEvent(const std::string& _eventName);
+
+    int fourMinuteCounter() const { return minuteCounter; }
+
+private:
+    engine::Routine LoadGameData();
+    void InitiliazeMenuUI();
+    engine::Routine SendFourMntFirebaseEvent();
+
+    bool IsLiveInstance() const { return instance.get() == this; }
+    // The live record; loaded on first use if a caller comes before start-up loading.
+    PlayerDynamicData& Record();
+    const PlayerDynamicData& Record() const;
+
+    int minuteCounter = 0;
+};

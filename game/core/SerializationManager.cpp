@@ -1,0 +1,223 @@
+#include "game/core/SerializationManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Save files are a few hundred bytes; anything far larger is not ours.
+constexpr size_t kMaxSaveFileBytes = 4u << 20;
+constexpr size_t kMaxImageFileBytes = 64u << 20;
+
+bool IsPlainName(const std::string& _name)
+{
+    return !_name.empty() && _name != "." && _name.find('/') == std::string::npos &&
+           _name.find('\\') == std::string::npos && _name.find("..") == std::string::npos &&
+           _name.find('\0') == std::string::npos;
+}
+
+std::optional<fs::path> DirectoryPath(const std::string& _directoryName, std::string* _error)
+{
+    if (!IsPlainName(_directoryName))
+    {
+        if (_error)
+        {
+            *_error = "not a plain directory name: \"" + _directoryName + "\"";
+        }
+        return std::nullopt;
+    }
+    return fs::path(engine::Application::persistentDataPath()) / _directoryName;
+}
+
+void FailedToLoad(const fs::path& _path, const std::string& _reason)
+{
+    engine::Debug::Log("Failed to load Data");
+    engine::Debug::LogWarning(_path.string() + ": " + _reason);
+}
+} // namespace
+
+std::optional<fs::path> SerializationManager::ItemPath(const std::string& _directoryName,
+                                                       const std::string& _itemName, std::string* _error)
+{
+    std::optional<fs::path> directory = DirectoryPath(_directoryName, _error);
+    if (!directory)
+    {
+        return std::nullopt;
+    }
+    if (!IsPlainName(_itemName))
+    {
+        if (_error)
+        {
+            *_error = "not a plain item name: \"" + _itemName + "\"";
+        }
+        return std::nullopt;
+    }
+    return *directory / _itemName;
+}
+
+engine::FileResult SerializationManager::Save(const std::string& directoryName, const std::string& itemName,
+                                              const SavedRecord& saveData)
+{
+    std::string error;
+    const std::optional<fs::path> path = ItemPath(directoryName, itemName, &error);
+    if (!path)
+    {
+        engine::Debug::LogError("cannot save: " + error);
+        return engine::FileResult::Failure(error);
+    }
+    const engine::Bytes bytes = EncodeSaveFile(saveData);
+    engine::FileResult result = engine::WriteFileAtomically(*path, bytes);
+    if (!result.ok)
+    {
+        engine::Debug::LogError("cannot save " + path->string() + ": " + result.error);
+    }
+    return result;
+}
+
+std::optional<SavedRecord> SerializationManager::Load(const std::string& directoryName, const std::string& itemName)
+{
+    std::string error;
+    const std::optional<fs::path> path = ItemPath(directoryName, itemName, &error);
+    if (!path)
+    {
+        engine::Debug::LogError("cannot load: " + error);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!fs::exists(*path, ec))
+    {
+        return std::nullopt;
+    }
+    const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(*path, kMaxSaveFileBytes);
+    if (!bytes)
+    {
+        FailedToLoad(*path, "cannot read the file");
+        return std::nullopt;
+    }
+    DecodedSave decoded = DecodeSaveFile(*bytes);
+    if (!decoded.record)
+    {
+        FailedToLoad(*path, decoded.error);
+        return std::nullopt;
+    }
+    return std::move(decoded.record);
+}
+
+void SerializationManager::LogWrongRecordType(const std::string& _directoryName, const std::string& _itemName)
+{
+    FailedToLoad(fs::path(_directoryName) / _itemName, "the file holds another kind of record");
+}
+
+engine::FileResult SerializationManager::SaveAsset(const std::string& directoryName, const std::string& itemName,
+                                                   const engine::Bytes& saveObject)
+{
+    std::string error;
+    const std::optional<fs::path> path = ItemPath(directoryName, itemName, &error);
+    if (!path)
+    {
+        engine::Debug::LogError("cannot save: " + error);
+        return engine::FileResult::Failure(error);
+    }
+    return engine::WriteFileAtomically(*path, saveObject);
+}
+
+std::optional<engine::Image> SerializationManager::LoadImage(const std::string& directoryName,
+                                                             const std::string& imageName)
+{
+    const std::optional<fs::path> path = ItemPath(directoryName, imageName);
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec))
+    {
+        return std::nullopt;
+    }
+    const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(*path, kMaxImageFileBytes);
+    if (!bytes)
+    {
+        return std::nullopt;
+    }
+    return engine::DecodeImage(*bytes);
+}
+
+void SerializationManager::DeleteFileInDirectory(const std::string& _directoryName, const std::string& _fileName)
+{
+    std::string error;
+    const std::optional<fs::path> path = ItemPath(_directoryName, _fileName, &error);
+    if (!path)
+    {
+        engine::Debug::LogError("cannot delete: " + error);
+        return;
+    }
+    std::error_code ec;
+    if (fs::is_regular_file(*path, ec))
+    {
+        if (fs::remove(*path, ec))
+        {
+            engine::Debug::Log("File '" + _fileName + "' deleted successfully from directory '" + _directoryName +
+                               "'.");
+        }
+        else
+        {
+            engine::Debug::LogError("cannot delete " + path->string() + ": " + ec.message());
+        }
+        return;
+    }
+    engine::Debug::Log("File '" + _fileName + "' does not exist in directory '" + _directoryName + "'.");
+}
+
+void SerializationManager::ClearDirectory(const std::string& _directoryName)
+{
+    std::string error;
+    const std::optional<fs::path> directory = DirectoryPath(_directoryName, &error);
+    if (!directory)
+    {
+        engine::Debug::LogError("cannot clear: " + error);
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(*directory, ec))
+    {
+        return;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(*directory, ec))
+    {
+        std::error_code entryError;
+        if (!entry.is_directory(entryError))
+        {
+            fs::remove(entry.path(), entryError);
+        }
+    }
+    // Not recursive: a directory that still holds sub-directories stays.
+    if (!fs::remove(*directory, ec) || ec)
+    {
+        engine::Debug::LogWarning("cannot remove " + directory->string() + ": " +
+                                  (ec ? ec.message() : std::string("not removed")));
+    }
+}
+
+void SerializationManager::ClearAllData()
+{
+    const fs::path root = engine::Application::persistentDataPath();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+    {
+        engine::Debug::LogWarning("Persistent data path does not exist.");
+        return;
+    }
+    bool cleared = true;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root, ec))
+    {
+        std::error_code entryError;
+        fs::remove_all(entry.path(), entryError);
+        cleared = cleared && !entryError;
+    }
+    if (ec || !cleared)
+    {
+        engine::Debug::LogWarning("could not clear everything in " + root.string());
+        return;
+    }
+    engine::Debug::Log("Persistent data path cleared successfully.");
+}

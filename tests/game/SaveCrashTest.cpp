@@ -1,0 +1,74 @@
+#include "game/core/SerializationManager.h"
+
+#include "Harness.h"
+
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Record n of the sequence the child writes: its size grows with n, so a file mixing two
+// records would not read back as any record of the sequence.
+PlayerDynamicData Nth(int _n)
+{
+    PlayerDynamicData record;
+    record.SetCoins(_n);
+    record.SetTickets(_n * 3);
+    for (int gun = 1; gun <= _n % 7; ++gun)
+    {
+        for (int skin = 0; skin <= gun; ++skin)
+        {
+            record.AddPurchasedGunSkin(gun, skin);
+        }
+    }
+    return record;
+}
+
+TEST(SaveCrash, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
+{
+    testing_support::TempDir dir;
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", Nth(0)).ok);
+
+    std::mt19937 random(std::random_device{}());
+    int lastSeen = 0;
+    int advanced = 0;
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const int first = lastSeen + 1;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (int n = first;; ++n)
+            {
+                SerializationManager::Save("pl", "pldata", Nth(n));
+            }
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 4000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        const std::optional<PlayerDynamicData> loaded = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+        ASSERT_TRUE(loaded) << "round " << round;
+        const int n = loaded->GetCoins() - 100;
+        ASSERT_GE(n, lastSeen) << "round " << round;
+        ASSERT_EQ(*loaded, Nth(n)) << "round " << round;
+        advanced += n > lastSeen ? 1 : 0;
+        lastSeen = n;
+    }
+    // Most rounds got at least one save through; the rest were killed before their first.
+    EXPECT_GT(advanced, kRounds / 4);
+    engine::Application::SetPersistentDataPath("");
+}
+
+} // namespace

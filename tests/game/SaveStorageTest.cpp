@@ -1,0 +1,199 @@
+#include "game/core/SerializationManager.h"
+
+#include "Harness.h"
+
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class SaveStorage : public testing::Test
+{
+protected:
+    SaveStorage() { engine::Application::SetPersistentDataPath(dir.path().string()); }
+    ~SaveStorage() override { engine::Application::SetPersistentDataPath(""); }
+
+    fs::path Root() const { return dir.path(); }
+    static std::string Text(const fs::path& _path) { return engine::ReadFileText(_path).value_or("<none>"); }
+    static void WriteText(const fs::path& _path, const std::string& _text)
+    {
+        fs::create_directories(_path.parent_path());
+        std::ofstream(_path, std::ios::binary) << _text;
+    }
+
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+};
+
+PlayerDynamicData ThreeGuns()
+{
+    PlayerDynamicData record;
+    record.SetCoins(1234);
+    record.SetCompletedStoryLevel(7);
+    record.SetCompletedChallengeLevel(2);
+    record.AddPurchasedGunSkin(4, 2);
+    record.AddPurchasedGunSkin(4, 0);
+    record.AddPurchasedGunSkin(0, 3);
+    record.AddPurchasedGunSkin(2, 1);
+    record.SetSelectedSkinIndex(0, 0);
+    record.SetCurrentGunIndex(4);
+    return record;
+}
+
+GameData LevelState()
+{
+    GameData state(5);
+    state.cleanedObjects[0] = true;
+    state.cleanedObjects[3] = true;
+    state.playerPos = {1.5f, 0.25f, -8.0f};
+    state.playerRot = {-12.5f, 270.0f, 0.0f};
+    state.isSit = true;
+    return state;
+}
+
+TEST_F(SaveStorage, SaveCreatesTheDirectoryAndLoadReturnsTheRecord)
+{
+    ASSERT_FALSE(fs::exists(Root() / "st"));
+    ASSERT_TRUE(SerializationManager::Save("st", "4stdata", LevelState()).ok);
+    EXPECT_TRUE(fs::is_regular_file(Root() / "st" / "4stdata"));
+    EXPECT_EQ(SerializationManager::LoadRecord<GameData>("st", "4stdata"), LevelState());
+
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
+    const std::optional<PlayerDynamicData> player = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(*player, ThreeGuns());
+    EXPECT_EQ(player->GetPurchasedGunData(),
+              (std::vector<PurchasedGunData>{{0, 0, {0, 3}}, {4, 0, {2, 0}}, {2, 1, {1}}}));
+}
+
+TEST_F(SaveStorage, SavingAgainLeavesOnlyTheNewContent)
+{
+    PlayerDynamicData first;
+    PlayerDynamicData second;
+    second.SetCoins(-100);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", first).ok);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", second).ok);
+    EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata"), second);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "pl"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveStorage, MissingFileLoadsAsNothingWithoutALogLine)
+{
+    EXPECT_FALSE(SerializationManager::Load("ch", "2chdata"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SaveStorage, UnreadableFilesLoadAsNothingAndStayInPlace)
+{
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"empty", ""}, {"text", "not a save file"}, {"cut", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01", 10)}};
+    for (const auto& [item, bytes] : damaged)
+    {
+        WriteText(Root() / "pl" / item, bytes);
+        log.Clear();
+        EXPECT_FALSE(SerializationManager::Load("pl", item)) << item;
+        EXPECT_EQ(log.Count("Failed to load Data"), 1) << item;
+        EXPECT_EQ(Text(Root() / "pl" / item), bytes) << item;
+    }
+}
+
+TEST_F(SaveStorage, ARecordOfAnotherKindIsTreatedAsDamaged)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", LevelState()).ok);
+    EXPECT_TRUE(SerializationManager::Load("pl", "pldata"));
+    log.Clear();
+    EXPECT_FALSE(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata"));
+    EXPECT_EQ(log.Count("Failed to load Data"), 1);
+}
+
+TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)
+{
+    // A file where the directory should be: nothing can be written under it.
+    WriteText(Root() / "pl", "in the way");
+    const engine::FileResult result = SerializationManager::Save("pl", "pldata", PlayerDynamicData());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(Text(Root() / "pl"), "in the way");
+}
+
+TEST_F(SaveStorage, NamesThatCouldLeaveTheDataDirectoryAreRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> paths = {
+        {"", "pldata"}, {"pl", ""}, {"..", "pldata"}, {"pl", ".."}, {"../x", "pldata"}, {"pl", "a/b"}, {"/tmp", "x"},
+        {".", "x"}};
+    for (const auto& [directory, item] : paths)
+    {
+        EXPECT_FALSE(SerializationManager::Save(directory, item, PlayerDynamicData()).ok) << directory << "|" << item;
+        EXPECT_FALSE(SerializationManager::SaveAsset(directory, item, engine::Bytes{1, 2}).ok) << directory << "|" << item;
+        EXPECT_FALSE(SerializationManager::Load(directory, item)) << directory << "|" << item;
+    }
+    EXPECT_TRUE(fs::is_empty(Root()));
+    EXPECT_FALSE(fs::exists(Root().parent_path() / "x"));
+}
+
+TEST_F(SaveStorage, DeletingLogsWhetherTheFileWasThere)
+{
+    SerializationManager::DeleteFileInDirectory("ch", "2chdata");
+    EXPECT_TRUE(log.Contains("File '2chdata' does not exist in directory 'ch'."));
+    EXPECT_FALSE(fs::exists(Root() / "ch"));
+
+    ASSERT_TRUE(SerializationManager::Save("ch", "2chdata", LevelState()).ok);
+    SerializationManager::DeleteFileInDirectory("ch", "2chdata");
+    EXPECT_TRUE(log.Contains("File '2chdata' deleted successfully from directory 'ch'."));
+    EXPECT_FALSE(fs::exists(Root() / "ch" / "2chdata"));
+}
+
+TEST_F(SaveStorage, ClearingRemovesFilesAndDirectories)
+{
+    WriteText(Root() / "st" / "1stdata", "a");
+    WriteText(Root() / "st" / "2stdata", "b");
+    WriteText(Root() / "ch" / "keep" / "inner", "c");
+    WriteText(Root() / "ch" / "0chdata", "d");
+    SerializationManager::ClearDirectory("st");
+    EXPECT_FALSE(fs::exists(Root() / "st"));
+    // Not recursive: the directory with a sub-directory stays, its own files go.
+    SerializationManager::ClearDirectory("ch");
+    EXPECT_FALSE(fs::exists(Root() / "ch" / "0chdata"));
+    EXPECT_TRUE(fs::exists(Root() / "ch" / "keep" / "inner"));
+    SerializationManager::ClearDirectory("none");
+
+    WriteText(Root() / "settings.json", "{}");
+    SerializationManager::ClearAllData();
+    EXPECT_TRUE(log.Contains("Persistent data path cleared successfully."));
+    EXPECT_TRUE(fs::is_directory(Root()));
+    EXPECT_TRUE(fs::is_empty(Root()));
+
+    fs::remove_all(Root());
+    SerializationManager::ClearAllData();
+    EXPECT_TRUE(log.Contains("Persistent data path does not exist."));
+}
+
+TEST_F(SaveStorage, ImagesComeBackAsTheyWereSaved)
+{
+    engine::Image image;
+    image.width = 3;
+    image.height = 2;
+    for (int i = 0; i < 6; ++i)
+    {
+        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(40 * i), 7, static_cast<uint8_t>(255 - i), 255});
+    }
+    ASSERT_TRUE(SerializationManager::SaveAsset("img", "shot", engine::EncodePng(image)).ok);
+    const std::optional<engine::Image> loaded = SerializationManager::LoadImage("img", "shot");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 3);
+    EXPECT_EQ(loaded->height, 2);
+    EXPECT_EQ(loaded->rgba, image.rgba);
+
+    ASSERT_TRUE(SerializationManager::SaveAsset("img", "junk", engine::Bytes{1, 2, 3}).ok);
+    EXPECT_FALSE(SerializationManager::LoadImage("img", "junk"));
+    EXPECT_FALSE(SerializationManager::LoadImage("img", "none"));
+    EXPECT_FALSE(SerializationManager::LoadImage("nodir", "shot"));
+}
+
+} // namespace
