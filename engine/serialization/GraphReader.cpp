@@ -71,7 +71,8 @@ bool IsValidUtf8(const std::uint8_t* _text, size_t _size)
 class Reader
 {
 public:
-    Reader(std::span<const std::uint8_t> _bytes, const ReadLimits& _limits) : bytes(_bytes), limits(_limits)
+    Reader(std::span<const std::uint8_t> _bytes, const ReadLimits& _limits)
+        : bytes(_bytes), limits(_limits), nullBudget(NullBudget(_bytes.size(), _limits))
     {
     }
 
@@ -264,6 +265,26 @@ private:
             return Fail("more than " + std::to_string(limits.maxValues) + " values");
         }
         values += _count;
+        return true;
+    }
+
+    static size_t NullBudget(size_t _fileSize, const ReadLimits& _limits)
+    {
+        if (_limits.nullsPerByte != 0 && _fileSize > _limits.maxValues / _limits.nullsPerByte)
+        {
+            return _limits.maxValues;
+        }
+        return _fileSize * _limits.nullsPerByte;
+    }
+
+    bool SpendNulls(size_t _count)
+    {
+        if (_count > nullBudget)
+        {
+            return Fail("null runs unfold to more elements than a file of " + std::to_string(bytes.size()) +
+                        " bytes may hold");
+        }
+        nullBudget -= _count;
         return true;
     }
 
@@ -632,11 +653,13 @@ private:
                 _type == RecordType::ArraySingleObject ? TypeInfo::ForObject() : TypeInfo::ForString();
         }
         // Null runs let a few bytes stand for many elements, so the limit on values, not the
-        // bytes left, bounds the length; elements are added as they are read.
+        // bytes left, bounds the length; elements are added as they are read, and the null
+        // budget bounds what runs add.
         if (static_cast<size_t>(length) > limits.maxValues - values)
         {
             return Fail("an array of " + std::to_string(length) + " elements is over the limit");
         }
+        values += static_cast<size_t>(length);
         array.elements.reserve(std::min(static_cast<size_t>(length), Remaining()));
         _node = graph.Add(std::move(array));
         _hasValues = true;
@@ -756,7 +779,7 @@ private:
                 {
                     return Fail("a run of " + std::to_string(run) + " nulls does not fit the array");
                 }
-                if (!CountValues(static_cast<size_t>(run)))
+                if (!SpendNulls(static_cast<size_t>(run)))
                 {
                     return false;
                 }
@@ -829,6 +852,10 @@ private:
         if (!objects.contains(rootId))
         {
             return FailWhole("the root object " + std::to_string(rootId) + " is not in the file");
+        }
+        if (const auto* root = graph.Get<ClassNode>(objects.at(rootId)); root && root->valueType)
+        {
+            return FailWhole("the root object " + std::to_string(rootId) + " is a struct stored inline");
         }
         for (const Fixup& fixup : fixups)
         {
@@ -966,6 +993,7 @@ private:
     std::int32_t rootId = 0;
     size_t records = 0;
     size_t values = 0;
+    size_t nullBudget = 0; // elements null runs may still add
     std::unordered_map<std::int32_t, NodeId> objects;
     std::unordered_map<std::int32_t, std::string> libraries;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts;

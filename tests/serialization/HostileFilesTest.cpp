@@ -123,6 +123,25 @@ std::vector<HostileCase> HostileCases()
     add("null run among members", OneMemberClass(2).I32(2).U8(13).U8(2), "run of nulls among the members");
     add("null run past the array", NrbfBytes().Header().U8(16).I32(1).I32(3).U8(13).U8(4), "does not fit");
     add("empty null run", NrbfBytes().Header().U8(16).I32(1).I32(3).U8(14).I32(0), "does not fit");
+    add("null run out of proportion to the file",
+        NrbfBytes().Header().U8(16).I32(1).I32(1000000).U8(14).I32(1000000).End(), "null runs unfold");
+    add("root is a struct stored inline",
+        NrbfBytes()
+            .Header(-3)
+            .Library(2, "L")
+            .U8(5)
+            .I32(1)
+            .Str("A")
+            .I32(1)
+            .Str("m")
+            .U8(2)
+            .I32(2)
+            .U8(1)
+            .I32(-3)
+            .I32(1)
+            .U8(10)
+            .End(),
+        "root object -3 is a struct");
     add("multi-dimension array", NrbfBytes().Header().U8(7).I32(1).U8(2).I32(2), "single-dimension");
     add("bytes after the end", NrbfBytes().Header().U8(6).I32(1).Str("a").End().U8(0), "1 bytes after");
     {
