@@ -3,6 +3,7 @@
 #include "GameScenes.h"
 #include "sandbox/SandboxScene.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
@@ -136,6 +137,8 @@ int RunGame(const Options& _options)
     const int inputListener = PlatformEvents::AddListener(SdlInput::HandleSdlEvent);
     Renderer renderer(std::move(backend));
     InputSystem input;
+    // Headless plays silently; a window opens the sound device, or plays silently without one.
+    AudioEngine audio(_options.headless);
 
     // Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
     ManualClock manualClock;
@@ -147,6 +150,7 @@ int RunGame(const Options& _options)
         World world(clock);
         world.AddSystem(input);
         world.AddSystem(renderer);
+        world.AddSystem(audio);
         bool screenshotAsked = false;
         if (window)
         {
@@ -193,6 +197,7 @@ int RunGame(const Options& _options)
             exitCode = 1;
         }
         world.Quit();
+        world.RemoveSystem(audio);
         world.RemoveSystem(renderer);
         world.RemoveSystem(input);
     }

@@ -4,15 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+#include <vector>
+
 namespace engine
 {
 
 namespace
 {
-AudioEngine* current = nullptr;
+// Every engine alive, oldest first; the newest is current. Engines may end in any order.
+std::vector<AudioEngine*>& Alive()
+{
+    static std::vector<AudioEngine*> alive;
+    return alive;
 }
+} // namespace
 
-AudioEngine::AudioEngine(bool _headless) : previous(current)
+AudioEngine::AudioEngine(bool _headless)
 {
     if (!_headless)
     {
@@ -27,22 +34,20 @@ AudioEngine::AudioEngine(bool _headless) : previous(current)
     {
         device = OpenSilentAudioDevice(*this);
     }
-    current = this;
+    Alive().push_back(this);
     RefreshListeners();
 }
 
 AudioEngine::~AudioEngine()
 {
     device.reset(); // stops the audio thread before the mixer goes
-    if (current == this)
-    {
-        current = previous;
-    }
+    std::erase(Alive(), this);
 }
 
 AudioEngine* AudioEngine::Current()
 {
-    return current;
+    const auto& alive = Alive();
+    return alive.empty() ? nullptr : alive.back();
 }
 
 VoiceId AudioEngine::Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused)

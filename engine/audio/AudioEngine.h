@@ -67,7 +67,6 @@ private:
     std::array<AudioClipPtr, Mixer::kMaxVoices> held{}; // main thread: keeps playing clips alive
     std::atomic<float> peak{0.0f};
     std::unique_ptr<AudioDevice> device;
-    AudioEngine* previous;
     bool paused = false;
     bool warnedFull = false;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using engine::AudioBackend;
@@ -269,6 +270,17 @@ TEST(AudioEngineTest, WithoutAnEngineNothingPlays)
     source.Play();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(source.time(), 0.0f);
+}
+
+TEST(AudioEngineTest, TheNewestAliveIsCurrentWhicheverEndsFirst)
+{
+    auto older = std::make_unique<AudioEngine>(true);
+    auto newer = std::make_unique<AudioEngine>(true);
+    EXPECT_EQ(AudioEngine::Current(), newer.get());
+    older.reset();
+    EXPECT_EQ(AudioEngine::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(AudioEngine::Current(), nullptr);
 }
 
 } // namespace
