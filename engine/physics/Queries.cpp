@@ -5,6 +5,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,11 +33,18 @@ bool IsConcave(const btCollisionObject* _object)
     return _object->getCollisionShape()->isConcave();
 }
 
+// Bullet's convex ray tests lose hits that start within a centimetre of a surface, so rays
+// start kRayBackOff behind their origin (with the exact GJK cast) and hits behind the origin
+// are dropped.
+constexpr float kRayBackOff = 0.02f;
+
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
 {
-    RayCallback(const btVector3& _from, const btVector3& _to, const physics_detail::QueryFilter& _filter)
-        : ClosestRayResultCallback(_from, _to), filter(_filter)
+    RayCallback(const btVector3& _from, const btVector3& _to, const physics_detail::QueryFilter& _filter,
+                btScalar _originFraction = 0)
+        : ClosestRayResultCallback(_from, _to), filter(_filter), originFraction(_originFraction)
     {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* _proxy) const override
@@ -45,8 +54,10 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& _result, bool _normalInWorldSpace) override
     {
-        // A ray that starts inside a convex shape does not see it.
-        if (_result.m_hitFraction <= 0 && !IsConcave(_result.m_collisionObject))
+        // A ray that starts inside a convex shape does not see it; that shape is struck at or
+        // behind the origin.
+        const bool convex = !IsConcave(_result.m_collisionObject);
+        if (_result.m_hitFraction < originFraction || (convex && _result.m_hitFraction <= 0))
         {
             return m_closestHitFraction;
         }
@@ -55,6 +66,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
     }
 
     const physics_detail::QueryFilter& filter;
+    btScalar originFraction;
     int triangle = -1;
 };
 
@@ -289,9 +301,10 @@ bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, Ra
     physics_detail::QueryFilter filter;
     filter.layerMask = _layerMask;
     filter.hitTriggers = HitsTriggers(_triggers);
-    const btVector3 from = ToBt(_origin);
+    const btVector3 from = ToBt(_origin - direction * kRayBackOff);
     const btVector3 to = ToBt(_origin + direction * length);
-    RayCallback callback(from, to, filter);
+    const float castLength = length + kRayBackOff;
+    RayCallback callback(from, to, filter, kRayBackOff / castLength);
     impl->world.rayTest(from, to, callback);
     if (!callback.hasHit())
     {
@@ -302,7 +315,7 @@ bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, Ra
     {
         normal = -normal; // triangle meshes are hit from both sides
     }
-    const float distance = callback.m_closestHitFraction * length;
+    const float distance = std::max(callback.m_closestHitFraction * castLength - kRayBackOff, 0.0f);
     FillHit(_hit, callback.m_collisionObject, _origin + direction * distance, normal, distance,
             callback.triangle);
     return true;

@@ -1,0 +1,273 @@
+// A steady stream of 2,000 water particles against 20 mesh colliders: the cost of one frame of
+// the particle system (emission, motion, one segment cast per particle, events and their
+// callbacks), beside the bare cost of the same number of ray queries made straight on Bullet.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleWorld.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+
+constexpr int kColliders = 20;
+constexpr int kParticles = 2000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kSpeed = 12.0f;
+constexpr float kLifetime = 1.0f;
+constexpr float kGravityModifier = 0.3f;
+
+// A unit cube whose faces are split into 8 x 8 quads: 768 triangles, like a cleanable prop.
+std::shared_ptr<MeshData> SubdividedCube()
+{
+    auto mesh = std::make_shared<MeshData>();
+    const int n = 8;
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& normal : normals)
+    {
+        const Vector3 u = std::abs(normal.y) > 0.5f ? Vector3(1, 0, 0) : glm::cross(Vector3(0, 1, 0), normal);
+        const Vector3 v = glm::cross(normal, u);
+        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        for (int j = 0; j <= n; ++j)
+        {
+            for (int i = 0; i <= n; ++i)
+            {
+                const float a = static_cast<float>(i) / n - 0.5f;
+                const float b = static_cast<float>(j) / n - 0.5f;
+                mesh->positions.push_back(normal * 0.5f + u * a + v * b);
+                mesh->normals.push_back(normal);
+                mesh->uvs.push_back({a + 0.5f, b + 0.5f});
+            }
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const std::uint32_t k = base + j * (n + 1) + i;
+                mesh->indices.insert(mesh->indices.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
+            }
+        }
+    }
+    return mesh;
+}
+
+// Where the props stand: a 5 x 4 wall of cubes 6 to 9 metres down the spray, with gaps.
+Vector3 PropPosition(int _index)
+{
+    const int column = _index % 5;
+    const int row = _index / 5;
+    return {(column - 2) * 1.6f, (row - 1.5f) * 1.3f, 6.0f + (row % 2) * 1.5f + (column % 2) * 1.0f};
+}
+
+struct Strikes : Behaviour, ParticleCollisionReceiver
+{
+    std::vector<ParticleCollisionEvent> events;
+    long long total = 0;
+    void OnParticleCollision(GameObject& _other) override
+    {
+        total += _other.GetComponent<ParticleSystem>()->GetCollisionEvents(gameObject(), events);
+    }
+};
+
+// Our side: the engine's world with physics and particles, one spraying nozzle.
+struct SprayScene
+{
+    ManualClock clock;
+    World world{clock};
+    PhysicsWorld physics;
+    ParticleWorld particles;
+    ParticleSystem* nozzle = nullptr;
+    std::vector<Strikes*> props;
+
+    SprayScene()
+    {
+        world.AddSystem(physics);
+        world.AddSystem(particles);
+        world.scenes().Register(1, "Bench",
+                                [this](Scene& _scene)
+                                {
+                                    auto mesh = SubdividedCube();
+                                    for (int i = 0; i < kColliders; ++i)
+                                    {
+                                        GameObject& prop = _scene.CreateObject("Prop" + std::to_string(i));
+                                        prop.transform().SetPosition(PropPosition(i));
+                                        prop.AddComponent<MeshCollider>(mesh);
+                                        props.push_back(&prop.AddComponent<Strikes>());
+                                    }
+                                    GameObject& o = _scene.CreateObject("Nozzle");
+                                    nozzle = &o.AddComponent<ParticleSystem>();
+                                    nozzle->main.startSpeed = kSpeed;
+                                    nozzle->main.startLifetime = kLifetime;
+                                    nozzle->main.maxParticles = kParticles;
+                                    nozzle->main.gravityModifier = kGravityModifier;
+                                    nozzle->emission.rateOverTime = kParticles / kLifetime;
+                                    nozzle->shape.angle = 16.0f;
+                                    nozzle->shape.spread = {1.0f, 0.6f};
+                                    nozzle->collision.enabled = true;
+                                });
+        world.scenes().LoadScene(1);
+        Frame();
+        for (int i = 0; i < 120; ++i) // two seconds: the stream is steady
+        {
+            Frame();
+        }
+    }
+    void Frame()
+    {
+        clock.Advance(kFrame);
+        world.Frame();
+    }
+    long long strikes() const
+    {
+        long long n = 0;
+        for (const Strikes* s : props)
+        {
+            n += s->total;
+        }
+        return n;
+    }
+};
+
+SprayScene& SharedSprayScene()
+{
+    static SprayScene scene;
+    return scene;
+}
+
+// The reference: the same meshes straight in a Bullet collision world.
+struct BulletScene
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::shared_ptr<MeshData> mesh = SubdividedCube();
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::pair<btVector3, btVector3>> segments;
+
+    BulletScene()
+    {
+        indices.assign(mesh->indices.begin(), mesh->indices.end());
+        triangles = std::make_unique<btTriangleIndexVertexArray>(
+            mesh->triangleCount(), indices.data(), 3 * static_cast<int>(sizeof(int)), mesh->vertexCount(),
+            reinterpret_cast<btScalar*>(mesh->positions.data()), static_cast<int>(sizeof(Vector3)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+        for (int i = 0; i < kColliders; ++i)
+        {
+            auto object = std::make_unique<btCollisionObject>();
+            const Vector3 p = PropPosition(i);
+            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            object->setCollisionShape(shape.get());
+            world.addCollisionObject(object.get());
+            objects.push_back(std::move(object));
+        }
+        world.updateAabbs();
+    }
+
+    // This frame's moves of the stream, taken from our own particles so both sides cast the
+    // same segments.
+    void TakeSegments(const ParticleSystem& _system)
+    {
+        segments.clear();
+        const Vector3 g(0.0f, -9.81f * kGravityModifier, 0.0f);
+        for (const SimulatedParticle& p : _system.particles())
+        {
+            const Vector3 v = p.velocity + g * kFrame;
+            const Vector3 next = p.position + v * kFrame;
+            segments.emplace_back(btVector3(p.position.x, p.position.y, p.position.z),
+                                  btVector3(next.x, next.y, next.z));
+        }
+    }
+};
+
+void BM_ParticleFrame(benchmark::State& _state)
+{
+    SprayScene& scene = SharedSprayScene();
+    const long long strikesBefore = scene.strikes();
+    long long alive = 0;
+    for (auto _ : _state)
+    {
+        scene.particles.Step(kFrame);
+        alive += scene.nozzle->particleCount();
+    }
+    _state.counters["particles"] = static_cast<double>(alive) / _state.iterations();
+    _state.counters["strikes"] = static_cast<double>(scene.strikes() - strikesBefore) / _state.iterations();
+}
+BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletRays(benchmark::State& _state)
+{
+    static BulletScene bullet;
+    bullet.TakeSegments(*SharedSprayScene().nozzle);
+    long long hits = 0;
+    for (auto _ : _state)
+    {
+        for (const auto& [from, to] : bullet.segments)
+        {
+            btCollisionWorld::ClosestRayResultCallback result(from, to);
+            bullet.world.rayTest(from, to, result);
+            hits += result.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    _state.counters["rays"] = static_cast<double>(bullet.segments.size());
+    _state.counters["hits"] = static_cast<double>(hits) / _state.iterations();
+}
+BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then our cost over the reference's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& _runs) override
+    {
+        for (const Run& run : _runs)
+        {
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(_runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto ours = times.find("BM_ParticleFrame");
+        const auto reference = times.find("BM_BulletRays");
+        if (ours != times.end() && reference != times.end() && reference->second > 0.0)
+        {
+            std::printf("particle frame / bare Bullet rays: %.2f\n", ours->second / reference->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int _argc, char** _argv)
+{
+    benchmark::Initialize(&_argc, _argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

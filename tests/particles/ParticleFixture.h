@@ -1,0 +1,43 @@
+#pragma once
+
+// A headless world with the particle and physics systems and one scene that the test fills.
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class ParticleFixture : public ::testing::Test
+{
+protected:
+    // Builds the scene with _build and loads it.
+    void Load(std::function<void(engine::Scene&)> _build)
+    {
+        harness.world().AddSystem(physics);
+        harness.world().AddSystem(particles);
+        harness.RegisterScene(1, "Level", std::move(_build));
+        harness.LoadScene(1);
+    }
+
+    // A nozzle at _position pointing along +Z, emitting nothing until told.
+    static engine::ParticleSystem& AddNozzle(engine::Scene& _scene, const char* _name,
+                                             const engine::Vector3& _position)
+    {
+        engine::GameObject& o = _scene.CreateObject(_name);
+        o.transform().SetPosition(_position);
+        auto& system = o.AddComponent<engine::ParticleSystem>();
+        system.emission.rateOverTime = 0.0f;
+        system.shape.radius = 0.0f;
+        return system;
+    }
+
+    // Systems are destroyed after the harness's world, which tears the scene down first.
+    engine::ParticleWorld particles;
+    engine::PhysicsWorld physics;
+    testing_support::Harness harness;
+};
