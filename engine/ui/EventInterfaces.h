@@ -14,11 +14,11 @@ class GameObject;
 
 struct PointerEventData
 {
-    int pointerId = 0;                  // the touch's finger id; -1 for the mouse wheel
-    Vector2 position{0.0f, 0.0f};       // pixels, origin bottom-left
-    Vector2 delta{0.0f, 0.0f};          // pixels moved since the previous frame
-    Vector2 pressPosition{0.0f, 0.0f};  // where the pointer went down
-    Vector2 scrollDelta{0.0f, 0.0f};    // wheel steps, +y away from the user
+    int pointerId = 0;                 // the touch's finger id; -1 for the mouse wheel
+    Vector2 position{0.0f, 0.0f};      // pixels, origin bottom-left
+    Vector2 delta{0.0f, 0.0f};         // pixels moved since the previous frame
+    Vector2 pressPosition{0.0f, 0.0f}; // where the pointer went down
+    Vector2 scrollDelta{0.0f, 0.0f};   // wheel steps, +y away from the user
     // Valid during the callback only; the objects may be destroyed later.
     GameObject* pointerCurrentRaycast = nullptr; // topmost widget under the pointer now
     GameObject* pointerPress = nullptr;          // the object that took the press

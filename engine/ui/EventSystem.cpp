@@ -193,7 +193,8 @@ void EventSystem::Move(PointerState& _state)
             if (_state.press && _state.press.get() != _state.drag.get())
             {
                 // The drag takes the pointer: the press ends without a click.
-                Execute<IPointerUpHandler>(_state.press.get(), [&d](IPointerUpHandler& _h) { _h.OnPointerUp(d); });
+                Execute<IPointerUpHandler>(_state.press.get(),
+                                           [&d](IPointerUpHandler& _h) { _h.OnPointerUp(d); });
                 d.eligibleForClick = false;
                 _state.press.Reset();
             }
@@ -244,7 +245,8 @@ void EventSystem::Scroll()
     d.scrollDelta = wheel;
     GameObject* hit = RaycastTopmost(d.position);
     d.pointerCurrentRaycast = hit;
-    Execute<IScrollHandler>(FindHandlerObject<IScrollHandler>(hit), [&d](IScrollHandler& _h) { _h.OnScroll(d); });
+    Execute<IScrollHandler>(FindHandlerObject<IScrollHandler>(hit),
+                            [&d](IScrollHandler& _h) { _h.OnScroll(d); });
 }
 
 void EventSystem::ProcessInput()

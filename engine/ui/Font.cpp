@@ -45,8 +45,8 @@ FontState& State()
 const std::vector<std::string>& SystemFolders()
 {
     static const std::vector<std::string> folders{
-        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF",         "/usr/share/fonts/dejavu",
-        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype",  "/usr/local/share/fonts",
+        "/usr/share/fonts/truetype/dejavu",   "/usr/share/fonts/TTF",      "/usr/share/fonts/dejavu",
+        "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/truetype", "/usr/local/share/fonts",
         "/usr/local/share/fonts/dejavu",      "/opt/homebrew/share/fonts", "/Library/Fonts"};
     return folders;
 }
@@ -178,8 +178,8 @@ int Font::MeasureWidth(std::string_view _utf8) const
     return w;
 }
 
-void Font::RenderLine(std::string_view _utf8, std::vector<unsigned char>& _rgba, int _width, int _height, int _x,
-                      int _y) const
+void Font::RenderLine(std::string_view _utf8, std::vector<unsigned char>& _rgba, int _width, int _height,
+                      int _x, int _y) const
 {
     if (_utf8.empty())
     {

@@ -41,8 +41,8 @@ public:
 
     // Renders one line white with coverage in alpha into an RGBA buffer of _width x _height
     // (top row first) at _x, _y (top-left). Pixels outside the buffer are dropped.
-    void RenderLine(std::string_view _utf8, std::vector<unsigned char>& _rgba, int _width, int _height, int _x,
-                    int _y) const;
+    void RenderLine(std::string_view _utf8, std::vector<unsigned char>& _rgba, int _width, int _height,
+                    int _x, int _y) const;
 
     ~Font();
     Font(const Font&) = delete;

@@ -21,8 +21,8 @@ bool Graphic::HitTest(Vector2 _screenPoint) const
     return r && RectTransformUtility::RectangleContainsScreenPoint(*r, _screenPoint);
 }
 
-void Graphic::AddLocalQuad(DrawContext& _context, const UiRect& _local, const Vector4& _uv, const Color& _color,
-                           const std::shared_ptr<Texture>& _texture) const
+void Graphic::AddLocalQuad(DrawContext& _context, const UiRect& _local, const Vector4& _uv,
+                           const Color& _color, const std::shared_ptr<Texture>& _texture) const
 {
     if (_local.width == 0.0f || _local.height == 0.0f)
     {

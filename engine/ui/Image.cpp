@@ -27,8 +27,14 @@ bool ClipQuad(UiRect& _rect, Vector4& _uv, const UiRect& _clip)
     {
         return false;
     }
-    const auto mapU = [&](float _x) { return _uv.x + (_uv.z - _uv.x) * (_x - _rect.x) / _rect.width; };
-    const auto mapV = [&](float _y) { return _uv.y + (_uv.w - _uv.y) * (_y - _rect.y) / _rect.height; };
+    const auto mapU = [&](float _x)
+    {
+        return _uv.x + (_uv.z - _uv.x) * (_x - _rect.x) / _rect.width;
+    };
+    const auto mapV = [&](float _y)
+    {
+        return _uv.y + (_uv.w - _uv.y) * (_y - _rect.y) / _rect.height;
+    };
     _uv = {mapU(cut.x), mapV(cut.y), mapU(cut.xMax()), mapV(cut.yMax())};
     _rect = cut;
     return true;
@@ -237,7 +243,8 @@ void Image::PopulateRadial(DrawContext& _context, const UiRect& _rect, const Col
         }
         return c + Vector2(cs, sn) * t;
     };
-    static constexpr float kOriginAngles[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi}; // bottom, right, top, left
+    static constexpr float kOriginAngles[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi,
+                                               kPi}; // bottom, right, top, left
     const float start = kOriginAngles[std::clamp(fillOrigin, 0, 3)];
     const float dir = fillClockwise ? -1.0f : 1.0f;
     const float sweep = fill * 2.0f * kPi;

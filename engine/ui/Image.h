@@ -31,8 +31,8 @@ enum class FillMethod
 // fillOrigin values per method.
 namespace FillOrigin
 {
-inline constexpr int kLeft = 0, kRight = 1;             // Horizontal
-inline constexpr int kBottom = 0, kTop = 1;             // Vertical
+inline constexpr int kLeft = 0, kRight = 1;                                                // Horizontal
+inline constexpr int kBottom = 0, kTop = 1;                                                // Vertical
 inline constexpr int kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3; // Radial360
 } // namespace FillOrigin
 

@@ -166,10 +166,10 @@ void LayoutGroup::SetLayout()
         }
     }
     // Along the stack: horizontal factors run left to right, vertical ones top to bottom.
-    const float mainFactor = main == Axis::Horizontal ? HorizontalFactor(childAlignment)
-                                                      : VerticalFactorFromTop(childAlignment);
-    const float crossFactor = cross == Axis::Horizontal ? HorizontalFactor(childAlignment)
-                                                        : VerticalFactorFromTop(childAlignment);
+    const float mainFactor =
+        main == Axis::Horizontal ? HorizontalFactor(childAlignment) : VerticalFactorFromTop(childAlignment);
+    const float crossFactor =
+        cross == Axis::Horizontal ? HorizontalFactor(childAlignment) : VerticalFactorFromTop(childAlignment);
     const float mainStart = main == Axis::Horizontal ? padding.left : padding.top;
     const float crossStart = cross == Axis::Horizontal ? padding.left : padding.top;
 
@@ -188,7 +188,7 @@ void LayoutGroup::SetLayout()
         }
         const float crossPos = crossStart + (inner[x] - crossSize) * crossFactor;
 
-        Vector2 topLeft;  // offset from the group's top-left corner, y measured downwards
+        Vector2 topLeft; // offset from the group's top-left corner, y measured downwards
         Vector2 size;
         topLeft[m] = mainPos;
         topLeft[x] = crossPos;

@@ -46,7 +46,8 @@ public:
     // Sets sizeDelta so that the rectangle's size along the axis becomes _size.
     void SetSizeWithCurrentAnchors(Axis _axis, float _size);
     // Anchors, pivot, position and size in one go (one re-placement).
-    void Set(Vector2 _anchorMin, Vector2 _anchorMax, Vector2 _pivot, Vector2 _anchoredPosition, Vector2 _sizeDelta);
+    void Set(Vector2 _anchorMin, Vector2 _anchorMax, Vector2 _pivot, Vector2 _anchoredPosition,
+             Vector2 _sizeDelta);
 
     // In this object's own canvas units, relative to the pivot (x, y = bottom-left corner).
     UiRect rect() const;

@@ -7,8 +7,8 @@
 namespace engine::ui
 {
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& _rect, Vector2 _screenPoint,
-                                                              Vector2& _local)
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& _rect,
+                                                              Vector2 _screenPoint, Vector2& _local)
 {
     if (!std::isfinite(_screenPoint.x) || !std::isfinite(_screenPoint.y))
     {

@@ -13,7 +13,8 @@ SpriteRef Sprite::Create(std::shared_ptr<Texture> _texture, Vector4 _border, flo
     return Create(std::move(_texture), rect, _border, _pixelsPerUnit);
 }
 
-SpriteRef Sprite::Create(std::shared_ptr<Texture> _texture, Vector4 _rect, Vector4 _border, float _pixelsPerUnit)
+SpriteRef Sprite::Create(std::shared_ptr<Texture> _texture, Vector4 _rect, Vector4 _border,
+                         float _pixelsPerUnit)
 {
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::move(_texture);

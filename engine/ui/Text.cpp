@@ -113,8 +113,9 @@ float Text::preferredHeight() const
 {
     const float scale = CanvasScale();
     const Font* font = Font::Get(WeightOf(bold), PixelSizeFor(fontSize, scale));
-    return font ? static_cast<float>(LayoutText(*font, content, WrapPixels(scale), lineSpacing).height) / scale
-                : 0.0f;
+    return font
+               ? static_cast<float>(LayoutText(*font, content, WrapPixels(scale), lineSpacing).height) / scale
+               : 0.0f;
 }
 
 float Text::PreferredSize(Axis _axis) const

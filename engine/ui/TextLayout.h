@@ -23,11 +23,12 @@ struct TextLine
 struct TextLayoutResult
 {
     std::vector<TextLine> lines;
-    int width = 0;      // the widest line
-    int height = 0;     // lines x line step (last line at the font's height)
-    int lineStep = 0;   // pixels from one line's top to the next
+    int width = 0;    // the widest line
+    int height = 0;   // lines x line step (last line at the font's height)
+    int lineStep = 0; // pixels from one line's top to the next
 };
 
-TextLayoutResult LayoutText(const Font& _font, std::string_view _text, int _wrapWidth, float _lineSpacing = 1.0f);
+TextLayoutResult LayoutText(const Font& _font, std::string_view _text, int _wrapWidth,
+                            float _lineSpacing = 1.0f);
 
 } // namespace engine::ui

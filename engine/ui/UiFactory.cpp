@@ -1,0 +1,101 @@
+#include "engine/ui/UiFactory.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine::ui
+{
+
+Canvas& UiFactory::CreateCanvas(Scene& _scene, std::string _name, int _sortingOrder)
+{
+    GameObject& object = _scene.CreateObject(std::move(_name));
+    object.AddComponent<RectTransform>();
+    object.AddComponent<CanvasScaler>();
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.sortingOrder = _sortingOrder;
+    canvas.UpdateLayout();
+    return canvas;
+}
+
+RectTransform& UiFactory::CreateRect(GameObject& _parent, std::string _name)
+{
+    return _parent.CreateChild(std::move(_name)).AddComponent<RectTransform>();
+}
+
+Image& UiFactory::CreateImage(GameObject& _parent, std::string _name, SpriteRef _sprite, const Color& _color)
+{
+    GameObject& object = CreateRect(_parent, std::move(_name)).gameObject();
+    Image& image = object.AddComponent<Image>();
+    image.SetSprite(std::move(_sprite));
+    image.SetColor(_color);
+    if (image.sprite() && image.sprite()->hasBorder())
+    {
+        image.type = ImageType::Sliced;
+    }
+    return image;
+}
+
+Text& UiFactory::CreateText(GameObject& _parent, std::string _name, std::string _text, int _fontSize,
+                            TextAnchor _alignment)
+{
+    GameObject& object = CreateRect(_parent, std::move(_name)).gameObject();
+    Text& text = object.AddComponent<Text>();
+    text.SetText(std::move(_text));
+    text.fontSize = _fontSize;
+    text.alignment = _alignment;
+    text.raycastTarget = false;
+    return text;
+}
+
+Button& UiFactory::CreateButton(GameObject& _parent, std::string _name, SpriteRef _sprite,
+                                const Color& _color, std::string _label, int _fontSize)
+{
+    Image& image = CreateImage(_parent, std::move(_name), std::move(_sprite), _color);
+    Button& button = image.gameObject().AddComponent<Button>();
+    if (!_label.empty())
+    {
+        Text& label = CreateText(image.gameObject(), "Label", std::move(_label), _fontSize);
+        label.bold = true;
+        Stretch(*label.rectTransform(), RectOffset{12.0f, 12.0f, 4.0f, 4.0f});
+    }
+    return button;
+}
+
+ScrollView UiFactory::CreateScrollView(GameObject& _parent, std::string _name)
+{
+    Image& hitArea = CreateImage(_parent, std::move(_name), nullptr, Color{1.0f, 1.0f, 1.0f, 0.0f});
+    GameObject& root = hitArea.gameObject();
+    RectTransform& viewport = CreateRect(root, "Viewport");
+    Stretch(viewport);
+    viewport.gameObject().AddComponent<RectMask2D>();
+
+    RectTransform& content = CreateRect(viewport.gameObject(), "Content");
+    content.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    VerticalLayoutGroup& column = content.gameObject().AddComponent<VerticalLayoutGroup>();
+    column.childControlWidth = true;
+    column.childForceExpandWidth = true;
+    ContentSizeFitter& fitter = content.gameObject().AddComponent<ContentSizeFitter>();
+    fitter.verticalFit = FitMode::PreferredSize;
+
+    ScrollRect& scroll = root.AddComponent<ScrollRect>();
+    scroll.viewport = &viewport;
+    scroll.content = &content;
+    scroll.horizontal = false;
+    scroll.vertical = true;
+    return ScrollView{scroll, viewport, content, column};
+}
+
+void UiFactory::Stretch(RectTransform& _rect, const RectOffset& _inset)
+{
+    // With anchors on the parent's edges, sizeDelta is the size beyond the parent's and the
+    // position is measured from the centre of the anchored area.
+    const Vector2 pivot = _rect.pivot();
+    const Vector2 size(-_inset.horizontal(), -_inset.vertical());
+    const Vector2 position(_inset.left - pivot.x * _inset.horizontal(),
+                           _inset.bottom - pivot.y * _inset.vertical());
+    _rect.Set({0.0f, 0.0f}, {1.0f, 1.0f}, pivot, position, size);
+}
+
+} // namespace engine::ui
