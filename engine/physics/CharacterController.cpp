@@ -19,6 +19,9 @@ constexpr int kPenetrationIterations = 4;
 constexpr float kEpsilon = 1e-5f;
 // How far below the feet a surface still counts as ground.
 constexpr float kGroundTolerance = 0.02f;
+// How far past an edge contact the surface under it is probed; beyond the rounding that box
+// margins give to edges.
+constexpr float kEdgeProbe = 0.05f;
 
 bool IsFinite(const Vector3& _v)
 {
@@ -46,6 +49,65 @@ public:
     }
 
     bool Walkable(const Vector3& _normal) const { return _normal.y >= minGroundY - 1e-4f; }
+
+    // Contacts on edges: a capsule touching an edge gets a contact normal that leans towards
+    // its axis, unlike any face there. This is the face of the same collider just past the
+    // contact, probed from above; no hit when that face is too steep for the probe to start
+    // above it (a wall anyway).
+    physics_detail::SweepResult FacePast(const physics_detail::SweepResult& _contact)
+    {
+        const Vector3 outward(-_contact.normal.x, 0.0f, -_contact.normal.z);
+        const float length = glm::length(outward);
+        if (length < kEpsilon || _contact.normal.y <= kEpsilon)
+        {
+            return {};
+        }
+        const Vector3 probe = _contact.point + outward / length * kEdgeProbe;
+        physics_detail::QueryFilter solid = filter;
+        solid.skipSeparating = false;
+        physics_detail::SweepResult face = state.Ray(probe + Vector3(0.0f, 4.0f * kEdgeProbe, 0.0f),
+                                                     probe - Vector3(0.0f, kEdgeProbe, 0.0f), solid);
+        if (face.object != _contact.object)
+        {
+            face.hit = false;
+        }
+        return face;
+    }
+
+    // Whether the contact of a downward pass can be stood on: a walkable face, or the edge of
+    // one within the step height above the feet (a step being climbed).
+    bool Supports(const physics_detail::SweepResult& _contact)
+    {
+        if (Walkable(_contact.normal))
+        {
+            return true;
+        }
+        if (_contact.point.y > stepTop)
+        {
+            return false;
+        }
+        const physics_detail::SweepResult face = FacePast(_contact);
+        return face.hit && Walkable(face.normal);
+    }
+
+    // Whether a sideways pass may ride up a walkable contact. A ramp's face, yes; an edge only
+    // within the step height above the feet, as anything higher is a step too tall to climb.
+    bool Climbable(const physics_detail::SweepResult& _contact)
+    {
+        if (!Walkable(_contact.normal))
+        {
+            return false;
+        }
+        if (_contact.point.y <= stepTop)
+        {
+            return true;
+        }
+        const physics_detail::SweepResult face = FacePast(_contact);
+        return face.hit && glm::dot(face.normal, _contact.normal) > 0.999f;
+    }
+
+    // Highest edge a sideways pass may ride up, in world height.
+    void SetStepTop(float _y) { stepTop = _y; }
 
     // Closest contact moving from _position along _direction over _length.
     bool Cast(const Vector3& _position, const Vector3& _direction, float _length, float& _distance,
@@ -123,7 +185,7 @@ public:
             _position += direction * travel;
             Record(result, direction, length);
             Vector3 normal = result.normal;
-            if (Walkable(normal))
+            if (Climbable(result))
             {
                 flags = flags | CollisionFlags::Below;
             }
@@ -175,7 +237,7 @@ public:
             {
                 flags = flags | CollisionFlags::Below;
             }
-            if (Walkable(result.normal))
+            if (Supports(result))
             {
                 break;
             }
@@ -215,6 +277,7 @@ private:
     physics_detail::QueryFilter filter;
     float skin;
     float minGroundY;
+    float stepTop = INFINITY;
     std::vector<ControllerColliderHit>& hits;
     CharacterController& controller;
 };
@@ -288,6 +351,8 @@ CollisionFlags CharacterController::Move(const Vector3& _motion)
     Mover mover(state, body->object.get(), radius, height, skin, slopeLimitDegrees, pendingHits, *this);
 
     const Vector3 start = worldCenter();
+    // The ground under a resting capsule lies a skin below its bottom.
+    mover.SetStepTop(start.y - height * 0.5f - skin + stepHeight);
     CollisionFlags flags = CollisionFlags::None;
     Vector3 position = start;
     if (glm::length(_motion) >= minMove)
@@ -337,10 +402,11 @@ CollisionFlags CharacterController::Move(const Vector3& _motion)
         world->SyncTransforms();
     }
     const float step = Time::deltaTime();
-    lastVelocity = step > 0.0f ? delta / step : Vector3(0.0f);
-    lastFlags = flags;
+    const Vector3 newVelocity = step > 0.0f ? delta / step : Vector3(0.0f);
 
     // Contacts are told after the move, so a handler may move, disable or push things freely.
+    // Meanwhile velocity and flags still tell the motion that led into the contact: a body
+    // stopped by what it pushes would otherwise push with no speed at all.
     const std::vector<ControllerColliderHit> contacts = pendingHits;
     for (const ControllerColliderHit& contact : contacts)
     {
@@ -353,6 +419,8 @@ CollisionFlags CharacterController::Move(const Vector3& _motion)
             receiver->OnControllerColliderHit(contact);
         }
     }
+    lastVelocity = newVelocity;
+    lastFlags = flags;
     return flags;
 }
 

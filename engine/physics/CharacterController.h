@@ -90,7 +90,9 @@ public:
     float worldHeight() const;
 
     // Moves the object by _motion as far as the world lets it; the contacts go to
-    // onColliderHit and to the receivers after the move. A disabled controller does not move.
+    // onColliderHit and to the receivers after the move, while velocity(), collisionFlags()
+    // and isGrounded() still describe the move before (the motion that ran into the contact).
+    // A disabled controller does not move.
     CollisionFlags Move(const Vector3& _motion);
     CollisionFlags collisionFlags() const { return lastFlags; }
     bool isGrounded() const { return HasFlag(lastFlags, CollisionFlags::Below); }

@@ -242,6 +242,31 @@ float PhysicsWorld::State::ReachFrom(const Vector3& _origin, float _maxDistance)
     return std::min(_maxDistance, glm::length(far) + 1.0f);
 }
 
+physics_detail::SweepResult PhysicsWorld::State::Ray(const Vector3& _from, const Vector3& _to,
+                                                     const physics_detail::QueryFilter& _filter)
+{
+    const btVector3 from = ToBt(_from);
+    const btVector3 to = ToBt(_to);
+    RayCallback callback(from, to, _filter);
+    world.rayTest(from, to, callback);
+    physics_detail::SweepResult result;
+    if (callback.hasHit())
+    {
+        btVector3 normal = callback.m_hitNormalWorld.normalized();
+        if (normal.dot(to - from) > 0)
+        {
+            normal = -normal; // triangle meshes are hit from both sides
+        }
+        result.hit = true;
+        result.fraction = callback.m_closestHitFraction;
+        result.point = FromBt(callback.m_hitPointWorld);
+        result.normal = FromBt(normal);
+        result.object = callback.m_collisionObject;
+        result.triangle = callback.triangle;
+    }
+    return result;
+}
+
 physics_detail::SweepResult PhysicsWorld::State::Sweep(const btConvexShape& _shape, const btTransform& _from,
                                                        const btTransform& _to,
                                                        const physics_detail::QueryFilter& _filter)

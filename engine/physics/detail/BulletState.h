@@ -121,6 +121,9 @@ struct PhysicsWorld::State
     std::unordered_map<const MeshData*, std::weak_ptr<physics_detail::MeshShape>> meshCache;
     Vector3 appliedGravity{0.0f, -9.81f, 0.0f};
 
+    // Closest ray hit from _from to _to (the normal faces the ray).
+    physics_detail::SweepResult Ray(const Vector3& _from, const Vector3& _to,
+                                    const physics_detail::QueryFilter& _filter);
     // Closest convex sweep of _shape from _from to _to.
     physics_detail::SweepResult Sweep(const btConvexShape& _shape, const btTransform& _from,
                                       const btTransform& _to, const physics_detail::QueryFilter& _filter);

@@ -1,0 +1,63 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+TEST_F(PhysicsFixture, DynamicBodyFallsAndRestsOnTheFloor)
+{
+    Box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    GameObject& ball = Object("Ball", {0.0f, 3.0f, 0.0f});
+    ball.AddComponent<SphereCollider>(Vector3(0.0f), 0.5f);
+    auto& body = ball.AddComponent<Rigidbody>();
+
+    harness.StepSeconds(0.2);
+    EXPECT_LT(ball.transform().position().y, 3.0f);
+    EXPECT_LT(body.velocity().y, -1.0f);
+    harness.StepSeconds(3.0);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    // Queries see it where it lies.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 5.0f, 0.0f}, -Vectors::up, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Ball");
+    EXPECT_EQ(hit.rigidbody(), &body);
+}
+
+TEST_F(PhysicsFixture, ForcesByModeKinematicAndGravitySwitch)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject& crate = Box("Crate", {0.0f, 0.0f, 0.0f}, Vector3(1.0f));
+    auto& body = crate.AddComponent<Rigidbody>();
+    body.SetMass(2.0f);
+
+    body.AddForce({4.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5f) << "impulse / mass";
+    body.AddForce({1.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+    EXPECT_NEAR(body.velocity().x, 3.0f, 1e-5f);
+    harness.StepSeconds(1.0);
+    EXPECT_NEAR(crate.transform().position().x, 3.0f, 0.1f);
+
+    // Off-centre impulses also turn it.
+    body.SetVelocity(Vector3(0.0f));
+    body.AddForceAtPosition({0.0f, 0.0f, 1.0f}, crate.transform().position() + Vector3(0.5f, 0.0f, 0.0f),
+                            ForceMode::Impulse);
+    EXPECT_GT(glm::length(body.angularVelocity()), 0.1f);
+
+    body.SetIsKinematic(true);
+    body.AddForce({100.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    const Vector3 held = crate.transform().position();
+    harness.StepSeconds(0.5);
+    EXPECT_NEAR(glm::length(crate.transform().position() - held), 0.0f, 1e-5f);
+
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
+    body.SetIsKinematic(false);
+    body.SetVelocity(Vector3(0.0f));
+    body.SetAngularVelocity(Vector3(0.0f));
+    body.SetUseGravity(false);
+    harness.StepSeconds(0.5);
+    EXPECT_NEAR(crate.transform().position().y, held.y, 1e-4f) << "gravity switched off";
+    body.SetUseGravity(true);
+    harness.StepSeconds(0.5);
+    EXPECT_LT(crate.transform().position().y, held.y - 0.5f);
+}
