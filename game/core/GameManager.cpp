@@ -29,7 +29,7 @@ void GameManager::Start()
     {
         return;
     }
-    // TODO: CommonUI::instance->ShowLoadingPanel() once the common overlay exists.
+    // Not yet: CommonUI::instance->ShowLoadingPanel(), once the common overlay exists.
     StartCoroutine(LoadGameData());
 }
 
@@ -46,11 +46,12 @@ engine::Routine GameManager::LoadGameData()
 
 void GameManager::InitiliazeMenuUI()
 {
+    // The menu-side managers come up in this order; those not written yet are noted in place.
     isDataLoaded = true;
-    // TODO: AudioManager::instance->InitiailizeAudioManager() reads the audio switches.
-    // TODO: MenuController::instance->InitializeMenuUI() builds and shows the home screen.
-    // TODO: GunInventoryController::instance->InitializeGunInventoryUI() builds the gun list.
-    // TODO: ShopManager::instance->StartCoroutine(InitializeShopManager()) builds the shop's cards.
+    // Not yet: AudioManager::instance->InitiailizeAudioManager() reads the audio switches.
+    // Not yet: MenuController::instance->InitializeMenuUI() builds and shows the home screen.
+    // Not yet: GunInventoryController::instance->InitializeGunInventoryUI() builds the gun list.
+    // Not yet: ShopManager::instance starts InitializeShopManager(), which builds the shop's cards.
     StartCoroutine(SendFourMntFirebaseEvent());
 }
 
@@ -68,8 +69,10 @@ engine::Routine GameManager::SendFourMntFirebaseEvent()
 
 void GameManager::SendFirebaseEvent(const std::string& _eventName)
 {
-    // TODO: FirebaseManager::instance->CallFirebasEvent(_eventName) once analytics exist.
-    engine::Debug::Log("Analytics event " + _eventName);
+    if (analyticsSender)
+    {
+        analyticsSender->CallFirebasEvent(_eventName);
+    }
 }
 
 void GameManager::OnApplicationPause(bool _paused)
@@ -92,9 +95,10 @@ void GameManager::OnApplicationQuit()
 
 void GameManager::LoadPlayerData()
 {
-    std::optional<PlayerDynamicData> saved = SerializationManager::LoadRecord<PlayerDynamicData>(kPlayerDirectory, kPlayerItem);
-    playerData.playerDynamicData =
-        saved ? std::make_unique<PlayerDynamicData>(std::move(*saved)) : std::make_unique<PlayerDynamicData>();
+    std::optional<PlayerDynamicData> saved =
+        SerializationManager::LoadRecord<PlayerDynamicData>(kPlayerDirectory, kPlayerItem);
+    playerData.playerDynamicData = saved ? std::make_unique<PlayerDynamicData>(std::move(*saved))
+                                         : std::make_unique<PlayerDynamicData>();
 }
 
 engine::FileResult GameManager::SavePlayerData()
@@ -114,18 +118,51 @@ PlayerDynamicData& GameManager::Record()
     return *playerData.playerDynamicData;
 }
 
-const PlayerDynamicData& GameManager::Record() const { return const_cast<GameManager*>(this)->Record(); }
+const PlayerDynamicData& GameManager::Record() const
+{
+    return const_cast<GameManager*>(this)->Record();
+}
 
-int GameManager::GetCoins() { return Record().GetCoins(); }
-void GameManager::SetCoins(int _value) { Record().SetCoins(_value); }
-int GameManager::GetTickets() { return Record().GetTickets(); }
-void GameManager::SetTickets(int _value) { Record().SetTickets(_value); }
-int GameManager::GetCurrentGunIndex() { return Record().GetCurrentGunIndex(); }
-void GameManager::SetCurrentGunIndex(int _value) { Record().SetCurrentGunIndex(_value); }
-int GameManager::GetCompletedStoryLevel() const { return Record().GetCompletedStoryLevel(); }
-void GameManager::SetCompletedStoryLevel(int _value) { Record().SetCompletedStoryLevel(_value); }
-int GameManager::GetCompletedChallengeLevel() const { return Record().GetCompletedChallengeLevel(); }
-void GameManager::SetCompletedChallengeLevel(int _value) { Record().SetCompletedChallengeLevel(_value); }
+int GameManager::GetCoins()
+{
+    return Record().GetCoins();
+}
+void GameManager::SetCoins(int _value)
+{
+    Record().SetCoins(_value);
+}
+int GameManager::GetTickets()
+{
+    return Record().GetTickets();
+}
+void GameManager::SetTickets(int _value)
+{
+    Record().SetTickets(_value);
+}
+int GameManager::GetCurrentGunIndex()
+{
+    return Record().GetCurrentGunIndex();
+}
+void GameManager::SetCurrentGunIndex(int _value)
+{
+    Record().SetCurrentGunIndex(_value);
+}
+int GameManager::GetCompletedStoryLevel() const
+{
+    return Record().GetCompletedStoryLevel();
+}
+void GameManager::SetCompletedStoryLevel(int _value)
+{
+    Record().SetCompletedStoryLevel(_value);
+}
+int GameManager::GetCompletedChallengeLevel() const
+{
+    return Record().GetCompletedChallengeLevel();
+}
+void GameManager::SetCompletedChallengeLevel(int _value)
+{
+    Record().SetCompletedChallengeLevel(_value);
+}
 
 void GameManager::AddPurchasedGunIndex(int _gunIndex)
 {
@@ -135,17 +172,32 @@ void GameManager::AddPurchasedGunIndex(int _gunIndex)
     record.SetCurrentGunIndex(_gunIndex);
 }
 
-void GameManager::AddPurchasedGunSkin(int _gunIndex, int _skinIndex) { Record().AddPurchasedGunSkin(_gunIndex, _skinIndex); }
-std::vector<PurchasedGunData>& GameManager::GetPurchasedGunsData() { return Record().GetPurchasedGunData(); }
-PurchasedGunData* GameManager::GetPurchasedGunDataIndex(int _gunIndex) { return Record().GetPurchasedGunDataByIndex(_gunIndex); }
-bool GameManager::IsGunIndexPurchased(int _gunIndex) { return Record().IsGunIndexPresent(_gunIndex); }
+void GameManager::AddPurchasedGunSkin(int _gunIndex, int _skinIndex)
+{
+    Record().AddPurchasedGunSkin(_gunIndex, _skinIndex);
+}
+std::vector<PurchasedGunData>& GameManager::GetPurchasedGunsData()
+{
+    return Record().GetPurchasedGunData();
+}
+PurchasedGunData* GameManager::GetPurchasedGunDataIndex(int _gunIndex)
+{
+    return Record().GetPurchasedGunDataByIndex(_gunIndex);
+}
+bool GameManager::IsGunIndexPurchased(int _gunIndex)
+{
+    return Record().IsGunIndexPresent(_gunIndex);
+}
 
 void GameManager::SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinIndex)
 {
     Record().SetSelectedSkinIndex(_gunIndex, _skinIndex);
 }
 
-int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex) { return Record().GetSelectedSkinIndex(_gunIndex); }
+int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex)
+{
+    return Record().GetSelectedSkinIndex(_gunIndex);
+}
 
 bool GameManager::IsModeUnlocked(int _modeIndex) const
 {

@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/platform/Files.h"
 #include "engine/time/Routine.h"
+#include "game/core/AnalyticsSender.h"
 #include "game/core/GunData.h"
 #include "game/core/PlayerDynamicData.h"
 #include "game/levels/LevelManager.h"
@@ -24,10 +25,13 @@ public:
     // The live game manager; a copy brought by a reloaded menu scene destroys its own object.
     static engine::Handle<GameManager> instance;
 
-    PlayerData playerData;      // owns the live record once loaded
-    std::vector<GunData> guns;  // the gun catalogue, set by the scene builder
-    LevelManager levelManager;  // the mode and level catalogue, set by the scene builder
-    bool isDataLoaded = false;  // true once start-up loading has finished
+    PlayerData playerData;     // owns the live record once loaded
+    std::vector<GunData> guns; // the gun catalogue, set by the scene builder
+    LevelManager levelManager; // the mode and level catalogue, set by the scene builder
+    bool isDataLoaded = false; // true once start-up loading has finished
+    // Not owned. Set by the analytics manager, which outlives the game manager or clears it
+    // when it goes; empty means events are dropped.
+    AnalyticsSender* analyticsSender = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -66,6 +70,7 @@ public:
     // False, with an error in the log, for an index outside the catalogue.
     bool IsGunUnLocked(int _gunIndex) const;
 
+    // Hands the event to the analytics sender, if there is one yet.
     void SendFirebaseEvent(const std::string& _eventName);
 
     int fourMinuteCounter() const { return minuteCounter; }

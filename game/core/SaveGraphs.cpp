@@ -2,6 +2,7 @@
 
 #include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
+#include "game/core/VectorSurrogates.h"
 
 #include <limits>
 #include <string_view>
@@ -112,12 +113,9 @@ public:
 
     NodeId Vector(const engine::Vector3& _value)
     {
-        // As the vector surrogate writes it: x, y, z.
-        return ClassBuilder("Vector3", kLibrary)
-            .AddPrimitive("x", Primitive::Single(_value.x))
-            .AddPrimitive("y", Primitive::Single(_value.y))
-            .AddPrimitive("z", Primitive::Single(_value.z))
-            .Build(graph, true);
+        ClassBuilder vector("Vector3", kLibrary);
+        Vector3Surrogate::GetObjectData(_value, vector);
+        return vector.Build(graph, true);
     }
 
 private:
@@ -354,16 +352,6 @@ private:
         return value != nullptr;
     }
 
-    bool Single(const ClassNode& _node, std::string_view _name, float& _out)
-    {
-        const Value* value = PrimitiveMember(_node, _name, PrimitiveType::Single);
-        if (value)
-        {
-            _out = value->primitive.AsSingle();
-        }
-        return value != nullptr;
-    }
-
     // A class-typed member; _out stays null for a null value.
     template <typename Fits>
     bool Object(const ClassNode& _node, std::string_view _name, Fits _fits, const ClassNode*& _out)
@@ -399,7 +387,14 @@ private:
             return Fail("member '" + std::string(_name) + "' holds a " + vector->layout->name +
                         ", not a Vector3");
         }
-        return Single(*vector, "x", _out.x) && Single(*vector, "y", _out.y) && Single(*vector, "z", _out.z);
+        std::string reason;
+        const std::optional<engine::Vector3> value = Vector3Surrogate::SetObjectData(*vector, &reason);
+        if (!value)
+        {
+            return Fail(std::move(reason));
+        }
+        _out = *value;
+        return true;
     }
 
     // The list's _size and its _items node; the items must be at least _size long.

@@ -70,6 +70,12 @@ engine::FileResult SerializationManager::Save(const std::string& directoryName, 
         return engine::FileResult::Failure(error);
     }
     const engine::Bytes bytes = EncodeSaveFile(saveData);
+    if (bytes.empty())
+    {
+        // Never replace a good save with nothing.
+        engine::Debug::LogError("cannot save " + path->string() + ": the record cannot be encoded");
+        return engine::FileResult::Failure("the record cannot be encoded");
+    }
     engine::FileResult result = engine::WriteFileAtomically(*path, bytes);
     if (!result.ok)
     {
@@ -78,7 +84,8 @@ engine::FileResult SerializationManager::Save(const std::string& directoryName, 
     return result;
 }
 
-std::optional<SavedRecord> SerializationManager::Load(const std::string& directoryName, const std::string& itemName)
+std::optional<SavedRecord> SerializationManager::Load(const std::string& directoryName,
+                                                      const std::string& itemName)
 {
     std::string error;
     const std::optional<fs::path> path = ItemPath(directoryName, itemName, &error);
@@ -112,7 +119,8 @@ void SerializationManager::LogWrongRecordType(const std::string& _directoryName,
     FailedToLoad(fs::path(_directoryName) / _itemName, "the file holds another kind of record");
 }
 
-engine::FileResult SerializationManager::SaveAsset(const std::string& directoryName, const std::string& itemName,
+engine::FileResult SerializationManager::SaveAsset(const std::string& directoryName,
+                                                   const std::string& itemName,
                                                    const engine::Bytes& saveObject)
 {
     std::string error;
@@ -142,7 +150,8 @@ std::optional<engine::Image> SerializationManager::LoadImage(const std::string& 
     return engine::DecodeImage(*bytes);
 }
 
-void SerializationManager::DeleteFileInDirectory(const std::string& _directoryName, const std::string& _fileName)
+void SerializationManager::DeleteFileInDirectory(const std::string& _directoryName,
+                                                 const std::string& _fileName)
 {
     std::string error;
     const std::optional<fs::path> path = ItemPath(_directoryName, _fileName, &error);
@@ -156,8 +165,8 @@ void SerializationManager::DeleteFileInDirectory(const std::string& _directoryNa
     {
         if (fs::remove(*path, ec))
         {
-            engine::Debug::Log("File '" + _fileName + "' deleted successfully from directory '" + _directoryName +
-                               "'.");
+            engine::Debug::Log("File '" + _fileName + "' deleted successfully from directory '" +
+                               _directoryName + "'.");
         }
         else
         {

@@ -53,7 +53,8 @@ public:
                                         const engine::Bytes& saveObject);
 
     // The PNG or JPEG image in the file; none if it is missing or not an image.
-    static std::optional<engine::Image> LoadImage(const std::string& directoryName, const std::string& imageName);
+    static std::optional<engine::Image> LoadImage(const std::string& directoryName,
+                                                  const std::string& imageName);
 
     // Deletes the file if it exists; logs whether it did.
     static void DeleteFileInDirectory(const std::string& _directoryName, const std::string& _fileName);
@@ -63,8 +64,8 @@ public:
     static void ClearAllData();
 
     // <root>/<directory>/<item>, or none (with the reason) if a name is not a plain name.
-    static std::optional<std::filesystem::path> ItemPath(const std::string& _directoryName,
-                                                         const std::string& _itemName, std::string* _error = nullptr);
+    static std::optional<std::filesystem::path>
+    ItemPath(const std::string& _directoryName, const std::string& _itemName, std::string* _error = nullptr);
 
 private:
     static void LogWrongRecordType(const std::string& _directoryName, const std::string& _itemName);

@@ -77,7 +77,8 @@ std::string Replace(std::string _text, const std::string& _from, const std::stri
     return _text;
 }
 
-std::filesystem::path Write(const testing_support::TempDir& _dir, const std::string& _name, const std::string& _text)
+std::filesystem::path Write(const testing_support::TempDir& _dir, const std::string& _name,
+                            const std::string& _text)
 {
     const std::filesystem::path path = _dir.path() / _name;
     std::ofstream(path, std::ios::binary) << _text;
@@ -150,13 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"StainLevelOutOfRange", "\"stainLevel\": 2", "\"stainLevel\": 7",
                 "14: guns[1].stainLevel: expected an integer from 1 to 4"},
         // The lexer reads one character past a number; a number ending its line stays on it.
-        BadFile{"RatingAtEndOfLine", "\"oily\": 0,", "\"oily\": 6\n,", "13: guns[1].oily: expected an integer from 0 to 5"},
-        BadFile{"FractionalRating", "\"angle\": 2", "\"angle\": 2.5", "9: guns[1].angle: expected an integer from 0 to 5"},
-        BadFile{"NoSkins", "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": [ { \"skinCoinsPrice\": 0, \"skinTicketsPrice\": 0, "
-                           "\"skinSprite\": \"s\", \"skinMaterial\": \"m\" } ]",
-                "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": []", "3: guns[0].gunSkins: expected an array of at least 1 entry"},
-        BadFile{"MissingField", "\"gunName\": \"Blaster\",", "", "4: guns[1].gunName: missing (expected a non-empty string)"},
-        BadFile{"UnknownField", "\"oily\": 0,", "\"oily\": 0, \"oilyness\": 3,", "13: guns[1].oilyness: unknown field"},
+        BadFile{"RatingAtEndOfLine", "\"oily\": 0,", "\"oily\": 6\n,",
+                "13: guns[1].oily: expected an integer from 0 to 5"},
+        BadFile{"FractionalRating", "\"angle\": 2", "\"angle\": 2.5",
+                "9: guns[1].angle: expected an integer from 0 to 5"},
+        BadFile{
+            "NoSkins",
+            "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": [ { \"skinCoinsPrice\": 0, \"skinTicketsPrice\": 0, "
+            "\"skinSprite\": \"s\", \"skinMaterial\": \"m\" } ]",
+            "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": []",
+            "3: guns[0].gunSkins: expected an array of at least 1 entry"},
+        BadFile{"MissingField", "\"gunName\": \"Blaster\",", "",
+                "4: guns[1].gunName: missing (expected a non-empty string)"},
+        BadFile{"UnknownField", "\"oily\": 0,", "\"oily\": 0, \"oilyness\": 3,",
+                "13: guns[1].oilyness: unknown field"},
         BadFile{"SkinWithoutSprite", "\"skinSprite\": \"b1\"", "\"skinSprite\": \"\"",
                 "19: guns[1].gunSkins[1].skinSprite: expected a non-empty string"},
         BadFile{"StartingGunNotFree", "\"gunPrice\": 0", "\"gunPrice\": 50",
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "12: storyLevels[1].modeType: expected VehicleMode, HouseMode or AirFlyingMode"},
         BadFile{"MissingMode", "\"HouseMode\": { \"modeName\": \"HOUSES\", \"levelToUnlock\": 0 },", "",
                 "2: modes.HouseMode: missing (expected an object)"},
-        BadFile{"LockedStoryMode", "\"modeName\": \"STORY\", \"levelToUnlock\": 0", "\"modeName\": \"STORY\", \"levelToUnlock\": 1",
+        BadFile{"LockedStoryMode", "\"modeName\": \"STORY\", \"levelToUnlock\": 0",
+                "\"modeName\": \"STORY\", \"levelToUnlock\": 1",
                 "3: modes.StoryMode.levelToUnlock: expected an integer from 0 to 0"},
         BadFile{"UnreachableMode", "\"levelToUnlock\": 2", "\"levelToUnlock\": 3",
                 "7: modes.AirFlyingMode.levelToUnlock: expected an integer from 0 to 2"},
@@ -203,13 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContentLoader, RefusesWhatIsNotADesignerFile)
 {
     testing_support::TempDir dir;
-    EXPECT_EQ(LoadGunCatalogue(dir.path() / "none.json").error, (dir.path() / "none.json").string() + ": no such file");
+    EXPECT_EQ(LoadGunCatalogue(dir.path() / "none.json").error,
+              (dir.path() / "none.json").string() + ": no such file");
     const std::filesystem::path empty = Write(dir, "empty.json", "");
-    EXPECT_EQ(LoadGunCatalogue(empty).error.rfind(empty.string() + ":1: ", 0), 0u) << LoadGunCatalogue(empty).error;
+    EXPECT_EQ(LoadGunCatalogue(empty).error.rfind(empty.string() + ":1: ", 0), 0u)
+        << LoadGunCatalogue(empty).error;
     const std::filesystem::path deep = Write(dir, "deep.json", std::string(100000, '['));
     EXPECT_EQ(LoadGunCatalogue(deep).error, deep.string() + ":1: nested deeper than 64 levels");
     const std::filesystem::path noGuns = Write(dir, "noguns.json", "{\"guns\": []}");
-    EXPECT_EQ(LoadGunCatalogue(noGuns).error, noGuns.string() + ":1: guns: expected an array of at least 1 entry");
+    EXPECT_EQ(LoadGunCatalogue(noGuns).error,
+              noGuns.string() + ":1: guns: expected an array of at least 1 entry");
     const std::filesystem::path array = Write(dir, "array.json", "[1, 2]");
     EXPECT_EQ(LoadLevelCatalogue(array).error, array.string() + ":1: expected an object");
 }
@@ -250,7 +262,8 @@ TEST(ShippedContent, LoadsAndKeepsItsPromises)
         const std::vector<int> ofMode = levels.LevelsOfMode(themed);
         ASSERT_GE(ofMode.size(), 3u) << ModeTypeName(themed);
         // A themed mode opens no earlier than the story progress that reaches its first level.
-        EXPECT_GE(levels.modesData[static_cast<int>(themed)].levelToUnlock, ofMode.front()) << ModeTypeName(themed);
+        EXPECT_GE(levels.modesData[static_cast<int>(themed)].levelToUnlock, ofMode.front())
+            << ModeTypeName(themed);
     }
 }
 

@@ -37,6 +37,13 @@ LevelManager Levels()
     return levels;
 }
 
+// Stands in for the analytics manager.
+struct RecordingSender : AnalyticsSender
+{
+    std::vector<std::string> events;
+    void CallFirebasEvent(const std::string& _eventName) override { events.push_back(_eventName); }
+};
+
 class GameManagerScenario : public testing::Test
 {
 protected:
@@ -66,6 +73,7 @@ protected:
         harness.LoadScene(0);
         harness.Step();
         EXPECT_TRUE(GameManager::instance);
+        GameManager::instance->analyticsSender = &analytics;
         return *GameManager::instance;
     }
 
@@ -76,6 +84,7 @@ protected:
     }
 
     testing_support::TempDir dir;
+    RecordingSender analytics; // outlives the harness and its game manager
     testing_support::Harness harness;
 };
 
@@ -151,7 +160,8 @@ TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesGiveANewPlayerAndStayUnti
         }
         const engine::Bytes before = engine::ReadFileBytes(run.path() / "pl" / "pldata").value();
 
-        game.RegisterScene(0, "Menu", [](engine::Scene& _scene)
+        game.RegisterScene(0, "Menu",
+                           [](engine::Scene& _scene)
                            { _scene.CreateObject("GameManager").AddComponent<GameManager>(); });
         game.LoadScene(0);
         game.Step(3);
@@ -183,7 +193,7 @@ TEST_F(GameManagerScenario, ASecondGameManagerFromAReloadedMenuDestroysItself)
     // The first timer runs on from where it was.
     harness.Step(static_cast<int>(240 / testing_support::Harness::kFrameStep) + 1);
     EXPECT_EQ(first.fourMinuteCounter(), 8);
-    EXPECT_EQ(harness.log().Count("fourMntEvent_8"), 1);
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"fourMntEvent_4", "fourMntEvent_8"}));
 }
 
 TEST_F(GameManagerScenario, FourMinuteEventsRunOnRealTimeWhileTheGameIsPaused)
@@ -191,11 +201,9 @@ TEST_F(GameManagerScenario, FourMinuteEventsRunOnRealTimeWhileTheGameIsPaused)
     StartGame();
     engine::Time::SetTimeScale(0.0f);
     harness.Step(8 * 60, 1.0);
-    EXPECT_EQ(harness.log().Count("fourMntEvent_4"), 1);
-    EXPECT_EQ(harness.log().Count("fourMntEvent_8"), 1);
-    EXPECT_EQ(harness.log().Count("fourMntEvent_12"), 0);
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"fourMntEvent_4", "fourMntEvent_8"}));
     harness.Step(2, 1.0);
-    EXPECT_EQ(harness.log().Count("fourMntEvent_"), 2);
+    EXPECT_EQ(analytics.events.size(), 2u);
 }
 
 TEST_F(GameManagerScenario, UnlockRulesFollowStoryProgress)

@@ -106,7 +106,8 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(_seconds);
         while (err.find(_text) == std::string::npos)
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadSome(errors, err, static_cast<int>(left.count())))
             {
                 return false;
@@ -173,6 +174,21 @@ Finished RunJetwash(const std::vector<std::string>& _args, const std::string& _s
     return process.Wait();
 }
 
+nlohmann::json NewPlayer()
+{
+    return nlohmann::json::parse(R"({"type": "PlayerDynamicData", "coins": 100, "tickets": 2,
+        "currentGunIndex": 0, "completedStoryLevel": 0, "completedChallengeLevel": 0,
+        "purchasedGunData": [{"gunIndex": 0, "selectedSkinIndex": 0, "purchasedSkinIndexes": [0]}]})");
+}
+
+// What `jetwash save show` prints for the file; null if it fails.
+nlohmann::json Shown(const fs::path& _file)
+{
+    const Finished shown = RunJetwash({"save", "show", _file.string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    return shown.exitCode == 0 ? nlohmann::json::parse(shown.out, nullptr, false) : nlohmann::json();
+}
+
 TEST(JetwashProcess, SigtermSavesANewPlayerThatTheInspectorShows)
 {
     testing_support::TempDir data;
@@ -185,12 +201,41 @@ TEST(JetwashProcess, SigtermSavesANewPlayerThatTheInspectorShows)
     EXPECT_NE(finished.err.find("Called On Quit"), std::string::npos);
     ASSERT_TRUE(fs::exists(data.path() / "pl" / "pldata"));
 
-    const Finished shown = RunJetwash({"save", "show", (data.path() / "pl" / "pldata").string()});
-    ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const nlohmann::json json = nlohmann::json::parse(shown.out);
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"type": "PlayerDynamicData", "coins": 100, "tickets": 2,
-        "currentGunIndex": 0, "completedStoryLevel": 0, "completedChallengeLevel": 0,
-        "purchasedGunData": [{"gunIndex": 0, "selectedSkinIndex": 0, "purchasedSkinIndexes": [0]}]})"));
+    EXPECT_EQ(Shown(data.path() / "pl" / "pldata"), NewPlayer());
+}
+
+TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheNextSave)
+{
+    PlayerDynamicData rich;
+    rich.SetCoins(5000);
+    const engine::Bytes valid = EncodeSaveFile(rich);
+    // Header, then a primitive array that claims two billion Int32s and holds none.
+    const engine::Bytes hugeArray = {0x00, 0x01, 0,    0, 0, 0xff, 0xff, 0xff, 0xff, 0x01, 0,   0, 0, 0, 0, 0,
+                                     0,    0x0f, 0x01, 0, 0, 0,    0xf0, 0xff, 0xff, 0x7f, 0x08};
+    const std::vector<std::pair<std::string, engine::Bytes>> files = {
+        {"text", engine::Bytes{'h', 'e', 'l', 'l', 'o'}},
+        {"cut in half",
+         engine::Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2))},
+        {"array larger than the file", hugeArray},
+        {"a level state", EncodeSaveFile(GameData(4))},
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        SCOPED_TRACE(name);
+        testing_support::TempDir data;
+        const fs::path player = data.path() / "pl" / "pldata";
+        ASSERT_TRUE(engine::WriteFileAtomically(player, bytes).ok);
+        Process game({"--headless", "--verbose", "--data-dir", data.path().string()});
+        ASSERT_TRUE(game.WaitForError("Failed to load Data", 60));
+        // Running on a fresh record leaves the file alone...
+        ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
+        EXPECT_EQ(engine::ReadFileBytes(player).value(), bytes);
+        // ...until the game saves on quitting.
+        game.Signal(SIGTERM);
+        const Finished finished = game.Wait();
+        EXPECT_EQ(finished.exitCode, 0) << finished.err;
+        EXPECT_EQ(Shown(player), NewPlayer());
+    }
 }
 
 TEST(JetwashProcess, PutWritesWhatShowPrints)
@@ -214,7 +259,8 @@ TEST(JetwashProcess, PutWritesWhatShowPrints)
     EXPECT_EQ(nlohmann::json::parse(shown.out), nlohmann::json::parse(level));
     EXPECT_NE(shown.out.find("\"x\": 1.1,"), std::string::npos) << shown.out;
 
-    const std::string player = R"({"type": "PlayerDynamicData", "coins": -5, "tickets": 9, "currentGunIndex": 3,
+    const std::string player =
+        R"({"type": "PlayerDynamicData", "coins": -5, "tickets": 9, "currentGunIndex": 3,
         "completedStoryLevel": 4, "completedChallengeLevel": 1, "purchasedGunData": [
         {"gunIndex": 0, "selectedSkinIndex": 1, "purchasedSkinIndexes": [0, 1]},
         {"gunIndex": 3, "selectedSkinIndex": 0, "purchasedSkinIndexes": []}]})";
@@ -294,9 +340,10 @@ TEST(JetwashProcess, BadContentStopsStartUpWithOneMessage)
     testing_support::TempDir content;
     testing_support::TempDir data;
     fs::copy_file(fs::path(JETWASH_CONTENT_DIR) / "levels.json", content.path() / "levels.json");
-    ASSERT_TRUE(engine::WriteFileAtomically(content.path() / "guns.json", std::string("{\n  \"guns\": 3\n}\n")).ok);
-    const Finished run = RunJetwash({"--headless", "--frames", "5", "--data-dir", data.path().string(), "--content-dir",
-                              content.path().string()});
+    ASSERT_TRUE(
+        engine::WriteFileAtomically(content.path() / "guns.json", std::string("{\n  \"guns\": 3\n}\n")).ok);
+    const Finished run = RunJetwash({"--headless", "--frames", "5", "--data-dir", data.path().string(),
+                                     "--content-dir", content.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "jetwash: " + (content.path() / "guns.json").string() +
                            ":2: guns: expected an array of at least 1 entry\n");

@@ -65,8 +65,8 @@ TEST_P(Completion, AdvancesProgressAndPicksTheNextLevel)
     manager.selectedModeType = c.mode;
     manager.selectedCurrentLevel = c.completedLevel;
 
-    const bool replay =
-        c.mode == ModeType::ChallengeMode ? manager.OnChallengeLevelCompleted() : manager.OnStoryLevelCompleted();
+    const bool replay = c.mode == ModeType::ChallengeMode ? manager.OnChallengeLevelCompleted()
+                                                          : manager.OnStoryLevelCompleted();
 
     EXPECT_EQ(replay, c.replay);
     EXPECT_EQ(manager.selectedCurrentLevel, c.nextSelection);

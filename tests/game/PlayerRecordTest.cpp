@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{0, 0, {0}}, {3, 0, {}}}},
         RecordCase{"SkinOfAGunNotOwnedAddsTheGunWithThatSkinOnly",
-                   [](PlayerDynamicData& _r) { _r.AddPurchasedGunSkin(5, 2); }, {{0, 0, {0}}, {5, 2, {2}}}},
-        RecordCase{"OwnedSkinIsSelectedNotAddedAgain", [](PlayerDynamicData& _r) { _r.AddPurchasedGunSkin(0, 0); },
+                   [](PlayerDynamicData& _r) { _r.AddPurchasedGunSkin(5, 2); },
+                   {{0, 0, {0}}, {5, 2, {2}}}},
+        RecordCase{"OwnedSkinIsSelectedNotAddedAgain",
+                   [](PlayerDynamicData& _r) { _r.AddPurchasedGunSkin(0, 0); },
                    {{0, 0, {0}}}},
         RecordCase{"SkinsKeepTheirOrderAndTheLastOneIsSelected",
                    [](PlayerDynamicData& _r)
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(_r.GetSelectedSkinIndex(7), 0);
                    },
                    {{0, 0, {0}}}},
-        RecordCase{"SelectingASkinNotOwnedIsAllowed", [](PlayerDynamicData& _r) { _r.SetSelectedSkinIndex(0, 4); },
+        RecordCase{"SelectingASkinNotOwnedIsAllowed",
+                   [](PlayerDynamicData& _r) { _r.SetSelectedSkinIndex(0, 4); },
                    {{0, 4, {0}}}},
         RecordCase{"RemovingTheSelectedSkinKeepsItSelected",
                    [](PlayerDynamicData& _r)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@ TEST(SaveCrash, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
     std::mt19937 random(std::random_device{}());
     int lastSeen = 0;
     int advanced = 0;
+    int midSave = 0;
     constexpr int kRounds = 300;
     for (int round = 0; round < kRounds; ++round)
     {
@@ -58,7 +60,17 @@ TEST(SaveCrash, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
-        const std::optional<PlayerDynamicData> loaded = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+        // A temporary file left behind shows the kill came in the middle of a save.
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "pl"))
+        {
+            if (entry.path().filename() != "pldata")
+            {
+                std::filesystem::remove(entry.path());
+                ++midSave;
+            }
+        }
+        const std::optional<PlayerDynamicData> loaded =
+            SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
         ASSERT_TRUE(loaded) << "round " << round;
         const int n = loaded->GetCoins() - 100;
         ASSERT_GE(n, lastSeen) << "round " << round;
@@ -68,6 +80,7 @@ TEST(SaveCrash, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
     }
     // Most rounds got at least one save through; the rest were killed before their first.
     EXPECT_GT(advanced, kRounds / 4);
+    EXPECT_GT(midSave, 0);
     engine::Application::SetPersistentDataPath("");
 }
 

@@ -65,7 +65,8 @@ TEST_F(SaveStorage, SaveCreatesTheDirectoryAndLoadReturnsTheRecord)
     EXPECT_EQ(SerializationManager::LoadRecord<GameData>("st", "4stdata"), LevelState());
 
     ASSERT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
-    const std::optional<PlayerDynamicData> player = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    const std::optional<PlayerDynamicData> player =
+        SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
     ASSERT_TRUE(player);
     EXPECT_EQ(*player, ThreeGuns());
     EXPECT_EQ(player->GetPurchasedGunData(),
@@ -92,7 +93,9 @@ TEST_F(SaveStorage, MissingFileLoadsAsNothingWithoutALogLine)
 TEST_F(SaveStorage, UnreadableFilesLoadAsNothingAndStayInPlace)
 {
     const std::vector<std::pair<std::string, std::string>> damaged = {
-        {"empty", ""}, {"text", "not a save file"}, {"cut", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01", 10)}};
+        {"empty", ""},
+        {"text", "not a save file"},
+        {"cut", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01", 10)}};
     for (const auto& [item, bytes] : damaged)
     {
         WriteText(Root() / "pl" / item, bytes);
@@ -125,12 +128,14 @@ TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)
 TEST_F(SaveStorage, NamesThatCouldLeaveTheDataDirectoryAreRefused)
 {
     const std::vector<std::pair<std::string, std::string>> paths = {
-        {"", "pldata"}, {"pl", ""}, {"..", "pldata"}, {"pl", ".."}, {"../x", "pldata"}, {"pl", "a/b"}, {"/tmp", "x"},
-        {".", "x"}};
+        {"", "pldata"},     {"pl", ""},    {"..", "pldata"}, {"pl", ".."},
+        {"../x", "pldata"}, {"pl", "a/b"}, {"/tmp", "x"},    {".", "x"}};
     for (const auto& [directory, item] : paths)
     {
-        EXPECT_FALSE(SerializationManager::Save(directory, item, PlayerDynamicData()).ok) << directory << "|" << item;
-        EXPECT_FALSE(SerializationManager::SaveAsset(directory, item, engine::Bytes{1, 2}).ok) << directory << "|" << item;
+        EXPECT_FALSE(SerializationManager::Save(directory, item, PlayerDynamicData()).ok)
+            << directory << "|" << item;
+        EXPECT_FALSE(SerializationManager::SaveAsset(directory, item, engine::Bytes{1, 2}).ok)
+            << directory << "|" << item;
         EXPECT_FALSE(SerializationManager::Load(directory, item)) << directory << "|" << item;
     }
     EXPECT_TRUE(fs::is_empty(Root()));
@@ -181,7 +186,8 @@ TEST_F(SaveStorage, ImagesComeBackAsTheyWereSaved)
     image.height = 2;
     for (int i = 0; i < 6; ++i)
     {
-        image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(40 * i), 7, static_cast<uint8_t>(255 - i), 255});
+        image.rgba.insert(image.rgba.end(),
+                          {static_cast<uint8_t>(40 * i), 7, static_cast<uint8_t>(255 - i), 255});
     }
     ASSERT_TRUE(SerializationManager::SaveAsset("img", "shot", engine::EncodePng(image)).ok);
     const std::optional<engine::Image> loaded = SerializationManager::LoadImage("img", "shot");
