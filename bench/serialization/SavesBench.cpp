@@ -1,0 +1,205 @@
+// Loading and saving the player record (8 owned guns) and a level state (40 cleanable objects)
+// with our codec, beside mono's BinaryFormatter loading and saving the same files in the same
+// run (the interop peer in its timing mode, as a child process, before our benchmarks start).
+// Each benchmark reports mono's time per operation and the ratio ours / mono; without mono it
+// says so and reports ours only.
+//   JETWASH_MONO_ITERATIONS   operations mono times per file (default 20000)
+
+#include "MonoPeer.h"
+#include "engine/platform/Files.h"
+#include "game/core/SaveGraphs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+PlayerDynamicData PlayerWithEightGuns()
+{
+    PlayerDynamicData player;
+    player.SetCoins(126400);
+    player.SetTickets(9);
+    player.SetCompletedStoryLevel(12);
+    player.SetCompletedChallengeLevel(5);
+    for (int gun = 1; gun < 8; ++gun)
+    {
+        for (int skin = 0; skin <= gun % 3 + 1; ++skin)
+        {
+            player.AddPurchasedGunSkin(gun, skin);
+        }
+    }
+    player.SetCurrentGunIndex(7);
+    return player;
+}
+
+GameData LevelWithFortyObjects()
+{
+    GameData level(40);
+    for (size_t i = 0; i < level.cleanedObjects.size(); i += 2)
+    {
+        level.cleanedObjects[i] = true;
+    }
+    level.playerPos = {14.25f, 0.9f, -32.5f};
+    level.playerRot = {0.0f, 137.0f, 0.0f};
+    level.isSit = true;
+    return level;
+}
+
+struct MonoTimes
+{
+    double loadNs = 0.0;
+    double saveNs = 0.0;
+};
+
+struct SaveFile
+{
+    engine::Bytes bytes;
+    std::optional<MonoTimes> mono;
+};
+
+std::map<std::string, SaveFile> files;
+
+// "load_ns 123.4" lines of the peer's output.
+std::optional<MonoTimes> ParseTimes(const std::string& _output)
+{
+    std::istringstream lines(_output);
+    std::string key;
+    double value = 0.0;
+    MonoTimes times;
+    int found = 0;
+    while (lines >> key >> value)
+    {
+        if (key == "load_ns")
+        {
+            times.loadNs = value;
+            ++found;
+        }
+        else if (key == "save_ns")
+        {
+            times.saveNs = value;
+            ++found;
+        }
+    }
+    return found == 2 ? std::optional<MonoTimes>(times) : std::nullopt;
+}
+
+// Writes each record's file and has mono time it, if it can.
+void PrepareFiles()
+{
+    files["player"].bytes = EncodeSaveFile(PlayerWithEightGuns());
+    files["level"].bytes = EncodeSaveFile(LevelWithFortyObjects());
+
+    std::string error;
+    const std::optional<std::filesystem::path> peer =
+        interop::BuildPeer(JETWASH_PEER_SOURCE, JETWASH_PEER_DIR, error);
+    if (!peer)
+    {
+        std::printf("bench_saves: no mono peer, reporting ours only (%s)\n", error.c_str());
+        return;
+    }
+    const char* iterations = std::getenv("JETWASH_MONO_ITERATIONS");
+    const std::filesystem::path dir = std::filesystem::path(JETWASH_PEER_DIR) / "bench-files";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (auto& [name, file] : files)
+    {
+        const std::filesystem::path path = dir / (name + ".bin");
+        const engine::FileResult written = engine::WriteFileAtomically(path, file.bytes);
+        if (!written.ok)
+        {
+            std::printf("bench_saves: cannot write %s: %s\n", path.c_str(), written.error.c_str());
+            continue;
+        }
+        const interop::PeerRun run =
+            interop::RunPeer(*peer, {"bench", path.string(), iterations ? iterations : "20000"});
+        file.mono = run.exitCode == 0 ? ParseTimes(run.output) : std::nullopt;
+        if (!file.mono)
+        {
+            std::printf("bench_saves: mono could not time %s:\n%s\n", name.c_str(), run.output.c_str());
+        }
+        else
+        {
+            std::printf("bench_saves: mono on %s (%zu bytes): load %.0f ns, save %.0f ns\n", name.c_str(),
+                        file.bytes.size(), file.mono->loadNs, file.mono->saveNs);
+        }
+    }
+}
+
+// Times the loop itself as well, so the ratio to mono can be reported beside it.
+template <class Body> void TimedLoop(benchmark::State& _state, const SaveFile& _file, bool _load, Body _body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : _state)
+    {
+        _body();
+    }
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    const double oursNs = elapsed.count() / static_cast<double>(_state.iterations());
+    _state.counters["bytes"] = static_cast<double>(_file.bytes.size());
+    if (_file.mono)
+    {
+        const double monoNs = _load ? _file.mono->loadNs : _file.mono->saveNs;
+        _state.counters["mono_ns"] = monoNs;
+        _state.counters["ours/mono"] = oursNs / monoNs;
+    }
+}
+
+void Load(benchmark::State& _state, const char* _name)
+{
+    const SaveFile& file = files.at(_name);
+    TimedLoop(_state, file, true,
+              [&]
+              {
+                  DecodedSave decoded = DecodeSaveFile(file.bytes);
+                  if (!decoded.record)
+                  {
+                      _state.SkipWithError(decoded.error.c_str());
+                  }
+                  benchmark::DoNotOptimize(decoded);
+              });
+}
+
+void Save(benchmark::State& _state, const char* _name)
+{
+    const SaveFile& file = files.at(_name);
+    const DecodedSave decoded = DecodeSaveFile(file.bytes);
+    if (!decoded.record)
+    {
+        _state.SkipWithError(decoded.error.c_str());
+        return;
+    }
+    TimedLoop(_state, file, false,
+              [&]
+              {
+                  engine::Bytes bytes = EncodeSaveFile(*decoded.record);
+                  benchmark::DoNotOptimize(bytes);
+              });
+}
+
+} // namespace
+
+int main(int _argc, char** _argv)
+{
+    benchmark::Initialize(&_argc, _argv);
+    if (benchmark::ReportUnrecognizedArguments(_argc, _argv))
+    {
+        return 1;
+    }
+    PrepareFiles();
+    benchmark::RegisterBenchmark("LoadPlayerRecord", Load, "player");
+    benchmark::RegisterBenchmark("SavePlayerRecord", Save, "player");
+    benchmark::RegisterBenchmark("LoadLevelState", Load, "level");
+    benchmark::RegisterBenchmark("SaveLevelState", Save, "level");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
