@@ -277,6 +277,11 @@ void SdlInput::HandleSdlEvent(const void* _sdlEvent)
             Input::CancelAll();
             State().fingers.clear();
         }
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && Input::cursorLocked())
+        {
+            // A lock asked for while no window had focus could not grab one: grab it now.
+            Input::SetCursorLocked(true);
+        }
         break;
     default:
         break;

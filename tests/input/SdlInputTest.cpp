@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using engine::Input;
 using engine::KeyCode;
 using engine::SdlInput;
@@ -178,6 +180,21 @@ TEST_F(SdlInputTest, LosingFocusLiftsHeldInput)
     Send(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
     Input::BeginFrame();
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlInputTest, RegainingFocusAppliesALockAgain)
+{
+    std::vector<bool> applied;
+    Input::SetCursorLockHandler([&applied](bool _locked) { applied.push_back(_locked); });
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Send(focus); // not locked: nothing to apply
+    Input::SetCursorLocked(true);
+    Send(focus);
+    EXPECT_EQ(applied, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(Input::cursorLocked());
+    Input::SetCursorLockHandler(nullptr);
 }
 
 TEST_F(SdlInputTest, NullAndUnknownEventsAreHarmless)
