@@ -137,6 +137,52 @@ void Mixer::Advance(Voice& _voice, int _frames, double _step)
     }
 }
 
+namespace
+{
+// Mixes frames while both interpolation points lie inside the clip (position below _limit, the
+// last frame's index), so the loop needs no wrap or end test. Returns the frames mixed.
+template <int ClipChannels, bool MonoOut>
+int MixRun(const float* _data, double& _pos, double _step, double _limit, float* _out, int _frames,
+           int _stride, float _gain)
+{
+    double p = _pos;
+    int f = 0;
+    for (; f < _frames && p < _limit; ++f)
+    {
+        const int i = static_cast<int>(p);
+        const float t = static_cast<float>(p - i);
+        const float* a = _data + static_cast<size_t>(i) * ClipChannels;
+        const float* b = a + ClipChannels;
+        const float left = a[0] + (b[0] - a[0]) * t;
+        const float right = ClipChannels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+        float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_stride);
+        if constexpr (MonoOut)
+        {
+            frame[0] += 0.5f * (left + right) * _gain;
+        }
+        else
+        {
+            frame[0] += left * _gain;
+            frame[1] += right * _gain;
+        }
+        p += _step;
+    }
+    _pos = p;
+    return f;
+}
+
+using RunFunction = int (*)(const float*, double&, double, double, float*, int, int, float);
+
+RunFunction RunFor(int _clipChannels, int _outChannels)
+{
+    if (_clipChannels > 1)
+    {
+        return _outChannels == 1 ? &MixRun<2, true> : &MixRun<2, false>;
+    }
+    return _outChannels == 1 ? &MixRun<1, true> : &MixRun<1, false>;
+}
+} // namespace
+
 void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, double _step, float _gain)
 {
     const AudioClip& clip = *_voice.clip;
@@ -144,9 +190,11 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
     const int length = clip.samples();
     const int clipChannels = clip.channels();
     const double end = static_cast<double>(length);
+    const double lastFrame = end - 1.0;
+    const RunFunction run = RunFor(clipChannels, _channels);
     double pos = _voice.position;
 
-    for (int f = 0; f < _frames; ++f)
+    for (int f = 0; f < _frames;)
     {
         if (pos >= end)
         {
@@ -157,19 +205,18 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
             }
             pos = std::fmod(pos, end);
         }
-        const int i = static_cast<int>(pos);
-        const float t = static_cast<float>(pos - i);
-        int j = i + 1;
-        if (j >= length)
+        float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_channels);
+        if (pos < lastFrame)
         {
-            j = _voice.loop ? 0 : i;
+            f += run(data, pos, _step, lastFrame, frame, _frames - f, _channels, _gain);
+            continue;
         }
-        const float* a = data + static_cast<size_t>(i) * static_cast<size_t>(clipChannels);
-        const float* b = data + static_cast<size_t>(j) * static_cast<size_t>(clipChannels);
+        // Past the last frame: towards the first one when looping, else held.
+        const float t = static_cast<float>(pos - lastFrame);
+        const float* a = data + static_cast<size_t>(length - 1) * static_cast<size_t>(clipChannels);
+        const float* b = _voice.loop ? data : a;
         const float left = a[0] + (b[0] - a[0]) * t;
         const float right = clipChannels > 1 ? a[1] + (b[1] - a[1]) * t : left;
-
-        float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_channels);
         if (_channels == 1)
         {
             frame[0] += 0.5f * (left + right) * _gain;
@@ -180,6 +227,7 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
             frame[1] += right * _gain;
         }
         pos += _step;
+        ++f;
     }
     _voice.position = pos;
     if (!_voice.loop && pos >= end)

@@ -111,8 +111,9 @@ TEST(MixerTest, LoopingWrapsAndInterpolatesAcrossTheJoin)
 
 TEST(MixerTest, ChannelLayouts)
 {
-    const AudioClipPtr mono = Clip({0.5f});
-    const AudioClipPtr stereo = Clip({0.2f, 0.6f}, 2);
+    // Three frames: the first two take the mixer's inner run, the last its end of clip.
+    const AudioClipPtr mono = Clip({0.5f, 0.25f, 0.125f});
+    const AudioClipPtr stereo = Clip({0.2f, 0.6f, 0.4f, 0.0f, 0.1f, 0.3f}, 2);
     struct Case
     {
         const char* what;
@@ -121,17 +122,21 @@ TEST(MixerTest, ChannelLayouts)
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {"mono to both sides", mono, 2, {0.5f, 0.5f}},
-        {"stereo keeps its sides", stereo, 2, {0.2f, 0.6f}},
-        {"stereo averaged for mono", stereo, 1, {0.4f}},
-        {"extra channels stay silent", stereo, 4, {0.2f, 0.6f, 0.0f, 0.0f}},
+        {"mono to both sides", mono, 2, {0.5f, 0.5f, 0.25f, 0.25f, 0.125f, 0.125f}},
+        {"mono stays mono", mono, 1, {0.5f, 0.25f, 0.125f}},
+        {"stereo keeps its sides", stereo, 2, {0.2f, 0.6f, 0.4f, 0.0f, 0.1f, 0.3f}},
+        {"stereo averaged for mono", stereo, 1, {0.4f, 0.2f, 0.2f}},
+        {"extra channels stay silent",
+         stereo,
+         4,
+         {0.2f, 0.6f, 0.0f, 0.0f, 0.4f, 0.0f, 0.0f, 0.0f, 0.1f, 0.3f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Mixer mixer;
         mixer.Start(*c.clip, 1.0f, false);
-        ExpectSamples(Render(mixer, 1, c.channels), c.expected);
+        ExpectSamples(Render(mixer, 3, c.channels), c.expected);
     }
 }
 

@@ -1,0 +1,161 @@
+// One second of 48 kHz stereo mixed from 32 looping voices, in the 1024-frame blocks the sound
+// device asks for, beside a plain copy of the same number of output bytes. Two mixes: clips at
+// the rates the game's sounds have (44.1 kHz mono effects, 22.05 kHz stereo music, so every
+// voice is resampled) and clips already at the device's rate.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace
+{
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+constexpr int kVoices = 32;
+constexpr int kBlock = 1024;
+constexpr size_t kOutputFloats = static_cast<size_t>(kRate) * kChannels;
+
+AudioClipPtr Noise(int _channels, int _rate, float _seconds, std::uint32_t _seed)
+{
+    std::vector<float> samples(static_cast<size_t>(_seconds * static_cast<float>(_rate)) * _channels);
+    std::uint32_t state = _seed;
+    for (float& s : samples)
+    {
+        state = state * 1664525u + 1013904223u;
+        s = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+    return AudioClip::Create("noise", std::move(samples), _channels, _rate);
+}
+
+// 32 voices at 1/32 volume each, so the sum stays in range as a real mix would.
+struct Mix
+{
+    std::vector<AudioClipPtr> clips;
+    Mixer mixer;
+    std::vector<float> out = std::vector<float>(kOutputFloats);
+
+    explicit Mix(bool _deviceRate)
+    {
+        for (int i = 0; i < kVoices; ++i)
+        {
+            const bool music = i % 4 == 0;
+            const int rate = _deviceRate ? kRate : (music ? 22050 : 44100);
+            clips.push_back(
+                Noise(music ? 2 : 1, rate, music ? 3.0f : 1.3f, static_cast<std::uint32_t>(i + 1)));
+            mixer.Start(*clips.back(), 1.0f / kVoices, true);
+        }
+    }
+
+    void RenderSecond()
+    {
+        for (int done = 0; done < kRate; done += kBlock)
+        {
+            const int frames = std::min(kBlock, kRate - done);
+            mixer.Render(out.data() + static_cast<size_t>(done) * kChannels, frames, kChannels, kRate);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+};
+
+void SetBytes(benchmark::State& _state)
+{
+    _state.SetBytesProcessed(static_cast<std::int64_t>(_state.iterations()) *
+                             static_cast<std::int64_t>(kOutputFloats * sizeof(float)));
+}
+
+void BM_Mix32VoicesResampled(benchmark::State& _state)
+{
+    Mix mix(false);
+    for (auto _ : _state)
+    {
+        mix.RenderSecond();
+    }
+    _state.counters["voices"] = mix.mixer.activeVoiceCount();
+    SetBytes(_state);
+}
+BENCHMARK(BM_Mix32VoicesResampled)->Unit(benchmark::kMicrosecond);
+
+void BM_Mix32VoicesDeviceRate(benchmark::State& _state)
+{
+    Mix mix(true);
+    for (auto _ : _state)
+    {
+        mix.RenderSecond();
+    }
+    _state.counters["voices"] = mix.mixer.activeVoiceCount();
+    SetBytes(_state);
+}
+BENCHMARK(BM_Mix32VoicesDeviceRate)->Unit(benchmark::kMicrosecond);
+
+// The reference: copying one second of finished output, the least any mixer must do.
+void BM_MemcpySecond(benchmark::State& _state)
+{
+    std::vector<float> source(kOutputFloats, 0.25f);
+    std::vector<float> out(kOutputFloats);
+    for (auto _ : _state)
+    {
+        std::memcpy(out.data(), source.data(), kOutputFloats * sizeof(float));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetBytes(_state);
+}
+BENCHMARK(BM_MemcpySecond)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then each mix's cost over the copy's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& _runs) override
+    {
+        for (const Run& run : _runs)
+        {
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(_runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto reference = times.find("BM_MemcpySecond");
+        if (reference == times.end() || reference->second <= 0.0)
+        {
+            return;
+        }
+        for (const char* ours : {"BM_Mix32VoicesResampled", "BM_Mix32VoicesDeviceRate"})
+        {
+            if (const auto found = times.find(ours); found != times.end())
+            {
+                std::printf("%s / memcpy of the same output: %.1f (one second of sound in %.2f ms)\n", ours,
+                            found->second / reference->second, found->second / 1000.0);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int _argc, char** _argv)
+{
+    benchmark::Initialize(&_argc, _argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
