@@ -47,7 +47,11 @@ void CheckGraphRoundTrip(const engine::nrbf::Graph& _graph)
     {
         Broken("the writer refuses a graph the reader accepted: " + written.error);
     }
-    const engine::nrbf::ReadResult again = engine::nrbf::ReadGraph(written.bytes);
+    // The written file may be smaller than the input (objects nothing refers to are dropped),
+    // so it may hold more nulls per byte than the input did.
+    engine::nrbf::ReadLimits limits;
+    limits.nullsPerByte = limits.maxValues;
+    const engine::nrbf::ReadResult again = engine::nrbf::ReadGraph(written.bytes, limits);
     if (!again.graph)
     {
         Broken("the reader refuses what the writer wrote: " + again.error);

@@ -442,6 +442,10 @@ private:
             return Fail("a list of " + std::string(_element) + " holds " + std::to_string(size) +
                         " items in an array of " + std::to_string(length));
         }
+        if (!TakeItems(size))
+        {
+            return false;
+        }
         if (array)
         {
             _out.assign(array->elements.begin(), array->elements.begin() + static_cast<std::ptrdiff_t>(size));
@@ -464,6 +468,10 @@ private:
             return Fail("a list of System.Int32 holds " + std::to_string(size) + " items in an array of " +
                         std::to_string(length));
         }
+        if (!TakeItems(size))
+        {
+            return false;
+        }
         _out.clear();
         for (size_t i = 0; i < size; ++i)
         {
@@ -472,7 +480,21 @@ private:
         return true;
     }
 
+    // References let one list stand in many places, so a small file could decode to a huge
+    // record; the items decoded in all are held to what a save file may hold.
+    bool TakeItems(size_t _count)
+    {
+        if (_count > itemBudget)
+        {
+            return Fail("the file's lists hold more than " + std::to_string(kSaveLimits.maxValues) +
+                        " items in all");
+        }
+        itemBudget -= _count;
+        return true;
+    }
+
     const Graph& graph;
+    size_t itemBudget = kSaveLimits.maxValues;
 };
 
 } // namespace

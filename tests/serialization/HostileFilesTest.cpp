@@ -30,6 +30,16 @@ GameData SomeLevel()
     return level;
 }
 
+PlayerDynamicData ManyGuns(int _count)
+{
+    PlayerDynamicData player;
+    for (int gun = 1; gun < _count; ++gun)
+    {
+        player.AddPurchasedGun(gun);
+    }
+    return player;
+}
+
 // A header, library 2 "L", and the start of class A (id 1) with one member of _type.
 NrbfBytes OneMemberClass(std::uint8_t _type, std::int32_t _id = 1)
 {
@@ -328,6 +338,23 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
         {"null position", SomeLevel(),
          [](Graph& _g) { MemberValue(ClassNamed(_g, "GameData"), "playerPos") = Value::Null(); },
          "member 'playerPos' of class GameData is null"},
+        // References let a small file name one big list many times; what it decodes to may
+        // not grow beyond what a file may hold.
+        {"one big skin list shared by every gun", ManyGuns(300),
+         [](Graph& _g)
+         {
+             const Value shared = MemberValue(ClassNamed(_g, "PurchasedGunData"), "purchasedSkinIndexes");
+             ClassNode& list = std::get<ClassNode>(_g.at(shared.node));
+             PrimitiveArrayNode items{PrimitiveType::Int32,
+                                      std::vector<Primitive>(4000, Primitive::Int32(1))};
+             MemberValue(list, "_items") = Value::Ref(_g.Add(std::move(items)));
+             MemberValue(list, "_size") = Value::Of(Primitive::Int32(4000));
+             for (int gun = 0; gun < 300; ++gun)
+             {
+                 MemberValue(ClassNamed(_g, "PurchasedGunData", gun), "purchasedSkinIndexes") = shared;
+             }
+         },
+         "more than"},
         {"flags of the wrong type", SomeLevel(),
          [](Graph& _g)
          {
