@@ -139,6 +139,8 @@ TEST_F(AudioSourceTest, OneShotPlaysOverTheClipWithoutReplacingIt)
     source->PlayOneShot(click);
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
+    harness.Step();
+    EXPECT_EQ(audio.lastPeak(), 0.0f); // silent, not merely forgotten
     source->PlayOneShot(nullptr);
     EXPECT_TRUE(harness.log().Contains("PlayOneShot was called with no clip"));
 }
