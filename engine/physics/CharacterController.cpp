@@ -44,6 +44,7 @@ public:
           minGroundY(std::cos(glm::radians(_slopeLimit))), hits(_hits), controller(_controller)
     {
         filter.ignore = _self;
+        filter.ignoreHierarchy = &_controller.transform();
         filter.hitTriggers = false;
         filter.skipSeparating = true;
     }

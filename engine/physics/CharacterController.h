@@ -1,7 +1,8 @@
 #pragma once
 
-// A character capsule moved by Move(): a kinematic sweep-and-slide against every other
-// non-trigger collider. The capsule stays upright; its radius, height and centre may change
+// A character capsule moved by Move(): a kinematic sweep-and-slide against every non-trigger
+// collider but those of its own object and its children (a capsule collider beside it, a held
+// tool). The capsule stays upright; its radius, height and centre may change
 // at run time and scale with the object (radius by the larger of |scale.x| and |scale.z|,
 // height and centre by the scale). Move lifts by stepOffset, slides sideways, then settles
 // down, so steps lower than stepOffset are climbed and surfaces steeper than slopeLimit are

@@ -213,6 +213,16 @@ bool Accepts(const QueryFilter& _filter, const btCollisionObject* _object)
     {
         return false;
     }
+    if (_filter.ignoreHierarchy)
+    {
+        for (const Transform* t = &collider->transform(); t; t = t->parent())
+        {
+            if (t == _filter.ignoreHierarchy)
+            {
+                return false;
+            }
+        }
+    }
     const int layer = collider->gameObject().layer();
     if (layer < 0 || layer >= Layers::kCount ||
         ((static_cast<unsigned>(_filter.layerMask) >> layer) & 1u) == 0)

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
@@ -167,6 +168,21 @@ TEST_F(CharacterFixture, RadiusHeightAndScaleChangeTheCapsuleAtRunTime)
     ASSERT_TRUE(Physics::Raycast(top, -Vectors::up, hit));
     EXPECT_EQ(hit.gameObject()->name(), "Player");
     EXPECT_NEAR(hit.point.y, position().y + 0.5f + 1.5f, 0.02f);
+}
+
+TEST_F(CharacterFixture, CollidersOfItsOwnObjectAndChildrenDoNotHoldItBack)
+{
+    // The player body carries a capsule collider of the controller's size, and a held tool.
+    player->AddComponent<CapsuleCollider>(Vector3(0.0f), 0.5f, 2.0f, CapsuleDirection::Y);
+    GameObject& tool = Object("Tool", position() + Vector3(0.6f, 0.0f, 0.0f));
+    tool.AddComponent<BoxCollider>(Vector3(0.0f), Vector3(0.4f));
+    tool.transform().SetParent(&player->transform());
+
+    const Vector3 start = position();
+    Walk({2.0f, 0.0f, 0.0f}, 25); // 1 unit
+    EXPECT_NEAR(position().x, start.x + 1.0f, 0.01f);
+    EXPECT_NEAR(position().y, start.y, 0.02f);
+    EXPECT_TRUE(controller->isGrounded());
 }
 
 TEST_F(CharacterFixture, CeilingAboveAndDisabledControllerDoesNotMove)

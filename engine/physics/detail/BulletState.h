@@ -85,7 +85,8 @@ struct QueryFilter
 {
     int layerMask = kAllLayers;
     bool hitTriggers = true;
-    const btCollisionObject* ignore = nullptr; // the querying character itself
+    const btCollisionObject* ignore = nullptr;  // the querying character itself
+    const Transform* ignoreHierarchy = nullptr; // and the colliders of its object and children
     const ExcludeSet* exclude = nullptr;
     // Sweeps of characters: skip contacts whose surface faces along the motion.
     bool skipSeparating = false;
