@@ -467,6 +467,24 @@ private:
         return true;
     }
 
+    // A member name that occurs twice, or null. Sorted, not pairwise: a file may describe a
+    // class with a great many members.
+    static const std::string* RepeatedName(const std::vector<MemberInfo>& _members)
+    {
+        std::vector<const std::string*> names;
+        names.reserve(_members.size());
+        for (const MemberInfo& member : _members)
+        {
+            names.push_back(&member.name);
+        }
+        std::sort(names.begin(), names.end(),
+                  [](const std::string* _a, const std::string* _b) { return *_a < *_b; });
+        const auto twice =
+            std::adjacent_find(names.begin(), names.end(),
+                               [](const std::string* _a, const std::string* _b) { return *_a == *_b; });
+        return twice == names.end() ? nullptr : *twice;
+    }
+
     bool ReadClass(RecordType _type, bool _inline, NodeId& _node)
     {
         std::int32_t id = 0;
@@ -511,16 +529,9 @@ private:
                     return false;
                 }
             }
-            for (size_t i = 0; i < described->members.size(); ++i)
+            if (const std::string* twice = RepeatedName(described->members))
             {
-                for (size_t k = 0; k < i; ++k)
-                {
-                    if (described->members[k].name == described->members[i].name)
-                    {
-                        return Fail("class " + described->name + " has two members named '" +
-                                    described->members[i].name + "'");
-                    }
-                }
+                return Fail("class " + described->name + " has two members named '" + *twice + "'");
             }
             for (MemberInfo& member : described->members)
             {

@@ -3,7 +3,9 @@
 #include "engine/serialization/RecordTypes.h"
 
 #include <deque>
+#include <functional>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace engine::nrbf
@@ -11,6 +13,26 @@ namespace engine::nrbf
 
 namespace
 {
+
+// Hashes and compares class descriptions by what they say, not where they live.
+struct LayoutHash
+{
+    size_t operator()(const ClassLayout* _layout) const
+    {
+        const std::hash<std::string> text;
+        size_t hash = text(_layout->name) ^ (text(_layout->library) << 1);
+        for (const MemberInfo& member : _layout->members)
+        {
+            hash = hash * 31 + text(member.name);
+        }
+        return hash;
+    }
+};
+
+struct LayoutEqual
+{
+    bool operator()(const ClassLayout* _a, const ClassLayout* _b) const { return _a == _b || *_a == *_b; }
+};
 
 // Structs nest inline; a graph deeper than this is refused rather than written.
 constexpr size_t kMaxInlineDepth = 256;
@@ -114,15 +136,12 @@ private:
     // The library's id, declaring it first if this is its first use.
     std::int32_t LibraryId(const std::string& _library)
     {
-        for (const auto& [name, id] : libraries)
+        if (const auto known = libraries.find(_library); known != libraries.end())
         {
-            if (name == _library)
-            {
-                return id;
-            }
+            return known->second;
         }
         const std::int32_t id = NewId();
-        libraries.emplace_back(_library, id);
+        libraries.emplace(_library, id);
         U8(RecordType::BinaryLibrary);
         I32(id);
         String(_library);
@@ -161,14 +180,8 @@ private:
     // The id of the object first written with an equal class description, or 0.
     std::int32_t DescribedAs(const ClassLayout& _layout) const
     {
-        for (const auto& [layout, id] : described)
-        {
-            if (layout == &_layout || *layout == _layout)
-            {
-                return id;
-            }
-        }
-        return 0;
+        const auto known = described.find(&_layout);
+        return known == described.end() ? 0 : known->second;
     }
 
     void WriteClassHeader(const ClassNode& _node, std::int32_t _id)
@@ -218,7 +231,7 @@ private:
         {
             I32(libraryId);
         }
-        described.emplace_back(&layout, _id);
+        described.emplace(&layout, _id);
     }
 
     void WriteTopLevel(NodeId _node)
@@ -431,8 +444,9 @@ private:
     std::vector<std::int32_t> ids; // per node; 0 until the node is given an id
     std::int32_t nextId = 1;
     std::deque<NodeId> queue;
-    std::vector<std::pair<std::string, std::int32_t>> libraries;
-    std::vector<std::pair<const ClassLayout*, std::int32_t>> described;
+    std::unordered_map<std::string, std::int32_t> libraries;
+    // Keyed by the description's content: equal descriptions of separate objects share one.
+    std::unordered_map<const ClassLayout*, std::int32_t, LayoutHash, LayoutEqual> described;
 };
 
 } // namespace

@@ -93,6 +93,9 @@ std::vector<HostileCase> HostileCases()
     add("duplicate member names",
         NrbfBytes().Header().Library(2, "L").U8(5).I32(1).Str("A").I32(2).Str("m").Str("m"),
         "two members named");
+    add("duplicate member names apart",
+        NrbfBytes().Header().Library(2, "L").U8(5).I32(1).Str("A").I32(3).Str("m").Str("n").Str("m"),
+        "two members named 'm'");
     add("dangling reference", OneMemberClass(2).I32(2).U8(9).I32(7).End(), "never defines");
     add("root not in file", NrbfBytes().Header(5).U8(6).I32(1).Str("a").End(), "root object 5");
     add("reference cycle", OneMemberClass(2).I32(2).U8(9).I32(3).U8(1).I32(3).I32(1).U8(9).I32(1).End(),
