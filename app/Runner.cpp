@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
 
 #include <charconv>
@@ -137,6 +138,7 @@ int RunGame(const Options& _options)
     const int inputListener = PlatformEvents::AddListener(SdlInput::HandleSdlEvent);
     Renderer renderer(std::move(backend));
     InputSystem input;
+    ui::EventSystem uiEvents; // touches to the widgets, after InputSystem in the frame
     // Headless plays silently; a window opens the sound device, or plays silently without one.
     AudioEngine audio(_options.headless);
 
@@ -149,6 +151,7 @@ int RunGame(const Options& _options)
     {
         World world(clock);
         world.AddSystem(input);
+        world.AddSystem(uiEvents);
         world.AddSystem(renderer);
         world.AddSystem(audio);
         bool screenshotAsked = false;
@@ -199,6 +202,7 @@ int RunGame(const Options& _options)
         world.Quit();
         world.RemoveSystem(audio);
         world.RemoveSystem(renderer);
+        world.RemoveSystem(uiEvents);
         world.RemoveSystem(input);
     }
     PlatformEvents::RemoveListener(inputListener);

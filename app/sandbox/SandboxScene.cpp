@@ -1,6 +1,7 @@
 #include "sandbox/SandboxScene.h"
 
 #include "sandbox/SandboxCleaner.h"
+#include "sandbox/SandboxHud.h"
 #include "sandbox/SandboxSpray.h"
 #include "sandbox/SandboxTextures.h"
 
@@ -166,6 +167,7 @@ void BuildSandboxScene(Scene& _scene)
     auto& spray = _scene.CreateObject("Spray").AddComponent<sandbox::SandboxSpray>();
     spray.cleaner = &cleaner;
     spray.nozzle = &nozzle;
+    sandbox::BuildSandboxHud(_scene, cleaner);
 }
 
 void RegisterSandboxScene(SceneManager& _scenes)
