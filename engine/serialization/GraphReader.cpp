@@ -98,7 +98,26 @@ private:
         NodeId node;
         size_t count;      // slots to fill
         size_t filled = 0; // slots read so far
+        // What the slots are declared as, held here because reading a record may add nodes,
+        // which moves the owner: the class's description (shared, never copied per slot) or
+        // the array's element type.
+        std::shared_ptr<const ClassLayout> layout;
+        TypeInfo elementType;
     };
+
+    Frame FrameOf(NodeId _node, size_t _count) const
+    {
+        Frame frame{_node, _count};
+        if (const auto* object = graph.Get<ClassNode>(_node))
+        {
+            frame.layout = object->layout;
+        }
+        else
+        {
+            frame.elementType = std::get<ObjectArrayNode>(graph.at(_node)).elementType;
+        }
+        return frame;
+    }
 
     struct Fixup
     {
@@ -181,7 +200,10 @@ private:
         return true;
     }
 
-    bool String(std::string& _out, const char* _what)
+    // A class, member or library name: a string held to the name limit.
+    bool Name(std::string& _out, const char* _what) { return String(_out, _what, limits.maxNameLength); }
+
+    bool String(std::string& _out, const char* _what, size_t _maxLength = std::numeric_limits<size_t>::max())
     {
         // Length as a 7-bit varint of at most five bytes.
         std::uint32_t length = 0;
@@ -201,6 +223,11 @@ private:
             {
                 break;
             }
+        }
+        if (length > _maxLength)
+        {
+            return Fail(std::string(_what) + " of " + std::to_string(length) + " bytes is longer than " +
+                        std::to_string(_maxLength));
         }
         if (length > Remaining())
         {
@@ -403,7 +430,7 @@ private:
     {
         std::int32_t id = 0;
         std::string name;
-        if (!I32(id, "a library record") || !String(name, "a library name"))
+        if (!I32(id, "a library record") || !Name(name, "a library name"))
         {
             return false;
         }
@@ -426,11 +453,11 @@ private:
         case BinaryType::PrimitiveArray:
             return PrimitiveCode(_type.primitive);
         case BinaryType::SystemClass:
-            return String(_type.className, "a class name");
+            return Name(_type.className, "a class name");
         case BinaryType::Class:
         {
             std::int32_t libraryId = 0;
-            if (!String(_type.className, "a class name") || !I32(libraryId, "a library id"))
+            if (!Name(_type.className, "a class name") || !I32(libraryId, "a library id"))
             {
                 return false;
             }
@@ -512,7 +539,7 @@ private:
         {
             auto described = std::make_shared<ClassLayout>();
             std::int32_t count = 0;
-            if (!String(described->name, "a class name") || !Count(count, "member count"))
+            if (!Name(described->name, "a class name") || !Count(count, "member count"))
             {
                 return false;
             }
@@ -524,7 +551,7 @@ private:
             described->members.resize(static_cast<size_t>(count));
             for (MemberInfo& member : described->members)
             {
-                if (!String(member.name, "a member name"))
+                if (!Name(member.name, "a member name"))
                 {
                     return false;
                 }
@@ -684,7 +711,7 @@ private:
     bool ReadValues(NodeId _node, size_t _count)
     {
         std::vector<Frame> frames;
-        frames.push_back({_node, _count});
+        frames.push_back(FrameOf(_node, _count));
         while (!frames.empty())
         {
             Frame& frame = frames.back();
@@ -707,7 +734,7 @@ private:
                     return Fail("structs nest more than " + std::to_string(limits.maxDepth) + " deep");
                 }
                 const size_t members = std::get<ClassNode>(graph.at(*inlineNode)).values.size();
-                frames.push_back({*inlineNode, members}); // invalidates frame
+                frames.push_back(FrameOf(*inlineNode, members)); // invalidates frame
             }
         }
         return true;
@@ -730,13 +757,8 @@ private:
     {
         const size_t slot = _frame.filled;
         _filled = 1;
-        // Copies: reading a record may add nodes, which moves the owner.
-        const Node& owner = graph.at(_frame.node);
-        const auto* object = std::get_if<ClassNode>(&owner);
-        const bool inClass = object != nullptr;
-        const std::string className = inClass ? object->layout->name : std::string();
-        const TypeInfo type =
-            inClass ? object->layout->members[slot].type : std::get<ObjectArrayNode>(owner).elementType;
+        const bool inClass = _frame.layout != nullptr;
+        const TypeInfo& type = inClass ? _frame.layout->members[slot].type : _frame.elementType;
         if (type.kind == BinaryType::Primitive)
         {
             Primitive value;
@@ -784,7 +806,7 @@ private:
                 }
                 if (inClass)
                 {
-                    return Fail("a run of nulls among the members of class " + className);
+                    return Fail("a run of nulls among the members of class " + _frame.layout->name);
                 }
                 if (run < 1 || static_cast<size_t>(run) > _frame.count - slot)
                 {

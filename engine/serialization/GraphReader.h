@@ -29,6 +29,9 @@ struct ReadLimits
     // millions of nulls, and each costs memory. Writers leave nulls only in the spare room of
     // lists, far below this.
     size_t nullsPerByte = 64;
+    // Class, member and library names, in bytes: work done per object on its class's name
+    // stays small however many objects share the class.
+    size_t maxNameLength = 4096;
 };
 
 struct ReadResult

@@ -30,7 +30,8 @@ const std::string kGunListName = kListPrefix + "PurchasedGunData, " + kLibrary +
 const std::string kIntListName = kListPrefix + "System.Int32, " + kCoreLibrary + "]]";
 
 // Saves files small enough for any real player; anything bigger is not ours.
-constexpr engine::nrbf::ReadLimits kSaveLimits{1u << 16, 1u << 20, 8};
+constexpr engine::nrbf::ReadLimits kSaveLimits{
+    .maxRecords = 1u << 16, .maxValues = 1u << 20, .maxDepth = 8, .maxNameLength = 512};
 
 // A list grown by Add calls only: capacity 0, then 4, doubling.
 int ListCapacity(size_t _count)

@@ -69,8 +69,10 @@ std::vector<HostileCase> HostileCases()
     add("unknown record type", NrbfBytes().Header().U8(0x42), "record type 66");
     add("reference at top level", NrbfBytes().Header().U8(9).I32(1), "record type 9");
     add("class without members record", NrbfBytes().Header().U8(3), "record type 3");
-    add("huge string length", NrbfBytes().Header().U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x07),
-        "ends inside a library name");
+    add("huge string length", NrbfBytes().Header().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x07),
+        "ends inside a string");
+    add("huge name length", NrbfBytes().Header().U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x07),
+        "a library name of 2147483647 bytes is longer than 4096");
     add("overlong varint", NrbfBytes().Header().U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f),
         "bad length");
     add("invalid UTF-8", NrbfBytes().Header().U8(6).I32(1).U8(2).U8(0xc3).U8(0x28), "UTF-8");
@@ -325,6 +327,13 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              std::get<ObjectArrayNode>(_g.at(MemberValue(list, "_items").node)).elements[1] = Value::Null();
          },
          "a null entry in purchasedGunData"},
+        {"a name longer than saves use", SomePlayer(),
+         [](Graph& _g)
+         {
+             ChangeLayout(ClassNamed(_g, "PlayerDynamicData"),
+                          [](ClassLayout& _l) { _l.members[4].name = std::string(600, 'n'); });
+         },
+         "a member name of 600 bytes is longer than 512"},
         {"another root class", SomePlayer(),
          [](Graph& _g)
          { ChangeLayout(ClassNamed(_g, "PlayerDynamicData"), [](ClassLayout& _l) { _l.name = "Cheat"; }); },
