@@ -3,6 +3,7 @@
 // The player's lasting progress: currencies, the gun in use, story and challenge progress, and
 // the guns and skins owned. A plain record; the game manager holds the live one and saves it.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,15 +27,18 @@ public:
                       int _completedChallengeLevel, std::vector<PurchasedGunData> _purchasedGunData);
 
     int GetCoins() const { return coins; }
-    void SetCoins(int _value) { coins += _value; }
+    void SetCoins(int _value) { coins = Added(coins, _value); }
     int GetTickets() const { return tickets; }
-    void SetTickets(int _value) { tickets += _value; }
+    void SetTickets(int _value) { tickets = Added(tickets, _value); }
     int GetCurrentGunIndex() const { return currentGunIndex; }
     void SetCurrentGunIndex(int _value) { currentGunIndex = _value; }
     int GetCompletedStoryLevel() const { return completedStoryLevel; }
-    void SetCompletedStoryLevel(int _value) { completedStoryLevel += _value; }
+    void SetCompletedStoryLevel(int _value) { completedStoryLevel = Added(completedStoryLevel, _value); }
     int GetCompletedChallengeLevel() const { return completedChallengeLevel; }
-    void SetCompletedChallengeLevel(int _value) { completedChallengeLevel += _value; }
+    void SetCompletedChallengeLevel(int _value)
+    {
+        completedChallengeLevel = Added(completedChallengeLevel, _value);
+    }
 
     std::vector<PurchasedGunData>& GetPurchasedGunData() { return purchasedGunData; }
     const std::vector<PurchasedGunData>& GetPurchasedGunData() const { return purchasedGunData; }
@@ -53,6 +57,12 @@ public:
 
 private:
     void DefaultGunPurchased();
+    // Wraps around past the int range, as the game's .NET build does, instead of overflowing
+    // (a hand-edited save may hold values near the limit).
+    static int Added(int _stored, int _value)
+    {
+        return static_cast<int>(static_cast<std::uint32_t>(_stored) + static_cast<std::uint32_t>(_value));
+    }
 
     // Save-file order.
     int coins = 0;

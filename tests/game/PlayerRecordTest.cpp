@@ -1,8 +1,12 @@
+#include "game/core/GameData.h"
 #include "game/core/PlayerDynamicData.h"
+
+#include "Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -106,6 +110,23 @@ TEST(PlayerRecord, CountersAddAndTheGunInUseIsAssigned)
     EXPECT_EQ(record.GetCompletedStoryLevel(), 3);
     EXPECT_EQ(record.GetCompletedChallengeLevel(), 4);
     EXPECT_EQ(record.GetCurrentGunIndex(), 2);
+
+    // Past the int range the counters wrap around rather than overflow.
+    record.SetCoins(std::numeric_limits<int>::max());
+    EXPECT_EQ(record.GetCoins(), std::numeric_limits<int>::min() + 99);
+}
+
+TEST(LevelState, AFreshStateHasEveryObjectDirtyAndThePlayerStanding)
+{
+    testing_support::LogCapture log;
+    const GameData state(5);
+    EXPECT_TRUE(log.Contains("Total objects are: 5"));
+    EXPECT_EQ(state.cleanedObjects, std::vector<bool>(5, false));
+    EXPECT_EQ(state.playerPos, engine::Vector3(0.0f));
+    EXPECT_EQ(state.playerRot, engine::Vector3(0.0f));
+    EXPECT_FALSE(state.isSit);
+    // A count that cannot be right gives no flags rather than a failure.
+    EXPECT_TRUE(GameData(-3).cleanedObjects.empty());
 }
 
 } // namespace
