@@ -543,6 +543,11 @@ private:
             {
                 return false;
             }
+            if (static_cast<size_t>(count) > limits.maxMembers)
+            {
+                return Fail("class " + described->name + " has " + std::to_string(count) +
+                            " members, more than " + std::to_string(limits.maxMembers));
+            }
             // Every member takes at least a name length and a type byte.
             if (static_cast<size_t>(count) > Remaining() / 2)
             {

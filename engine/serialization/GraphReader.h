@@ -32,6 +32,8 @@ struct ReadLimits
     // Class, member and library names, in bytes: work done per object on its class's name
     // stays small however many objects share the class.
     size_t maxNameLength = 4096;
+    // Members of one class: finding a member by name stays cheap.
+    size_t maxMembers = 1u << 16;
 };
 
 struct ReadResult

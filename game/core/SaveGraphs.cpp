@@ -31,7 +31,7 @@ const std::string kIntListName = kListPrefix + "System.Int32, " + kCoreLibrary +
 
 // Saves files small enough for any real player; anything bigger is not ours.
 constexpr engine::nrbf::ReadLimits kSaveLimits{
-    .maxRecords = 1u << 16, .maxValues = 1u << 20, .maxDepth = 8, .maxNameLength = 512};
+    .maxRecords = 1u << 16, .maxValues = 1u << 20, .maxDepth = 8, .maxNameLength = 512, .maxMembers = 64};
 
 // A list grown by Add calls only: capacity 0, then 4, doubling.
 int ListCapacity(size_t _count)

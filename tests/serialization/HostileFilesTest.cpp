@@ -80,7 +80,9 @@ std::vector<HostileCase> HostileCases()
         "ends inside an array");
     add("huge object array", NrbfBytes().Header().U8(16).I32(1).I32(0x7fffffff), "over the limit");
     add("negative array length", NrbfBytes().Header().U8(16).I32(1).I32(-1), "negative");
-    add("huge member count", NrbfBytes().Header().Library(2, "L").U8(5).I32(1).Str("A").I32(0x7fffffff),
+    add("more members than the limit", NrbfBytes().Header().Library(2, "L").U8(5).I32(1).Str("A").I32(70000),
+        "has 70000 members, more than 65536");
+    add("huge member count", NrbfBytes().Header().Library(2, "L").U8(5).I32(1).Str("A").I32(60000),
         "ends inside the members");
     add("unsupported primitive", OneMemberClass(0).U8(5).I32(2), "unsupported primitive type 5");
     add("unknown member type", OneMemberClass(9), "unknown member type 9");
