@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -104,6 +105,14 @@ const std::vector<Ray>& Rays()
     return rays;
 }
 
+// Scenery that no ray of the spray reaches (fences and walls behind the nozzle): it costs the
+// queries only what keeping track of every collider costs.
+Vector3 SceneryPosition(int _index)
+{
+    return {static_cast<float>(_index % 20) * 1.5f - 15.0f, static_cast<float>(_index / 20) * 1.2f, -4.0f};
+}
+const Vector3 kScenerySize(1.0f, 1.0f, 0.2f);
+
 // Our side: the props as mesh colliders on scene objects of an engine world.
 struct EngineScene
 {
@@ -111,10 +120,10 @@ struct EngineScene
     World world{clock};
     PhysicsWorld physics{world};
 
-    EngineScene()
+    explicit EngineScene(int _scenery)
     {
         world.scenes().Register(1, "Yard",
-                                [](Scene& _scene)
+                                [_scenery](Scene& _scene)
                                 {
                                     const auto mesh = CutCube(8);
                                     for (int i = 0; i < kColliders; ++i)
@@ -123,6 +132,12 @@ struct EngineScene
                                         prop.transform().SetPosition(PropPosition(i));
                                         prop.transform().SetEulerAngles({0.0f, PropYaw(i), 0.0f});
                                         prop.AddComponent<MeshCollider>(mesh);
+                                    }
+                                    for (int i = 0; i < _scenery; ++i)
+                                    {
+                                        GameObject& part = _scene.CreateObject("Scenery" + std::to_string(i));
+                                        part.transform().SetPosition(SceneryPosition(i));
+                                        part.AddComponent<BoxCollider>(Vector3(0.0f), kScenerySize);
                                     }
                                 });
         world.scenes().LoadScene(1);
@@ -142,9 +157,10 @@ struct BulletScene
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btBoxShape sceneryShape{btVector3(kScenerySize.x, kScenerySize.y, kScenerySize.z) * 0.5f};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    BulletScene()
+    explicit BulletScene(int _scenery)
     {
         indices.assign(mesh->indices.begin(), mesh->indices.end());
         triangles = std::make_unique<btTriangleIndexVertexArray>(
@@ -153,22 +169,31 @@ struct BulletScene
         shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
         for (int i = 0; i < kColliders; ++i)
         {
-            const Vector3 p = PropPosition(i);
             btQuaternion turn;
             turn.setEulerZYX(0, glm::radians(PropYaw(i)), 0);
-            auto object = std::make_unique<btCollisionObject>();
-            object->setWorldTransform(btTransform(turn, btVector3(p.x, p.y, p.z)));
-            object->setCollisionShape(shape.get());
-            world.addCollisionObject(object.get());
-            objects.push_back(std::move(object));
+            Add(*shape, turn, PropPosition(i));
+        }
+        for (int i = 0; i < _scenery; ++i)
+        {
+            Add(sceneryShape, btQuaternion::getIdentity(), SceneryPosition(i));
         }
         world.updateAabbs();
     }
+
+    void Add(btCollisionShape& _shape, const btQuaternion& _rotation, const Vector3& _position)
+    {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setWorldTransform(btTransform(_rotation, btVector3(_position.x, _position.y, _position.z)));
+        object->setCollisionShape(&_shape);
+        world.addCollisionObject(object.get());
+        objects.push_back(std::move(object));
+    }
 };
 
+// Argument: how many scenery colliders stand beside the 20 props.
 void BM_RayTextureCoord(benchmark::State& _state)
 {
-    static EngineScene scene;
+    EngineScene scene(static_cast<int>(_state.range(0)));
     long long hits = 0;
     float uvSum = 0.0f;
     for (auto _ : _state)
@@ -187,11 +212,11 @@ void BM_RayTextureCoord(benchmark::State& _state)
     _state.SetItemsProcessed(_state.iterations() * kRays);
     _state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(_state.iterations());
 }
-BENCHMARK(BM_RayTextureCoord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayTextureCoord)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_BulletRays(benchmark::State& _state)
 {
-    static BulletScene bullet;
+    BulletScene bullet(static_cast<int>(_state.range(0)));
     long long hits = 0;
     for (auto _ : _state)
     {
@@ -208,7 +233,7 @@ void BM_BulletRays(benchmark::State& _state)
     _state.SetItemsProcessed(_state.iterations() * kRays);
     _state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(_state.iterations());
 }
-BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletRays)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then our cost over the reference's.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -225,12 +250,15 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto ours = times.find("BM_RayTextureCoord");
-        const auto reference = times.find("BM_BulletRays");
-        if (ours != times.end() && reference != times.end() && reference->second > 0.0)
+        for (const char* scenery : {"/0", "/200"})
         {
-            std::printf("ray with texture coordinate / bare Bullet ray: %.2f\n",
-                        ours->second / reference->second);
+            const auto ours = times.find(std::string("BM_RayTextureCoord") + scenery);
+            const auto reference = times.find(std::string("BM_BulletRays") + scenery);
+            if (ours != times.end() && reference != times.end() && reference->second > 0.0)
+            {
+                std::printf("ray with texture coordinate / bare Bullet ray, 20 props + %s scenery: %.2f\n",
+                            scenery + 1, ours->second / reference->second);
+            }
         }
     }
 

@@ -97,9 +97,9 @@ PhysicsWorld::~PhysicsWorld()
     {
         joinedWorld->RemoveSystem(*this);
     }
-    while (!impl->colliders.empty())
+    while (!impl->tracked.empty())
     {
-        Detach(*impl->colliders.back());
+        Detach(*impl->tracked.back().collider);
     }
     if (currentPhysics == this)
     {
@@ -114,7 +114,7 @@ PhysicsWorld* PhysicsWorld::Current()
 
 int PhysicsWorld::colliderCount() const
 {
-    return static_cast<int>(impl->colliders.size());
+    return static_cast<int>(impl->tracked.size());
 }
 
 void PhysicsWorld::Attach(Collider& _collider)
@@ -129,7 +129,8 @@ void PhysicsWorld::Attach(Collider& _collider)
     }
     _collider.world = this;
     _collider.body = std::make_unique<physics_detail::Body>();
-    impl->colliders.push_back(&_collider);
+    _collider.body->slot = static_cast<int>(impl->tracked.size());
+    impl->tracked.push_back({&_collider.transform(), ~std::uint64_t{0}, &_collider});
     Refresh(_collider);
 }
 
@@ -140,9 +141,13 @@ void PhysicsWorld::Detach(Collider& _collider)
         return;
     }
     RemoveFromWorld(_collider);
+    // The last one takes the freed slot.
+    const int slot = _collider.body->slot;
+    impl->tracked[static_cast<std::size_t>(slot)] = impl->tracked.back();
+    impl->tracked[static_cast<std::size_t>(slot)].collider->body->slot = slot;
+    impl->tracked.pop_back();
     _collider.body.reset();
     _collider.world = nullptr;
-    std::erase(impl->colliders, &_collider);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& _collider)
@@ -187,6 +192,7 @@ void PhysicsWorld::Refresh(Collider& _collider)
     body.mesh.reset();
     body.offset = Vector3(0.0f);
     body.dirty = false;
+    body.refused = false;
 
     const Transform& transform = _collider.transform();
     const Vector3 scale = transform.lossyScale();
@@ -335,7 +341,7 @@ void PhysicsWorld::Place(Collider& _collider)
         Refresh(_collider); // places it too
         return;
     }
-    body.placedChange = transform.changeCount();
+    impl->tracked[static_cast<std::size_t>(body.slot)].placedChange = transform.changeCount();
     if (!body.object)
     {
         return;
@@ -374,13 +380,19 @@ void PhysicsWorld::Place(Collider& _collider)
 
 void PhysicsWorld::SyncTransforms()
 {
-    for (Collider* collider : impl->colliders)
+    for (State::Tracked& entry : impl->tracked)
     {
-        const physics_detail::Body& body = *collider->body;
-        if (collider->transform().changeCount() != body.placedChange && !body.refused)
+        if (entry.transform->changeCount() == entry.placedChange)
         {
-            Place(*collider);
+            continue;
         }
+        if (entry.collider->body->refused)
+        {
+            // Stays out until its settings change; moving it does not retry (or log) again.
+            entry.placedChange = entry.transform->changeCount();
+            continue;
+        }
+        Place(*entry.collider);
     }
 }
 
@@ -403,8 +415,9 @@ void PhysicsWorld::FixedStep(float _step)
 
 void PhysicsWorld::WriteBackDynamicBodies()
 {
-    for (Collider* collider : impl->colliders)
+    for (State::Tracked& entry : impl->tracked)
     {
+        Collider* collider = entry.collider;
         physics_detail::Body& body = *collider->body;
         if (!body.rigid || !body.inWorld || body.rigid->isStaticOrKinematicObject() ||
             !body.rigid->isActive())
@@ -416,7 +429,7 @@ void PhysicsWorld::WriteBackDynamicBodies()
         const Vector3 position = FromBt(pose.getOrigin()) - rotation * body.offset;
         Transform& transform = collider->transform();
         transform.SetPositionAndRotation(position, rotation);
-        body.placedChange = transform.changeCount();
+        entry.placedChange = transform.changeCount();
     }
 }
 

@@ -135,6 +135,36 @@ TEST_F(PhysicsFixture, ClosestOfSeveralWinsAndTheOneAroundTheOriginIsSkipped)
     EXPECT_EQ(hit.gameObject()->name(), "near");
 }
 
+TEST_F(PhysicsFixture, CollidersLeavingKeepTheOthersFollowingTheirObjects)
+{
+    // Rows of boxes along x, each in its own lane of z; rays along +z find each lane's box.
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 5; ++i)
+    {
+        boxes.push_back(&Box("box" + std::to_string(i), {i * 2.0f, 0.0f, 5.0f}, Vector3(1.0f)));
+    }
+    boxes[0]->SetActive(false);
+    boxes[2]->SetActive(false);
+    EXPECT_EQ(physics.colliderCount(), 3);
+    boxes[4]->transform().SetPosition({8.0f, 0.0f, 7.0f});
+    boxes[1]->transform().SetPosition({2.0f, 0.0f, 3.0f});
+    boxes[2]->SetActive(true);
+
+    const float expected[5] = {-1.0f, 2.5f, 4.5f, 4.5f, 6.5f}; // -1: no hit
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({i * 2.0f, 0.0f, 0.0f}, {0, 0, 1}, hit);
+        ASSERT_EQ(found, expected[i] > 0.0f);
+        if (found)
+        {
+            EXPECT_EQ(hit.gameObject(), boxes[i]);
+            EXPECT_NEAR(hit.distance, expected[i], 0.01f);
+        }
+    }
+}
+
 TEST_F(PhysicsFixture, RotatedBoxWithCenterOffset)
 {
     GameObject& box = Object("turned", {0, 0, 5});

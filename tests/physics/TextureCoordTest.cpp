@@ -158,4 +158,16 @@ TEST_F(PhysicsFixture, UnusableMeshesAreRefusedWithAMessage)
     ASSERT_TRUE(Physics::Raycast({0.2f, 0.2f, 0}, Vectors::forward, hit));
     EXPECT_EQ(hit.gameObject()->name(), "Plain") << "refused meshes are not in the world";
     EXPECT_EQ(hit.textureCoord, Vector2(0.0f)) << "a mesh without uvs";
+
+    // Moving a refused collider leaves it out; giving it a usable mesh brings it in.
+    GameObject& broken = *harness.activeScene().Find("Broken");
+    broken.transform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.2f, 0}, Vectors::forward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Plain");
+    broken.GetComponent<MeshCollider>()->SetSharedMesh(Quad());
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.2f, 0}, Vectors::forward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Broken");
+    broken.transform().SetPosition({0, 0, 9});
+    ASSERT_TRUE(Physics::Raycast({0.2f, 0.2f, 0}, Vectors::forward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Plain") << "and it follows its object again";
 }

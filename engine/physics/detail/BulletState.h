@@ -57,7 +57,7 @@ struct Body
     Vector3 offset{0.0f};      // collider centre from the object's origin, in scaled object space
     Vector3 builtScale{0.0f};  // scale the shape was built for
     Matrix4 meshToWorld{1.0f}; // mesh colliders: for texture coordinates
-    std::uint64_t placedChange = ~std::uint64_t{0};
+    int slot = -1;             // in PhysicsWorld::State::tracked
     bool dirty = true;
     bool inWorld = false;
     bool refused = false; // the shape could not be built; logged once
@@ -118,7 +118,15 @@ struct PhysicsWorld::State
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<Collider*> colliders;
+    // Every attached collider with its transform's change count when it was last placed, side
+    // by side so that the check before each query is one tight pass.
+    struct Tracked
+    {
+        const Transform* transform;
+        std::uint64_t placedChange;
+        Collider* collider;
+    };
+    std::vector<Tracked> tracked;
     std::unordered_map<const MeshData*, std::weak_ptr<physics_detail::MeshShape>> meshCache;
     Vector3 appliedGravity{0.0f, -9.81f, 0.0f};
 
