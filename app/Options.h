@@ -16,8 +16,9 @@ struct Options
     int windowWidth = 1280;          // points
     int windowHeight = 720;
     bool fullscreen = false;
-    std::string screenshot; // PNG of the last frame, written on exit
-    bool sandbox = false;   // the rendering sandbox instead of the game
+    std::string screenshot;     // PNG of the last frame, written on exit
+    bool sandbox = false;       // the rendering sandbox instead of the game
+    int sandboxSprayFrames = 0; // sandbox automation: spray the crate for this many frames
 };
 
 // "WxH" with each side 64..16384; false (and the sizes untouched) otherwise.

@@ -3,10 +3,13 @@
 #include "GameScenes.h"
 #include "sandbox/SandboxScene.h"
 
+#include "engine/animation/AnimationWorld.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/particles/ParticleWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlatformEvents.h"
@@ -141,6 +144,10 @@ int RunGame(const Options& _options)
     ui::EventSystem uiEvents; // touches to the widgets, after InputSystem in the frame
     // Headless plays silently; a window opens the sound device, or plays silently without one.
     AudioEngine audio(_options.headless);
+    // Before the world, so that the scenes' colliders, particle systems and animators join them.
+    PhysicsWorld physics;
+    ParticleWorld particles;
+    AnimationWorld animation;
 
     // Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
     ManualClock manualClock;
@@ -152,6 +159,9 @@ int RunGame(const Options& _options)
         World world(clock);
         world.AddSystem(input);
         world.AddSystem(uiEvents);
+        world.AddSystem(physics);
+        world.AddSystem(particles);
+        world.AddSystem(animation);
         world.AddSystem(renderer);
         world.AddSystem(audio);
         bool screenshotAsked = false;
@@ -162,7 +172,7 @@ int RunGame(const Options& _options)
         }
         if (_options.sandbox)
         {
-            RegisterSandboxScene(world.scenes());
+            RegisterSandboxScene(world.scenes(), {_options.sandboxSprayFrames});
         }
         else
         {
@@ -202,6 +212,9 @@ int RunGame(const Options& _options)
         world.Quit();
         world.RemoveSystem(audio);
         world.RemoveSystem(renderer);
+        world.RemoveSystem(animation);
+        world.RemoveSystem(particles);
+        world.RemoveSystem(physics);
         world.RemoveSystem(uiEvents);
         world.RemoveSystem(input);
     }

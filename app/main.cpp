@@ -34,6 +34,9 @@ int main(int argc, char** argv)
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file on exit");
     app.add_flag("--sandbox", options.sandbox, "Open the rendering sandbox instead of the game");
+    app.add_option("--sandbox-spray", options.sandboxSprayFrames,
+                   "With --sandbox: aim at the crate and spray it for this many frames (for screenshots)")
+        ->check(CLI::NonNegativeNumber);
     // Save inspector: `jetwash save show FILE`, `jetwash save put FILE < record.json`.
     CLI::App* save = app.add_subcommand("save", "Inspect or write a save file as JSON");
     save->require_subcommand(1);

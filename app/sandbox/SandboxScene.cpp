@@ -2,6 +2,7 @@
 
 #include "sandbox/SandboxCleaner.h"
 #include "sandbox/SandboxHud.h"
+#include "sandbox/SandboxPlayground.h"
 #include "sandbox/SandboxSpray.h"
 #include "sandbox/SandboxTextures.h"
 
@@ -76,7 +77,7 @@ void BuildTree(Scene& _scene, const Vector3& _at, float _scale, const std::share
 }
 } // namespace
 
-void BuildSandboxScene(Scene& _scene)
+void BuildSandboxScene(Scene& _scene, const sandbox::PlaygroundOptions& _playground)
 {
     DressSky();
 
@@ -168,11 +169,13 @@ void BuildSandboxScene(Scene& _scene)
     spray.cleaner = &cleaner;
     spray.nozzle = &nozzle;
     sandbox::BuildSandboxHud(_scene, cleaner);
+
+    sandbox::AddPlayground(_scene, {view, nozzle, cleaner}, _playground);
 }
 
-void RegisterSandboxScene(SceneManager& _scenes)
+void RegisterSandboxScene(SceneManager& _scenes, const sandbox::PlaygroundOptions& _playground)
 {
-    _scenes.Register(0, "Sandbox", BuildSandboxScene);
+    _scenes.Register(0, "Sandbox", [_playground](Scene& _scene) { BuildSandboxScene(_scene, _playground); });
 }
 
 } // namespace jetwash

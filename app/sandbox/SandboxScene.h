@@ -4,6 +4,8 @@
 // washer cleans, water spray, fog and a sky, and, where the UI toolkit is there, buttons for
 // the highlight and the sheen, a progress bar, a counter and a scrolling list.
 
+#include "sandbox/SandboxPlayground.h"
+
 namespace engine
 {
 class Scene;
@@ -14,8 +16,8 @@ namespace jetwash
 {
 
 // Registers the sandbox as scene 0.
-void RegisterSandboxScene(engine::SceneManager& _scenes);
+void RegisterSandboxScene(engine::SceneManager& _scenes, const sandbox::PlaygroundOptions& _playground = {});
 // Fills a scene with the sandbox (tests build it directly).
-void BuildSandboxScene(engine::Scene& _scene);
+void BuildSandboxScene(engine::Scene& _scene, const sandbox::PlaygroundOptions& _playground = {});
 
 } // namespace jetwash
