@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
@@ -48,6 +49,21 @@ bool Canvas::isRootCanvas() const
         }
     }
     return true;
+}
+
+bool Canvas::cameraShowsIt() const
+{
+    if (renderMode != RenderMode::ScreenSpaceCamera)
+    {
+        return true;
+    }
+    const GameObject* cameraObject = worldCamera.get();
+    if (!cameraObject)
+    {
+        return true;
+    }
+    const Camera* camera = cameraObject->GetComponent<Camera>();
+    return cameraObject->activeInHierarchy() && (!camera || camera->enabled());
 }
 
 Canvas* Canvas::rootCanvas()
@@ -111,7 +127,7 @@ void Canvas::Rebuild()
 {
     list.Clear();
     list.sortOrder = sortingOrder;
-    if (!isActiveAndEnabled() || !isRootCanvas() || !GetComponent<RectTransform>())
+    if (!isActiveAndEnabled() || !isRootCanvas() || !cameraShowsIt() || !GetComponent<RectTransform>())
     {
         return;
     }
@@ -195,7 +211,7 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases()
     std::vector<Canvas*> result;
     for (Canvas* c : Registry())
     {
-        if (c->isActiveAndEnabled() && c->isRootCanvas())
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->cameraShowsIt())
         {
             result.push_back(c);
         }

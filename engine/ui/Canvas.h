@@ -24,7 +24,9 @@ class RectTransform;
 enum class RenderMode
 {
     ScreenSpaceOverlay,
-    // Belongs to a camera; drawn over the screen like an overlay here.
+    // Belongs to a camera: drawn over the screen like an overlay here, but only while that
+    // camera's object is active and its Camera enabled (a screen shown with its own camera).
+    // Without a camera (none set, or destroyed) it draws as an overlay.
     ScreenSpaceCamera
 };
 
@@ -32,7 +34,7 @@ class Canvas : public Behaviour
 {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // The camera's object for ScreenSpaceCamera (not owned; informational).
+    // The camera's object for ScreenSpaceCamera (not owned).
     Handle<GameObject> worldCamera;
     int sortingOrder = 0;
     // Canvas units to pixels when the object has no CanvasScaler.
@@ -41,6 +43,8 @@ public:
     // Canvas units to pixels (the root canvas's).
     float scaleFactor() const;
     bool isRootCanvas() const;
+    // False while a ScreenSpaceCamera canvas's camera is switched off.
+    bool cameraShowsIt() const;
     // For a nested canvas, the root canvas above it; for a root canvas, itself.
     Canvas* rootCanvas();
 
@@ -52,7 +56,7 @@ public:
     void Rebuild();
     const OverlayList& overlay() const { return list; }
 
-    // Active, enabled root canvases in drawing order (lowest first).
+    // Active, enabled root canvases that their camera shows, in drawing order (lowest first).
     static std::vector<Canvas*> ActiveRootCanvases();
     // Lays out every active root canvas now (for code that reads positions right after
     // building a menu).

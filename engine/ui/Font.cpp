@@ -33,6 +33,8 @@ struct FontState
     bool initOk = false;
     bool reportedMissing = false;
     std::vector<std::string> extraFolders;
+    std::vector<std::string> systemFolders;
+    bool systemFoldersReplaced = false;
     std::map<std::tuple<int, int, int>, std::unique_ptr<Font>> fonts;
 };
 
@@ -42,7 +44,7 @@ FontState& State()
     return state;
 }
 
-const std::vector<std::string>& SystemFolders()
+const std::vector<std::string>& DefaultFolders()
 {
     static const std::vector<std::string> folders{
         "/usr/share/fonts/truetype/dejavu",   "/usr/share/fonts/TTF",      "/usr/share/fonts/dejavu",
@@ -72,9 +74,30 @@ bool InitTtf()
 }
 } // namespace
 
+namespace
+{
+const std::vector<std::string>& SystemFolders()
+{
+    const FontState& s = State();
+    return s.systemFoldersReplaced ? s.systemFolders : DefaultFolders();
+}
+} // namespace
+
 void Font::AddSearchFolder(const std::string& _folder)
 {
     State().extraFolders.push_back(_folder);
+}
+
+void Font::SetSystemFolders(std::vector<std::string> _folders)
+{
+    State().systemFolders = std::move(_folders);
+    State().systemFoldersReplaced = true;
+}
+
+void Font::RestoreSystemFolders()
+{
+    State().systemFolders.clear();
+    State().systemFoldersReplaced = false;
 }
 
 std::string Font::FindFile(FontWeight _weight)

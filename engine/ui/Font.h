@@ -29,6 +29,10 @@ public:
 
     // Extra places to look for DejaVuSans.ttf / DejaVuSans-Bold.ttf, searched first.
     static void AddSearchFolder(const std::string& _folder);
+    // Replaces the system places (for a build that ships its fonts in its own folder), or
+    // restores them. Fonts already opened stay open.
+    static void SetSystemFolders(std::vector<std::string> _folders);
+    static void RestoreSystemFolders();
     // The file used for the weight, or empty when none is found.
     static std::string FindFile(FontWeight _weight);
 

@@ -24,10 +24,19 @@ RectTransform& UiFactory::CreateRect(GameObject& _parent, std::string _name)
     return _parent.CreateChild(std::move(_name)).AddComponent<RectTransform>();
 }
 
-Image& UiFactory::CreateImage(GameObject& _parent, std::string _name, SpriteRef _sprite, const Color& _color)
+namespace
 {
-    GameObject& object = CreateRect(_parent, std::move(_name)).gameObject();
-    Image& image = object.AddComponent<Image>();
+RectTransform& EnsureRect(GameObject& _object)
+{
+    RectTransform* rect = _object.GetComponent<RectTransform>();
+    return rect ? *rect : _object.AddComponent<RectTransform>();
+}
+} // namespace
+
+Image& UiFactory::AddImage(GameObject& _object, SpriteRef _sprite, const Color& _color)
+{
+    EnsureRect(_object);
+    Image& image = _object.AddComponent<Image>();
     image.SetSprite(std::move(_sprite));
     image.SetColor(_color);
     if (image.sprite() && image.sprite()->hasBorder())
@@ -37,11 +46,10 @@ Image& UiFactory::CreateImage(GameObject& _parent, std::string _name, SpriteRef 
     return image;
 }
 
-Text& UiFactory::CreateText(GameObject& _parent, std::string _name, std::string _text, int _fontSize,
-                            TextAnchor _alignment)
+Text& UiFactory::AddText(GameObject& _object, std::string _text, int _fontSize, TextAnchor _alignment)
 {
-    GameObject& object = CreateRect(_parent, std::move(_name)).gameObject();
-    Text& text = object.AddComponent<Text>();
+    EnsureRect(_object);
+    Text& text = _object.AddComponent<Text>();
     text.SetText(std::move(_text));
     text.fontSize = _fontSize;
     text.alignment = _alignment;
@@ -49,18 +57,36 @@ Text& UiFactory::CreateText(GameObject& _parent, std::string _name, std::string 
     return text;
 }
 
-Button& UiFactory::CreateButton(GameObject& _parent, std::string _name, SpriteRef _sprite,
-                                const Color& _color, std::string _label, int _fontSize)
+Button& UiFactory::AddButton(GameObject& _object, SpriteRef _sprite, const Color& _color, std::string _label,
+                             int _fontSize)
 {
-    Image& image = CreateImage(_parent, std::move(_name), std::move(_sprite), _color);
-    Button& button = image.gameObject().AddComponent<Button>();
+    AddImage(_object, std::move(_sprite), _color);
+    Button& button = _object.AddComponent<Button>();
     if (!_label.empty())
     {
-        Text& label = CreateText(image.gameObject(), "Label", std::move(_label), _fontSize);
+        Text& label = CreateText(_object, "Label", std::move(_label), _fontSize);
         label.bold = true;
         Stretch(*label.rectTransform(), RectOffset{12.0f, 12.0f, 4.0f, 4.0f});
     }
     return button;
+}
+
+Image& UiFactory::CreateImage(GameObject& _parent, std::string _name, SpriteRef _sprite, const Color& _color)
+{
+    return AddImage(_parent.CreateChild(std::move(_name)), std::move(_sprite), _color);
+}
+
+Text& UiFactory::CreateText(GameObject& _parent, std::string _name, std::string _text, int _fontSize,
+                            TextAnchor _alignment)
+{
+    return AddText(_parent.CreateChild(std::move(_name)), std::move(_text), _fontSize, _alignment);
+}
+
+Button& UiFactory::CreateButton(GameObject& _parent, std::string _name, SpriteRef _sprite,
+                                const Color& _color, std::string _label, int _fontSize)
+{
+    return AddButton(_parent.CreateChild(std::move(_name)), std::move(_sprite), _color, std::move(_label),
+                     _fontSize);
 }
 
 ScrollView UiFactory::CreateScrollView(GameObject& _parent, std::string _name)

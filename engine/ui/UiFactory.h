@@ -4,8 +4,9 @@
 // are put together here: a canvas (RectTransform, Canvas, CanvasScaler for 1920 x 1080), bare
 // rectangles, images, texts, buttons with a label, and scroll views (viewport with a mask and
 // a content column). New objects hang centred on their parent at 100 x 100 until placed with
-// RectTransform::Set. The scene owns everything created; the references stay valid as long
-// as the objects live.
+// RectTransform::Set. The Add* calls turn an existing object (a template's root) into the
+// widget, adding a RectTransform when it has none. The scene owns everything created; the
+// references stay valid as long as the objects live.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,12 @@ public:
     // An image with a Button, and a child "Label" text filling it (skipped when _label is empty).
     static Button& CreateButton(GameObject& _parent, std::string _name, SpriteRef _sprite,
                                 const Color& _color, std::string _label = {}, int _fontSize = 36);
+    static Image& AddImage(GameObject& _object, SpriteRef _sprite = nullptr,
+                           const Color& _color = Color{1.0f, 1.0f, 1.0f, 1.0f});
+    static Text& AddText(GameObject& _object, std::string _text, int _fontSize,
+                         TextAnchor _alignment = TextAnchor::MiddleCenter);
+    static Button& AddButton(GameObject& _object, SpriteRef _sprite, const Color& _color,
+                             std::string _label = {}, int _fontSize = 36);
     // A vertical list: the scroll view's object takes the pointer (an invisible image), the
     // viewport fills it and clips, the content column grows with what is added to it.
     static ScrollView CreateScrollView(GameObject& _parent, std::string _name);

@@ -1,6 +1,7 @@
 // Pointer events from touches: which widget takes a press, per-finger drags, clicks, buttons
 // that are switched off, press feedback and replaceable click listeners.
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectMask2D.h"
 
 #include "UiFixture.h"
@@ -169,6 +170,31 @@ TEST_F(EventSystemTest, TheTopmostWidgetUnderTheFingerTakesThePress)
             each->gameObject().SetActive(false);
         }
     }
+}
+
+TEST_F(EventSystemTest, AScreenShownWithItsOwnCameraTakesPressesOnlyWhileThatCameraIsOn)
+{
+    GameObject& cameraObject = scene().CreateObject("ShopCamera");
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    Canvas& shop = NewCanvas(3);
+    shop.renderMode = RenderMode::ScreenSpaceCamera;
+    shop.worldCamera = &cameraObject;
+    Recording(Box(shop.gameObject(), "BuyButton", {500, 500}, {200, 200}));
+    Canvas& home = NewCanvas(0);
+    Recording(Box(home.gameObject(), "HomeButton", {500, 500}, {200, 200}));
+    Layout();
+
+    camera.SetEnabled(false);
+    Tap({500, 500});
+    shop.Rebuild();
+    EXPECT_TRUE(shop.overlay().empty()) << "not drawn without its camera";
+    camera.SetEnabled(true);
+    Tap({500, 500});
+    shop.Rebuild();
+    EXPECT_FALSE(shop.overlay().empty());
+    cameraObject.SetActive(false);
+    Tap({500, 500});
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"HomeButton", "BuyButton", "HomeButton"}));
 }
 
 TEST_F(EventSystemTest, TwoFingersDragTwoWidgetsAtOnce)

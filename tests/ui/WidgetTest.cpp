@@ -194,6 +194,21 @@ TEST_F(WidgetTest, TextsRenderThroughTheInstalledFontWithoutADisplay)
     EXPECT_EQ(counter.renderCount(), renders + 1);
 }
 
+TEST_F(WidgetTest, WithoutTheFontFileTextsDrawNothingAndOneErrorSaysWhatToInstall)
+{
+    Font::SetSystemFolders({(harness.dataDir() / "no-fonts-here").string()});
+    Canvas& canvas = NewCanvas();
+    Text& label =
+        UiFactory::CreateText(canvas.gameObject(), "Label", "PLAY", 211); // a size nothing opened yet
+    Draw(canvas);
+    Draw(canvas);
+    Font::RestoreSystemFolders();
+    EXPECT_TRUE(canvas.overlay().empty());
+    EXPECT_EQ(label.renderedTexture(), nullptr);
+    EXPECT_EQ(harness.log().Count("No UI font found"), 1);
+    EXPECT_TRUE(harness.log().Contains("fonts-dejavu-core"));
+}
+
 TEST_F(WidgetTest, LongTextsWrapAtTheRectangleAndOutlinesGoAroundTheGlyphs)
 {
     Canvas& canvas = NewCanvas();
