@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,14 +191,21 @@ struct BulletScene
     }
 };
 
-// Argument: how many scenery colliders stand beside the 20 props.
+// Arguments: how many scenery colliders stand beside the 20 props; whether the rays go as one
+// query batch (as a particle system's casts of a frame do).
 void BM_RayTextureCoord(benchmark::State& _state)
 {
     EngineScene scene(static_cast<int>(_state.range(0)));
     long long hits = 0;
     float uvSum = 0.0f;
+    const bool batched = _state.range(1) != 0;
     for (auto _ : _state)
     {
+        std::optional<PhysicsQueryBatch> batch;
+        if (batched)
+        {
+            batch.emplace();
+        }
         for (const Ray& ray : Rays())
         {
             RaycastHit hit;
@@ -212,7 +220,7 @@ void BM_RayTextureCoord(benchmark::State& _state)
     _state.SetItemsProcessed(_state.iterations() * kRays);
     _state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(_state.iterations());
 }
-BENCHMARK(BM_RayTextureCoord)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayTextureCoord)->ArgsProduct({{0, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_BulletRays(benchmark::State& _state)
 {
@@ -250,14 +258,22 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char* scenery : {"/0", "/200"})
+        for (const char* scenery : {"0", "200"})
         {
-            const auto ours = times.find(std::string("BM_RayTextureCoord") + scenery);
-            const auto reference = times.find(std::string("BM_BulletRays") + scenery);
-            if (ours != times.end() && reference != times.end() && reference->second > 0.0)
+            const auto reference = times.find(std::string("BM_BulletRays/") + scenery);
+            if (reference == times.end() || reference->second <= 0.0)
             {
-                std::printf("ray with texture coordinate / bare Bullet ray, 20 props + %s scenery: %.2f\n",
-                            scenery + 1, ours->second / reference->second);
+                continue;
+            }
+            for (const char* batched : {"0", "1"})
+            {
+                const auto ours = times.find(std::string("BM_RayTextureCoord/") + scenery + "/" + batched);
+                if (ours != times.end())
+                {
+                    std::printf(
+                        "ray with texture coordinate%s / bare Bullet ray, 20 props + %s scenery: %.2f\n",
+                        *batched == '1' ? " (batched)" : "", scenery, ours->second / reference->second);
+                }
             }
         }
     }

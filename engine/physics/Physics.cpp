@@ -54,6 +54,22 @@ bool Physics::SphereCast(const Vector3& _origin, float _radius, const Vector3& _
            world->SphereCast(_origin, _radius, _direction, _hit, _maxDistance, _layerMask, _triggers);
 }
 
+PhysicsQueryBatch::PhysicsQueryBatch() : world(PhysicsWorld::Current())
+{
+    if (world)
+    {
+        world->BeginQueryBatch();
+    }
+}
+
+PhysicsQueryBatch::~PhysicsQueryBatch()
+{
+    if (world)
+    {
+        world->EndQueryBatch();
+    }
+}
+
 bool Physics::queriesHitTriggers()
 {
     return settings().hitTriggers;

@@ -16,6 +16,7 @@ namespace engine
 
 class Collider;
 class GameObject;
+class PhysicsWorld;
 class Rigidbody;
 class Transform;
 
@@ -75,6 +76,23 @@ public:
     // Acceleration applied to dynamic rigid bodies (default (0, -9.81, 0)).
     static Vector3 gravity();
     static void SetGravity(const Vector3& _gravity);
+};
+
+// A burst of queries between which no collider moves, such as a particle system's casts of
+// one frame: colliders are placed once when it opens, and the queries inside skip the check for
+// moved colliders (a pass over every collider). A collider moved while one is open is seen where
+// it was until a character moves or the batch closes. Batches nest; with no PhysicsWorld they
+// do nothing.
+class PhysicsQueryBatch
+{
+public:
+    PhysicsQueryBatch();
+    ~PhysicsQueryBatch();
+    PhysicsQueryBatch(const PhysicsQueryBatch&) = delete;
+    PhysicsQueryBatch& operator=(const PhysicsQueryBatch&) = delete;
+
+private:
+    PhysicsWorld* world;
 };
 
 } // namespace engine

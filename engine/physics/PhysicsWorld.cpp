@@ -396,6 +396,30 @@ void PhysicsWorld::SyncTransforms()
     }
 }
 
+void PhysicsWorld::SyncForQuery()
+{
+    if (openBatches == 0)
+    {
+        SyncTransforms();
+    }
+}
+
+void PhysicsWorld::BeginQueryBatch()
+{
+    if (openBatches++ == 0)
+    {
+        SyncTransforms();
+    }
+}
+
+void PhysicsWorld::EndQueryBatch()
+{
+    if (openBatches > 0)
+    {
+        --openBatches;
+    }
+}
+
 void PhysicsWorld::FixedStep(float _step)
 {
     if (!(_step > 0.0f))

@@ -41,6 +41,10 @@ public:
 
     int colliderCount() const;
 
+    // See PhysicsQueryBatch. Opening the outermost batch places moved colliders.
+    void BeginQueryBatch();
+    void EndQueryBatch();
+
     // Used by the physics module's own components.
     struct State;
     State& state() { return *impl; }
@@ -54,7 +58,11 @@ private:
     void RemoveFromWorld(Collider& _collider);
     void WriteBackDynamicBodies();
 
+    // Before each query: places moved colliders unless a batch is open.
+    void SyncForQuery();
+
     std::unique_ptr<State> impl;
+    int openBatches = 0;
     World* joinedWorld = nullptr;
     PhysicsWorld* previous = nullptr;
 };

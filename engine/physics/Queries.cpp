@@ -327,7 +327,7 @@ bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, Ra
     {
         return false;
     }
-    SyncTransforms();
+    SyncForQuery();
     const float length = impl->ReachFrom(_origin, _maxDistance);
     if (!(length > 0.0f))
     {
@@ -370,7 +370,7 @@ bool PhysicsWorld::SphereCast(const Vector3& _origin, float _radius, const Vecto
     {
         return Raycast(_origin, _direction, _hit, _maxDistance, _layerMask, _triggers);
     }
-    SyncTransforms();
+    SyncForQuery();
     const float reach = impl->ReachFrom(_origin, _maxDistance);
     if (!(reach > 0.0f))
     {

@@ -165,6 +165,26 @@ TEST_F(PhysicsFixture, CollidersLeavingKeepTheOthersFollowingTheirObjects)
     }
 }
 
+TEST_F(PhysicsFixture, QueryBatchPlacesCollidersOnceWhenItOpens)
+{
+    GameObject& box = Box("box", {0, 0, 5}, Vector3(1.0f));
+    box.transform().SetPosition({0, 0, 7}); // before the batch: seen
+    RaycastHit hit;
+    {
+        PhysicsQueryBatch outer;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 6.5f, 0.01f);
+        box.transform().SetPosition({0, 0, 9}); // inside: not until the batch closes
+        {
+            PhysicsQueryBatch inner;
+        }
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 6.5f, 0.01f);
+    }
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 0.01f);
+}
+
 TEST_F(PhysicsFixture, RotatedBoxWithCenterOffset)
 {
     GameObject& box = Object("turned", {0, 0, 5});
@@ -199,6 +219,7 @@ TEST(PhysicsWithoutWorld, QueriesReturnFalse)
         { _scene.CreateObject("box").AddComponent<BoxCollider>(Vector3(0.0f), Vector3(10.0f)); });
     harness.LoadScene(0);
     RaycastHit hit;
+    PhysicsQueryBatch batch;
     EXPECT_FALSE(Physics::Raycast({0, 0, -20}, {0, 0, 1}, hit));
     EXPECT_FALSE(Physics::SphereCast({0, 0, -20}, 1.0f, {0, 0, 1}, hit));
 }
