@@ -116,7 +116,9 @@ struct SprayScene
                                     nozzle->main.startLifetime = kLifetime;
                                     nozzle->main.maxParticles = kParticles;
                                     nozzle->main.gravityModifier = kGravityModifier;
-                                    nozzle->emission.rateOverTime = kParticles / kLifetime;
+                                    // More than the cap replaces, so that the strikes' losses
+                                    // are made up and the stream holds kParticles.
+                                    nozzle->emission.rateOverTime = 1.5f * kParticles / kLifetime;
                                     nozzle->shape.angle = 16.0f;
                                     nozzle->shape.spread = {1.0f, 0.6f};
                                     nozzle->collision.enabled = true;
