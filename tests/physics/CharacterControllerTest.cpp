@@ -185,6 +185,34 @@ TEST_F(CharacterFixture, CollidersOfItsOwnObjectAndChildrenDoNotHoldItBack)
     EXPECT_TRUE(controller->isGrounded());
 }
 
+TEST_F(CharacterFixture, DegenerateSizesKeepItFiniteAndAboveTheFloor)
+{
+    struct Case
+    {
+        const char* what;
+        float radius, height;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"no radius", 0.0f, 2.0f, Vector3(1.0f)},       {"no height", 0.5f, 0.0f, Vector3(1.0f)},
+        {"not a number", NAN, INFINITY, Vector3(1.0f)}, {"flattened object", 0.5f, 2.0f, {1.0f, 0.0f, 1.0f}},
+        {"no scale at all", 0.5f, 2.0f, Vector3(0.0f)}, {"mirrored object", 0.5f, 2.0f, {-1.0f, -1.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        player->transform().SetPosition({0.0f, 1.5f, 0.0f});
+        player->transform().SetLocalScale(c.scale);
+        controller->SetRadius(c.radius);
+        controller->SetHeight(c.height);
+        Walk({1.0f, 0.0f, 0.0f}, 50);
+        const Vector3 p = position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GE(controller->worldCenter().y - controller->worldHeight() * 0.5f, -0.01f);
+        EXPECT_GT(p.x, 0.5f) << "it still walks";
+    }
+}
+
 TEST_F(CharacterFixture, CeilingAboveAndDisabledControllerDoesNotMove)
 {
     Box("Ceiling", {0.0f, 2.7f, 0.0f}, {4.0f, 0.2f, 4.0f}); // underside at 2.6
