@@ -357,18 +357,18 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
         {"one big skin list shared by every gun", ManyGuns(300),
          [](Graph& _g)
          {
+             const NodeId items = _g.Add(
+                 PrimitiveArrayNode{PrimitiveType::Int32, std::vector<Primitive>(4000, Primitive::Int32(1))});
              const Value shared = MemberValue(ClassNamed(_g, "PurchasedGunData"), "purchasedSkinIndexes");
              ClassNode& list = std::get<ClassNode>(_g.at(shared.node));
-             PrimitiveArrayNode items{PrimitiveType::Int32,
-                                      std::vector<Primitive>(4000, Primitive::Int32(1))};
-             MemberValue(list, "_items") = Value::Ref(_g.Add(std::move(items)));
+             MemberValue(list, "_items") = Value::Ref(items);
              MemberValue(list, "_size") = Value::Of(Primitive::Int32(4000));
              for (int gun = 0; gun < 300; ++gun)
              {
                  MemberValue(ClassNamed(_g, "PurchasedGunData", gun), "purchasedSkinIndexes") = shared;
              }
          },
-         "more than"},
+         "lists hold more than 1048576 items"},
         {"flags of the wrong type", SomeLevel(),
          [](Graph& _g)
          {
