@@ -141,6 +141,34 @@ TEST_F(CharacterFixture, SteppingAndSlopes)
     }
 }
 
+TEST_F(CharacterFixture, WalkingDownARampOrAStepStaysGroundedEveryStep)
+{
+    // A 30 degree ramp falling towards +x from a platform 1 unit high, then the floor; a low
+    // step back down at the end of a second platform.
+    harness.activeScene().Find("Floor")->SetActive(false);
+    Box("Platform", {-3.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 4.0f}); // top at 1, edge at x = -1
+    const float run = 1.0f / std::tan(glm::radians(30.0f));
+    GameObject& ramp = Box("Ramp", Vector3(0.0f), {run / std::cos(glm::radians(30.0f)), 0.05f, 4.0f});
+    ramp.transform().SetEulerAngles({0.0f, 0.0f, -30.0f});
+    ramp.transform().SetPosition({-1.0f + run * 0.5f, 0.5f - 0.025f, 0.0f});
+    Box("Ground", {5.0f, -0.5f, 0.0f}, {8.0f, 1.0f, 4.0f});   // top at 0 from x = 1 to 9
+    Box("Landing", {12.0f, -0.4f, 0.0f}, {6.0f, 1.0f, 4.0f}); // from x = 9: 0.1 higher
+    Box("Low", {16.0f, -0.5f, 0.0f}, {2.0f, 1.0f, 4.0f});     // from x = 15: back down
+
+    player->transform().SetPosition({-2.5f, 2.08f, 0.0f});
+    Walk({0.0f, 0.0f, 0.0f}, 2);
+    ASSERT_TRUE(controller->isGrounded());
+    int airborne = 0;
+    for (int i = 0; i < 400 && position().x < 16.0f; ++i)
+    {
+        Walk({3.0f, 0.0f, 0.0f}, 1);
+        airborne += controller->isGrounded() ? 0 : 1;
+    }
+    EXPECT_GE(position().x, 16.0f);
+    EXPECT_EQ(airborne, 0);
+    EXPECT_NEAR(position().y, 1.08f, 0.03f);
+}
+
 TEST_F(CharacterFixture, RadiusHeightAndScaleChangeTheCapsuleAtRunTime)
 {
     Box("Wall", {3.0f, 1.5f, 0.0f}, {1.0f, 3.0f, 40.0f}); // face at x = 2.5
