@@ -5,7 +5,8 @@
 // texture coordinate of the hit. While no PhysicsWorld exists every query returns false.
 // Queries see every enabled collider on an active object, placed where its transform is at the
 // moment of the call. A query that starts inside a collider does not report that collider.
-// Cost: a broadphase walk plus a narrow test per candidate; no allocation per call.
+// Cost: a pass over the colliders for ones that moved (skipped inside a PhysicsQueryBatch),
+// a broadphase walk and a narrow test per candidate; no allocation per call.
 
 #include "engine/core/Math.h"
 

@@ -4,9 +4,10 @@
 // step. Each step places colliders whose transform changed, steps the rigid bodies and writes
 // the dynamic ones back to their transforms. Queries (Physics::Raycast and friends) read the
 // current world, the newest alive, and place colliders that moved since the last query first
-// (a counter compare per collider), so they always see the transforms of the moment.
-// Colliders join the world that is current when they are enabled. Construct it before the
-// scenes load and destroy it before the World it joined. Main thread only.
+// (a counter compare per collider, or once for a whole PhysicsQueryBatch), so they see the
+// transforms of the moment. Colliders join the world that is current when they are enabled.
+// Construct it before the scenes load; one made with a World joins that World's frame and must
+// be destroyed before it. Main thread only.
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"

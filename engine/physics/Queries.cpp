@@ -5,8 +5,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,8 +32,7 @@ bool IsConcave(const btCollisionObject* _object)
 }
 
 // Bullet's convex ray tests lose hits that start within a centimetre of a surface, so rays
-// start kRayBackOff behind their origin (with the exact GJK cast) and hits behind the origin
-// are dropped.
+// start kRayBackOff behind their origin and hits behind the origin are dropped.
 constexpr float kRayBackOff = 0.02f;
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
@@ -44,7 +41,6 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback
                 btScalar _originFraction = 0)
         : ClosestRayResultCallback(_from, _to), filter(_filter), originFraction(_originFraction)
     {
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* _proxy) const override
