@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <set>
 
@@ -22,6 +21,7 @@ namespace
 using Json = nlohmann::ordered_json;
 
 constexpr size_t kMaxSaveFileBytes = 4u << 20;
+constexpr size_t kMaxInputBytes = 16u << 20;
 
 // A float as the shortest decimal that reads back as the same float ("1.1", not
 // "1.10000002384").
@@ -201,8 +201,8 @@ private:
 std::optional<SavedRecord> ReadPlayer(const Json& _json, InputReader& _in)
 {
     if (!_in.Object(_json, "",
-                    {"type", "coins", "tickets", "currentGunIndex", "completedStoryLevel", "completedChallengeLevel",
-                     "purchasedGunData"}))
+                    {"type", "coins", "tickets", "currentGunIndex", "completedStoryLevel",
+                     "completedChallengeLevel", "purchasedGunData"}))
     {
         return std::nullopt;
     }
@@ -300,7 +300,17 @@ int ShowSaveFile(const std::string& _file, std::ostream& _out, std::ostream& _er
 
 int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err)
 {
-    const std::string text{std::istreambuf_iterator<char>(_in), std::istreambuf_iterator<char>()};
+    std::string text;
+    char buffer[1 << 16];
+    while (_in.read(buffer, sizeof(buffer)) || _in.gcount() > 0)
+    {
+        text.append(buffer, static_cast<size_t>(_in.gcount()));
+        if (text.size() > kMaxInputBytes)
+        {
+            _err << "cannot put " << _file << ": the input is larger than 16 MiB\n";
+            return 1;
+        }
+    }
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded())
     {
@@ -329,7 +339,16 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err)
         _err << "cannot put " << _file << ": " << reader.error() << "\n";
         return 1;
     }
-    const engine::FileResult written = engine::WriteFileAtomically(_file, EncodeSaveFile(*record));
+    // Only a file the game can read back is written: the reader's limits hold for it too.
+    const engine::Bytes bytes = EncodeSaveFile(*record);
+    const DecodedSave check = DecodeSaveFile(bytes);
+    if (bytes.empty() || !check.record)
+    {
+        _err << "cannot put " << _file << ": the record is too large for a save file (" << check.error
+             << ")\n";
+        return 1;
+    }
+    const engine::FileResult written = engine::WriteFileAtomically(_file, bytes);
     if (!written.ok)
     {
         _err << "cannot put " << _file << ": " << written.error << "\n";

@@ -309,6 +309,20 @@ TEST(JetwashProcess, BadInputIsRefusedAndTheFileStaysAsItWas)
              "playerRot": {"x": 0, "y": 0, "z": 0}, "isSit": false})",
          "playerPos.z: missing"},
     };
+    // More guns than a save file may hold: refused, not written as a file the game cannot read.
+    std::string tooManyGuns = good.substr(0, good.size() - 2);
+    for (int gun = 1; gun <= 22000; ++gun)
+    {
+        tooManyGuns += ", {\"gunIndex\": " + std::to_string(gun) +
+                       ", \"selectedSkinIndex\": 0, \"purchasedSkinIndexes\": [0]}";
+    }
+    tooManyGuns += "]}";
+    const Finished tooLarge = RunJetwash({"save", "put", file}, tooManyGuns);
+    EXPECT_EQ(tooLarge.exitCode, 1);
+    EXPECT_EQ(tooLarge.err.rfind("cannot put " + file + ": the record is too large for a save file (", 0), 0u)
+        << tooLarge.err;
+    EXPECT_EQ(engine::ReadFileBytes(file).value(), before);
+
     for (const Case& c : bad)
     {
         const Finished put = RunJetwash({"save", "put", file}, c.input);
