@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,32 @@ TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
     EXPECT_EQ(Text(Root() / "pl"), "in the way");
+}
+
+TEST_F(SaveStorage, ADiskThatFillsPartWayKeepsTheOldSave)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
+    const std::string before = Text(Root() / "pl" / "pldata");
+
+    // Files may grow to 64 bytes only, so the new save runs out of room in the middle.
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = original;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    PlayerDynamicData richer = ThreeGuns();
+    richer.SetCoins(1);
+    const engine::FileResult result = SerializationManager::Save("pl", "pldata", richer);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("cannot write"), std::string::npos) << result.error;
+    EXPECT_EQ(Text(Root() / "pl" / "pldata"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "pl"), fs::directory_iterator()), 1);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", richer).ok);
+    EXPECT_EQ(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata"), richer);
 }
 
 TEST_F(SaveStorage, NamesThatCouldLeaveTheDataDirectoryAreRefused)
