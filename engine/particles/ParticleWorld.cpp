@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleWorld.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -70,12 +71,16 @@ void ParticleWorld::Step(float _deltaTime)
 {
     // Callbacks may enable, disable or destroy systems; this frame runs the set as it was.
     running.assign(systems.begin(), systems.end());
-    for (const Handle<ParticleSystem>& handle : running)
     {
-        ParticleSystem* system = handle.get();
-        if (system && system->world == this && system->isActiveAndEnabled())
+        // Nothing moves colliders while the systems cast; the callbacks after may.
+        PhysicsQueryBatch casts;
+        for (const Handle<ParticleSystem>& handle : running)
         {
-            system->Simulate(_deltaTime);
+            ParticleSystem* system = handle.get();
+            if (system && system->world == this && system->isActiveAndEnabled())
+            {
+                system->Simulate(_deltaTime);
+            }
         }
     }
     for (const Handle<ParticleSystem>& handle : running)
