@@ -50,11 +50,9 @@ float Preferred(const RectTransform& _child, Axis _axis)
     {
         value = SourcePreferred(_child.gameObject(), _axis);
     }
-    if (value < 0.0f)
-    {
-        value = _child.size()[Index(_axis)];
-    }
-    return std::max(value, minimum);
+    // Nothing to go by: nothing, not the size the last layout gave it, or a group would keep
+    // whatever share it once handed out and never shrink it again.
+    return std::max({value, minimum, 0.0f});
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 // Stacks the active children of its object in a row (HorizontalLayoutGroup) or a column
 // (VerticalLayoutGroup, top to bottom) inside the padding, with spacing between them.
 // Children keep their own sizes unless childControlWidth/Height is set, in which case they
-// get their preferred size (LayoutElement, else their content, else their current size),
+// get their preferred size (LayoutElement, else their content, else 0),
 // plus a share of the left-over space along the stacking axis when childForceExpand is set
 // or they are flexible; across it, a controlled child fills the inner width (height) when
 // force-expanded or flexible. childAlignment places the stack (and each child across it)

@@ -126,12 +126,20 @@ TEST_F(LayoutGroupTest, ControlledChildrenFillTheWidthAndShareTheSpareHeight)
     column.childControlWidth = true;
     column.childControlHeight = true;
     column.childForceExpandWidth = true;
-    const auto children = AddChildren(box, {{10, 100}, {10, 100}});
-    children[1]->gameObject().AddComponent<LayoutElement>().flexibleHeight = 1;
+    const auto children = AddChildren(box, {{10, 10}, {10, 10}});
+    children[0]->gameObject().AddComponent<LayoutElement>().preferredHeight = 100;
+    LayoutElement& flexible = children[1]->gameObject().AddComponent<LayoutElement>();
+    flexible.preferredHeight = 100;
+    flexible.flexibleHeight = 1;
     Layout();
     EXPECT_EQ(Rounded(children[0]->screenRect()), (UiRect{120, 800, 360, 100}));
     EXPECT_EQ(Rounded(children[1]->screenRect()), (UiRect{120, 300, 360, 500}))
         << "the flexible child takes the rest";
+
+    // A smaller container takes back what the flexible child was handed.
+    box.SetSizeDelta({400, 300});
+    Layout();
+    EXPECT_EQ(Rounded(children[1]->screenRect()), (UiRect{120, 600, 360, 200}));
 }
 
 // The menus size a list container for n buttons as
