@@ -236,7 +236,7 @@ MeshData Capsule(float _radius, float _height, int _segments, int _rings)
         profile.push_back({_centerY + std::sin(_angle) * r,
                            std::fabs(radial) < 1e-6f ? 0.0f : radial * r,
                            {radial, std::sin(_angle)},
-                           total > 0.0f ? _distance / total : 0.0f});
+                           total > 0.0f ? std::clamp(_distance / total, 0.0f, 1.0f) : 0.0f});
     };
     for (int j = 0; j <= m; ++j)
     {

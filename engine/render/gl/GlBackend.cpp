@@ -26,7 +26,10 @@ enum TextureUnit
     kUnitMain = 0,
     kUnitMask = 1,
     kUnitShadow = 2,
-    kUnitLightmap = 3
+    kUnitLightmap = 3,
+    // Uploads bind here, so that a texture uploaded in the middle of setting up a draw does
+    // not replace one already bound for it.
+    kUnitUpload = 7
 };
 
 // Compiled program with its uniform locations looked up once.
@@ -126,7 +129,7 @@ public:
     {
         const bool r8 = _texture.format() == TextureFormat::R8;
         const GLenum layout = r8 ? GL_RED : GL_RGBA;
-        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        glActiveTexture(GL_TEXTURE0 + kUnitUpload);
         if (_texture.gpuHandle == 0 || _texture.gpuDevice != id())
         {
             GLuint handle = 0;

@@ -153,7 +153,8 @@ void main()
     vec3 rel = (vWorldPos - uBoundsMin) / max(uBoundsSize, vec3(1e-3));
     float along = dot(rel, vec3(0.45, 0.35, 0.2));
     float center = _onDustCompleteTimer * 1.5 - 0.25;
-    float band = exp(-pow((along - center) / 0.09, 2.0));
+    float offset = (along - center) / 0.09; // pow() of a negative base is undefined in GLSL
+    float band = exp(-offset * offset);
     emission += _SheenColor.rgb * _onDustComplete * (band * 1.1 + 0.18 * clamp(_onDustCompleteTimer, 0.0, 1.0));
 #endif
 #ifdef UNLIT
@@ -194,7 +195,8 @@ void main()
         }
         else
         {
-            f = exp(-pow(uFogParams.y * d, 2.0));
+            float k = uFogParams.y * d;
+            f = exp(-k * k);
         }
         color = mix(uFogColor.rgb, color, f);
     }

@@ -1,0 +1,218 @@
+#include "Harness.h"
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+
+// What the renderer hands its backend, checked headless: the same frame the GL backend draws.
+class RenderFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RenderSettings::Reset();
+        Screen::SetSize(400, 200);
+        harness.world().AddSystem(renderer);
+        harness.RegisterScene(0, "Frame", [this](Scene& _scene) { scene = &_scene; });
+        harness.LoadScene(0);
+    }
+    void TearDown() override
+    {
+        harness.world().RemoveSystem(renderer);
+        RenderSettings::Reset();
+        Screen::ResetToDefault();
+    }
+
+    Camera& AddCamera(const std::string& _name, float _depth, const Vector3& _at = Vector3(0.0f))
+    {
+        GameObject& object = scene->CreateObject(_name);
+        object.transform().SetLocalPosition(_at);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.depth = _depth;
+        return camera;
+    }
+
+    MeshRenderer& AddBox(const std::string& _name, const Vector3& _at, bool _transparent = false)
+    {
+        GameObject& object = scene->CreateObject(_name);
+        object.transform().SetLocalPosition(_at);
+        auto material = std::make_shared<Material>();
+        material->transparent = _transparent;
+        return object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Box()), material);
+    }
+
+    testing_support::Harness harness;
+    Renderer renderer{CreateHeadlessRenderBackend()};
+    Scene* scene = nullptr;
+};
+
+TEST_F(RenderFrameTest, EnabledCamerasDrawInDepthOrderWithTheirViewportsAndClears)
+{
+    Camera& shop = AddCamera("Shop", 5.0f);
+    shop.clearFlags = CameraClearFlags::Depth;
+    shop.rect = Vector4(0.5f, 0.0f, 0.5f, 1.0f);
+    Camera& player = AddCamera("Player", -1.0f);
+    player.clearFlags = CameraClearFlags::SolidColor;
+    Camera& cutScene = AddCamera("CutScene", 2.0f);
+    cutScene.SetEnabled(false);
+    Camera& inventory = AddCamera("Inventory", 1.0f);
+    inventory.gameObject().SetActive(false);
+
+    FrameData frame = renderer.BuildFrame();
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].clear, CameraClearFlags::SolidColor);
+    EXPECT_EQ(frame.cameras[1].clear, CameraClearFlags::Depth);
+    EXPECT_EQ(frame.cameras[1].viewport, Vector4(200.0f, 0.0f, 200.0f, 200.0f));
+    EXPECT_EQ(frame.width, 400);
+
+    // The game switches cameras at run time: the next frame follows.
+    cutScene.SetEnabled(true);
+    player.SetEnabled(false);
+    frame = renderer.BuildFrame();
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].fieldOfView, cutScene.fieldOfView);
+    EXPECT_EQ(frame.cameras[1].clear, CameraClearFlags::Depth);
+}
+
+TEST_F(RenderFrameTest, OpaqueFrontToBackTransparentBackToFrontAndUnseenOnlyCastShadows)
+{
+    AddCamera("Eye", 0.0f);
+    AddBox("Far", {0, 0, 20});
+    AddBox("Near", {0, 0, 5});
+    AddBox("GlassFar", {0, 0, 30}, true);
+    AddBox("GlassNear", {0, 0, 8}, true);
+    MeshRenderer& behind = AddBox("Behind", {0, 0, -10});
+    AddBox("BehindNoShadow", {0, 0, -12}).castShadows = false;
+
+    const FrameData frame = renderer.BuildFrame();
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    const CameraPass& pass = frame.cameras[0];
+    ASSERT_EQ(pass.opaque.size(), 3u);
+    EXPECT_FLOAT_EQ(pass.opaque[0].distance, 5.0f);
+    EXPECT_EQ(pass.opaque[1].mesh, behind.mesh().get());
+    EXPECT_EQ(pass.opaque[1].material, nullptr); // outside the view: shadow only
+    EXPECT_FLOAT_EQ(pass.opaque[2].distance, 20.0f);
+    ASSERT_EQ(pass.transparent.size(), 2u);
+    EXPECT_GT(pass.transparent[0].distance, pass.transparent[1].distance);
+
+    harness.Step();
+    EXPECT_EQ(renderer.lastFrame().drawItems, 4);
+    EXPECT_EQ(renderer.lastFrame().culled, 1);
+}
+
+TEST_F(RenderFrameTest, SunAmbientFogAndLightmapSlotsAreReadEachFrame)
+{
+    AddCamera("Eye", 0.0f);
+    MeshRenderer& wall = AddBox("Wall", {0, 0, 5});
+    wall.lightmapIndex = 1;
+    GameObject& sunObject = scene->CreateObject("Sun");
+    sunObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.shadows = LightShadows::Hard;
+
+    auto day = std::make_shared<Texture>(4, 4);
+    auto night = std::make_shared<Texture>(4, 4);
+    RenderSettingsData& settings = RenderSettings::current();
+    settings.lightmaps = {LightmapData{}, LightmapData{day, nullptr}};
+    settings.fog = true;
+
+    FrameData frame = renderer.BuildFrame();
+    EXPECT_TRUE(frame.sun.present);
+    EXPECT_TRUE(frame.sun.shadows);
+    EXPECT_FALSE(frame.sun.softShadows);
+    EXPECT_NEAR(frame.sun.direction.y, -1.0f, 1e-5f);
+    EXPECT_TRUE(frame.settings->fog);
+    EXPECT_EQ(frame.cameras[0].opaque[0].lightmap, day.get());
+
+    // A lighting switch replaces the slot's maps; a slot past the list draws without one.
+    settings.lightmaps[1].lightmapColor = night;
+    EXPECT_EQ(renderer.BuildFrame().cameras[0].opaque[0].lightmap, night.get());
+    wall.lightmapIndex = 7;
+    EXPECT_EQ(renderer.BuildFrame().cameras[0].opaque[0].lightmap, nullptr);
+
+    sun.SetEnabled(false);
+    EXPECT_FALSE(renderer.BuildFrame().sun.present);
+}
+
+TEST_F(RenderFrameTest, CullingMasksSelectObjectsAndParticleBatchesByLayer)
+{
+    Camera& eye = AddCamera("Eye", 0.0f);
+    eye.cullingMask = ~(1 << 5);
+    MeshRenderer& hidden = AddBox("OnLayer5", {0, 0, 5});
+    hidden.gameObject().SetLayer(5);
+    AddBox("Shown", {0, 0, 6});
+
+    ParticleBatch spray;
+    spray.particles.resize(3);
+    ParticleBatch mist;
+    mist.particles.resize(2);
+    mist.layer = 5;
+    ParticleBatch empty;
+    RegisterParticleBatch(spray);
+    RegisterParticleBatch(mist);
+    RegisterParticleBatch(empty);
+    const FrameData frame = renderer.BuildFrame();
+    UnregisterParticleBatch(spray);
+    UnregisterParticleBatch(mist);
+    UnregisterParticleBatch(empty);
+
+    ASSERT_EQ(frame.cameras[0].opaque.size(), 1u);
+    ASSERT_EQ(frame.cameras[0].particles.size(), 1u);
+    EXPECT_EQ(frame.cameras[0].particles[0], &spray);
+}
+
+TEST_F(RenderFrameTest, OverlaysDrawBySortOrderThenRegistration)
+{
+    OverlayList hud;
+    OverlayList popup;
+    popup.sortOrder = 10;
+    OverlayList tooltip;
+    tooltip.sortOrder = 10;
+    RegisterOverlay(popup);
+    RegisterOverlay(hud);
+    RegisterOverlay(tooltip);
+    RegisterOverlay(hud); // twice: still once
+    const auto order = RegisteredOverlays();
+    UnregisterOverlay(popup);
+    UnregisterOverlay(hud);
+    UnregisterOverlay(tooltip);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], &hud);
+    EXPECT_EQ(order[1], &popup);
+    EXPECT_EQ(order[2], &tooltip);
+}
+
+TEST_F(RenderFrameTest, MaterialsHoldPropertiesByNameWithShaderDefaults)
+{
+    Material cleanable(Shader::Get(ShaderKind::Cleanable));
+    EXPECT_EQ(Shader::Find("Jetwash/Cleanable"), &cleanable.shader());
+    EXPECT_EQ(Shader::Find("Legacy/Diffuse"), nullptr);
+    EXPECT_FLOAT_EQ(cleanable.GetFloat("_showDustRemains"), 0.0f);
+    EXPECT_FALSE(cleanable.HasProperty("_DirtMask"));
+    auto mask = std::make_shared<Texture>(8, 8, TextureFormat::R8);
+    cleanable.SetTexture("_DirtMask", mask);
+    cleanable.SetFloat("_dustRemainTime", 0.5f);
+
+    // A renderer's own instance starts as a copy and then changes alone.
+    MeshRenderer& crate = AddBox("Crate", {0, 0, 3});
+    crate.SetSharedMaterial(std::make_shared<Material>(cleanable));
+    crate.material().SetFloat("_onDustComplete", 1.0f);
+    EXPECT_FLOAT_EQ(crate.sharedMaterial()->GetFloat("_onDustComplete"), 0.0f);
+    EXPECT_EQ(crate.activeMaterial()->GetTexture("_DirtMask"), mask);
+    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_dustRemainTime"), 0.5f);
+    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_onDustComplete"), 1.0f);
+}
+
+} // namespace
