@@ -367,7 +367,12 @@ void PhysicsWorld::Place(Collider& _collider)
     }
     const btTransform pose(ToBt(rotation), ToBt(position));
     body.object->setWorldTransform(pose);
-    body.object->setInterpolationWorldTransform(pose);
+    // A kinematic body in the world keeps where it stood at the last step, so that the step
+    // gives it the velocity of its move and it pushes what it meets instead of sinking into it.
+    if (!(body.inWorld && body.rigid && body.rigid->isKinematicObject()))
+    {
+        body.object->setInterpolationWorldTransform(pose);
+    }
     if (body.rigid && !body.rigid->isStaticOrKinematicObject())
     {
         body.rigid->activate(true);

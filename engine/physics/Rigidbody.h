@@ -2,9 +2,10 @@
 
 // A rigid body for props that can be pushed: it makes the collider on its own object (the
 // first one) dynamic or kinematic. Dynamic bodies are simulated in the physics steps and
-// write their pose back to the transform; kinematic bodies follow their transform and push
-// dynamic ones. Settings and velocities are kept while the body is out of the world; forces
-// given then are dropped. Cost of every call: constant.
+// write their pose back to the transform; kinematic bodies follow their transform, each step
+// at the velocity of the move since the step before, and push dynamic ones out of their way (a
+// jump of the transform is a very fast move for that one step). Settings and velocities are kept while the
+// body is out of the world; forces given then are dropped. Cost of every call: constant.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

@@ -61,3 +61,23 @@ TEST_F(PhysicsFixture, ForcesByModeKinematicAndGravitySwitch)
     harness.StepSeconds(0.5);
     EXPECT_LT(crate.transform().position().y, held.y - 0.5f);
 }
+
+TEST_F(PhysicsFixture, KinematicBodyMovedByItsTransformPushesADynamicOne)
+{
+    Physics::SetGravity(Vector3(0.0f));
+    GameObject& paddle = Box("Paddle", {0.0f, 0.0f, 0.0f}, {0.2f, 2.0f, 2.0f});
+    paddle.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& ball = Object("Ball", {1.0f, 0.0f, 0.0f});
+    ball.AddComponent<SphereCollider>(Vector3(0.0f), 0.4f);
+    ball.AddComponent<Rigidbody>();
+
+    harness.StepSeconds(0.2);
+    EXPECT_NEAR(ball.transform().position().x, 1.0f, 1e-4f);
+    for (int i = 0; i < 60; ++i) // 1.5 units at 1.5 units per second
+    {
+        paddle.transform().SetPosition({0.025f * static_cast<float>(i + 1), 0.0f, 0.0f});
+        harness.StepSeconds(1.0 / 60.0);
+    }
+    EXPECT_NEAR(paddle.transform().position().x, 1.5f, 1e-4f) << "a kinematic body is not pushed back";
+    EXPECT_GT(ball.transform().position().x, 1.5f + 0.1f + 0.4f - 0.05f) << "the ball is ahead of the paddle";
+}
