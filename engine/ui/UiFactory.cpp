@@ -89,7 +89,7 @@ Button& UiFactory::CreateButton(GameObject& _parent, std::string _name, SpriteRe
                      _fontSize);
 }
 
-ScrollView UiFactory::CreateScrollView(GameObject& _parent, std::string _name)
+ScrollView UiFactory::CreateScrollView(GameObject& _parent, std::string _name, bool _fitContent)
 {
     Image& hitArea = CreateImage(_parent, std::move(_name), nullptr, Color{1.0f, 1.0f, 1.0f, 0.0f});
     GameObject& root = hitArea.gameObject();
@@ -102,8 +102,10 @@ ScrollView UiFactory::CreateScrollView(GameObject& _parent, std::string _name)
     VerticalLayoutGroup& column = content.gameObject().AddComponent<VerticalLayoutGroup>();
     column.childControlWidth = true;
     column.childForceExpandWidth = true;
-    ContentSizeFitter& fitter = content.gameObject().AddComponent<ContentSizeFitter>();
-    fitter.verticalFit = FitMode::PreferredSize;
+    if (_fitContent)
+    {
+        content.gameObject().AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    }
 
     ScrollRect& scroll = root.AddComponent<ScrollRect>();
     scroll.viewport = &viewport;

@@ -53,8 +53,9 @@ public:
     static Button& AddButton(GameObject& _object, SpriteRef _sprite, const Color& _color,
                              std::string _label = {}, int _fontSize = 36);
     // A vertical list: the scroll view's object takes the pointer (an invisible image), the
-    // viewport fills it and clips, the content column grows with what is added to it.
-    static ScrollView CreateScrollView(GameObject& _parent, std::string _name);
+    // viewport fills it and clips, and the content column grows with what is added to it, or,
+    // with _fitContent false, keeps the height its owner sets (a menu that sizes its list).
+    static ScrollView CreateScrollView(GameObject& _parent, std::string _name, bool _fitContent = true);
 
     // Anchors a rectangle to all four edges of its parent, inset by the padding.
     static void Stretch(RectTransform& _rect, const RectOffset& _inset = {});

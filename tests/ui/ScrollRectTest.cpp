@@ -133,3 +133,37 @@ TEST_F(ScrollRectTest, TheWheelScrollsTheListUnderTheMouse)
 
 } // namespace
 } // namespace ui_test
+
+namespace ui_test
+{
+namespace
+{
+
+// A menu's level list: the content's height set by the list formula instead of a fitter.
+TEST_F(UiFixture, AListSizedByTheMenuFormulaScrollsToShowItsLastButtonWhole)
+{
+    Canvas& canvas = NewCanvas();
+    ScrollView view = UiFactory::CreateScrollView(canvas.gameObject(), "Levels", false);
+    Place(*view.scroll.GetComponent<RectTransform>(), {0, 0}, {0, 0}, {0, 0}, {300, 300}, {400, 300});
+    view.column.padding = RectOffset{0, 0, 20, 30};
+    view.column.spacing = 15;
+    const int n = 7;
+    for (int i = 0; i < n; ++i)
+    {
+        UiFactory::CreateButton(view.content.gameObject(), "Level" + std::to_string(i), nullptr,
+                                Color{1, 1, 1, 1})
+            .GetComponent<RectTransform>()
+            ->SetSizeDelta({100, 120});
+    }
+    const float height = view.column.padding.vertical() + (view.column.spacing + 120.0f) * n;
+    view.content.SetSizeWithCurrentAnchors(Axis::Vertical, height);
+    Layout();
+    view.scroll.SetVerticalNormalizedPosition(0.0f);
+    Layout();
+    EXPECT_EQ(view.content.size().y, height) << "no fitter overrides the menu's height";
+    const UiRect last = view.content.gameObject().child(n - 1)->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(last.y, 300.0f + 15.0f + 30.0f, 1e-3f) << "spacing and bottom padding under the last button";
+}
+
+} // namespace
+} // namespace ui_test
