@@ -134,6 +134,12 @@ void SandboxCleaner::Brush(int _faceIndex, float _a, float _b)
     cleanedShare = dirtyPixels > 0 ? std::min(1.0f, static_cast<float>(cleanedPixels) / dirtyPixels) : 1.0f;
 }
 
+void SandboxCleaner::CountCleaned(int _pixels)
+{
+    cleanedPixels += _pixels;
+    cleanedShare = dirtyPixels > 0 ? std::min(1.0f, static_cast<float>(cleanedPixels) / dirtyPixels) : 1.0f;
+}
+
 engine::Routine SandboxCleaner::Wash()
 {
     for (;;)

@@ -32,6 +32,8 @@ public:
     // Cleaned share of the faces being washed, 0..1.
     float progress() const { return cleanedShare; }
     int cleanedCount() const { return timesCleaned; }
+    // Mask pixels cleared by another brush (the playground's water), counted into progress().
+    void CountCleaned(int _pixels);
     // Where the washer aims now (world), and whether it sprays.
     const engine::Vector3& aimPoint() const { return aim; }
     bool spraying() const { return sprayOn; }

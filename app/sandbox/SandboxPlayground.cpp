@@ -70,6 +70,7 @@ PlaygroundStrikes& MakeCrateCleanable(SandboxCleaner& _cleaner)
     }
     auto& strikes = crate.AddComponent<PlaygroundStrikes>();
     strikes.mask = _cleaner.mask;
+    strikes.cleaner = &_cleaner;
     return strikes;
 }
 

@@ -37,6 +37,7 @@ void PlaygroundStrikes::OnParticleCollision(engine::GameObject& _other)
         return;
     }
     system->GetCollisionEvents(gameObject(), events);
+    const long long clearedBefore = cleared;
     const Vector3 start = _other.transform().position();
     for (const engine::ParticleCollisionEvent& e : events)
     {
@@ -48,6 +49,10 @@ void PlaygroundStrikes::OnParticleCollision(engine::GameObject& _other)
     }
     strikes += static_cast<long long>(events.size());
     mask->Apply();
+    if (cleaner)
+    {
+        cleaner->CountCleaned(static_cast<int>(cleared - clearedBefore));
+    }
 }
 
 bool PlaygroundStrikes::TextureCoordinate(const Vector3& _start, const Vector3& _point, Vector2& _uv) const

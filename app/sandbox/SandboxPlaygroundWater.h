@@ -29,8 +29,9 @@ class PlaygroundStrikes : public engine::Behaviour, public engine::ParticleColli
 {
 public:
     std::shared_ptr<engine::Texture> mask;
-    int brushRadius = 4;       // mask pixels
-    float rayDistance = 30.0f; // metres
+    SandboxCleaner* cleaner = nullptr; // told how much was cleared, for the HUD
+    int brushRadius = 4;               // mask pixels
+    float rayDistance = 30.0f;         // metres
 
     void OnParticleCollision(engine::GameObject& _other) override;
 

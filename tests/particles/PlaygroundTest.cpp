@@ -96,6 +96,7 @@ TEST_F(Playground, SprayingClearsTheCrateWhereTheWaterLands)
     EXPECT_GT(CleanPixels(2.0f / 3.0f, 1.0f, 0.0f, 0.5f), 2000);
     EXPECT_EQ(CleanPixels(0.0f, 1.0f / 3.0f, 0.0f, 0.5f), 0);
     EXPECT_TRUE(harness.log().Contains("playground: sprayed 90 frames"));
+    EXPECT_GT(crate->GetComponent<sandbox::SandboxCleaner>()->progress(), 0.05f); // the HUD's share
 
     // The crate's own washing routine was stopped: nothing more is cleaned once the water is off.
     const int after = CleanPixels(0.0f, 1.0f, 0.0f, 1.0f);
