@@ -158,12 +158,42 @@ void PhysicsWorld::ColliderChanged(Collider& _collider)
     }
 }
 
+void PhysicsWorld::State::WakeBodiesTouching(const btCollisionObject& _object)
+{
+    constexpr btScalar kReach = 0.05f;
+    btVector3 low;
+    btVector3 high;
+    _object.getCollisionShape()->getAabb(_object.getWorldTransform(), low, high);
+    low -= btVector3(kReach, kReach, kReach);
+    high += btVector3(kReach, kReach, kReach);
+    for (const Tracked& entry : tracked)
+    {
+        btRigidBody* other = entry.collider->body->rigid;
+        if (!other || other == &_object || !entry.collider->body->inWorld ||
+            other->isStaticOrKinematicObject() || other->isActive())
+        {
+            continue;
+        }
+        btVector3 otherLow;
+        btVector3 otherHigh;
+        other->getAabb(otherLow, otherHigh);
+        if (TestAabbAgainstAabb2(low, high, otherLow, otherHigh))
+        {
+            other->activate(true);
+        }
+    }
+}
+
 void PhysicsWorld::RemoveFromWorld(Collider& _collider)
 {
     physics_detail::Body& body = *_collider.body;
     if (!body.inWorld)
     {
         return;
+    }
+    if (!body.rigid || body.rigid->isStaticOrKinematicObject())
+    {
+        impl->WakeBodiesTouching(*body.object);
     }
     if (body.rigid)
     {
@@ -366,6 +396,11 @@ void PhysicsWorld::Place(Collider& _collider)
         return;
     }
     const btTransform pose(ToBt(rotation), ToBt(position));
+    const bool holdsOthers = body.inWorld && (!body.rigid || body.rigid->isStaticOrKinematicObject());
+    if (holdsOthers)
+    {
+        impl->WakeBodiesTouching(*body.object); // where it was
+    }
     body.object->setWorldTransform(pose);
     // A kinematic body in the world keeps where it stood at the last step, so that the step
     // gives it the velocity of its move and it pushes what it meets instead of sinking into it.
@@ -380,6 +415,10 @@ void PhysicsWorld::Place(Collider& _collider)
     if (body.inWorld)
     {
         impl->world.updateSingleAabb(body.object.get());
+    }
+    if (holdsOthers)
+    {
+        impl->WakeBodiesTouching(*body.object); // and where it is now
     }
 }
 

@@ -81,3 +81,21 @@ TEST_F(PhysicsFixture, KinematicBodyMovedByItsTransformPushesADynamicOne)
     EXPECT_NEAR(paddle.transform().position().x, 1.5f, 1e-4f) << "a kinematic body is not pushed back";
     EXPECT_GT(ball.transform().position().x, 1.5f + 0.1f + 0.4f - 0.05f) << "the ball is ahead of the paddle";
 }
+
+TEST_F(PhysicsFixture, ARestingBodyFallsWhenWhatHoldsItGoesAway)
+{
+    GameObject& shelf = Box("Shelf", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    GameObject& ledge = Box("Ledge", {10.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    GameObject& crate = Box("Crate", {0.0f, 0.5f, 0.0f}, Vector3(1.0f));
+    crate.AddComponent<Rigidbody>();
+    GameObject& barrel = Box("Barrel", {10.0f, 0.5f, 0.0f}, Vector3(1.0f));
+    barrel.AddComponent<Rigidbody>();
+    harness.StepSeconds(4.0); // long enough to fall asleep
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+
+    shelf.SetActive(false);
+    ledge.transform().SetPosition({10.0f, -5.0f, 0.0f});
+    harness.StepSeconds(0.5);
+    EXPECT_LT(crate.transform().position().y, -0.3f) << "its support was disabled";
+    EXPECT_LT(barrel.transform().position().y, -0.3f) << "its support moved away";
+}
