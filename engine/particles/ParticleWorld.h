@@ -3,9 +3,10 @@
 // The frame system that runs every enabled particle system on an active object in the World's
 // UpdateParticles hook (frame step 7): it advances each system by the scaled frame time, in the
 // order the systems were enabled, and then delivers the frame's collision callbacks, so every
-// receiver sees the strikes of all systems. Particle systems join the newest live particle
-// world when they are enabled and leave it when disabled or destroyed. The runner owns one and
-// adds it to the world. Main thread only.
+// receiver sees the strikes of all systems. The casts of a frame share one physics query batch
+// (colliders are placed once, not before every cast). Particle systems join the newest live
+// particle world when they are enabled and leave it when disabled or destroyed. The runner owns
+// one and adds it to the world. Main thread only.
 
 #include "engine/core/Handle.h"
 #include "engine/scene/World.h"
