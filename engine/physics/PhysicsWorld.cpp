@@ -191,10 +191,7 @@ void PhysicsWorld::RemoveFromWorld(Collider& _collider)
     {
         return;
     }
-    if (!body.rigid || body.rigid->isStaticOrKinematicObject())
-    {
-        impl->WakeBodiesTouching(*body.object);
-    }
+    impl->WakeBodiesTouching(*body.object);
     if (body.rigid)
     {
         // Keep the motion for when the body comes back.

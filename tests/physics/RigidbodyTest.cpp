@@ -90,12 +90,21 @@ TEST_F(PhysicsFixture, ARestingBodyFallsWhenWhatHoldsItGoesAway)
     crate.AddComponent<Rigidbody>();
     GameObject& barrel = Box("Barrel", {10.0f, 0.5f, 0.0f}, Vector3(1.0f));
     barrel.AddComponent<Rigidbody>();
+    GameObject& base = Box("Base", {20.0f, 0.0f, 0.0f}, Vector3(1.0f)); // on the floor
+    base.AddComponent<Rigidbody>();
+    GameObject& top = Box("Top", {20.0f, 1.0f, 0.0f}, Vector3(1.0f)); // stacked on the base
+    top.AddComponent<Rigidbody>();
+    Box("Floor", {20.0f, -1.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
     harness.StepSeconds(4.0); // long enough to fall asleep
     ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
 
+    ASSERT_NEAR(top.transform().position().y, 1.0f, 0.02f);
+
     shelf.SetActive(false);
     ledge.transform().SetPosition({10.0f, -5.0f, 0.0f});
+    base.SetActive(false);
     harness.StepSeconds(0.5);
+    EXPECT_LT(top.transform().position().y, 0.8f) << "the body under it was disabled";
     EXPECT_LT(crate.transform().position().y, -0.3f) << "its support was disabled";
     EXPECT_LT(barrel.transform().position().y, -0.3f) << "its support moved away";
 }

@@ -140,7 +140,7 @@ struct PhysicsWorld::State
     void Overlaps(btCollisionShape& _shape, const btTransform& _at,
                   const physics_detail::QueryFilter& _filter, physics_detail::ExcludeSet& _out);
     // Wakes the sleeping dynamic bodies next to _object where it is now: Bullet leaves a
-    // sleeping body be when the static or kinematic thing under it moves or goes away.
+    // sleeping body be when what it rests on moves (static or kinematic) or goes away.
     void WakeBodiesTouching(const btCollisionObject& _object);
     // Sum of the pushes that move _shape at _at out of every non-trigger collider it sinks into.
     Vector3 Penetration(btCollisionShape& _shape, const btTransform& _at,
