@@ -43,7 +43,7 @@ bool Canvas::isRootCanvas() const
 {
     for (const GameObject* p = gameObject().parent(); p; p = p->parent())
     {
-        if (p->GetComponent<Canvas>())
+        if (detail::FindCanvas(*p))
         {
             return false;
         }
@@ -71,7 +71,7 @@ Canvas* Canvas::rootCanvas()
     Canvas* root = this;
     for (const GameObject* p = gameObject().parent(); p; p = p->parent())
     {
-        if (auto* c = p->GetComponent<Canvas>())
+        if (Canvas* c = detail::FindCanvas(*p))
         {
             root = c;
         }
@@ -146,7 +146,11 @@ void Canvas::Rebuild()
             {
                 continue;
             }
-            if (auto* drawable = dynamic_cast<CanvasDrawable*>(component.get()))
+            if (!detail::KindOf(*component).drawable)
+            {
+                continue;
+            }
+            if (CanvasDrawable* drawable = detail::AsDrawable(*component))
             {
                 drawable->Populate(context);
             }

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine::ui::detail
 {
@@ -26,14 +27,14 @@ template <class Fn> void WalkCanvasTree(GameObject& _object, WalkClip _clip, Fn&
     }
     if (!_isRoot)
     {
-        if (const Canvas* nested = _object.GetComponent<Canvas>(); nested && !nested->enabled())
+        if (const Canvas* nested = FindCanvas(_object); nested && !nested->enabled())
         {
             return;
         }
     }
-    if (const RectMask2D* mask = _object.GetComponent<RectMask2D>(); mask && mask->enabled())
+    if (const RectMask2D* mask = FindMask(_object); mask && mask->enabled())
     {
-        if (const RectTransform* r = _object.GetComponent<RectTransform>())
+        if (const RectTransform* r = FindRect(_object))
         {
             const UiRect own = r->screenRect();
             _clip.rect = _clip.clipped ? UiRect::Intersect(_clip.rect, own) : own;

@@ -101,8 +101,12 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 _screenPoint)
             }
             for (const auto& c : _object.components())
             {
-                const auto* g = dynamic_cast<const Graphic*>(c.get());
-                if (g && g->enabled() && g->raycastTarget && g->HitTest(_screenPoint))
+                if (!detail::KindOf(*c).graphic)
+                {
+                    continue;
+                }
+                const Graphic* g = detail::AsGraphic(*c);
+                if (g->enabled() && g->raycastTarget && g->HitTest(_screenPoint))
                 {
                     hits.push_back(&_object);
                     return;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine::ui
 {
@@ -8,6 +9,11 @@ namespace engine::ui
 Color operator*(const Color& _a, const Color& _b)
 {
     return {_a.r * _b.r, _a.g * _b.g, _a.b * _b.b, _a.a * _b.a};
+}
+
+RectTransform* Graphic::rectTransform() const
+{
+    return detail::FindRect(gameObject());
 }
 
 Color Graphic::drawColor() const

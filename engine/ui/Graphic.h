@@ -50,7 +50,7 @@ public:
     // Pointers hit this graphic (even a fully transparent one) while set.
     bool raycastTarget = true;
 
-    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    RectTransform* rectTransform() const;
     // True when the screen point lies inside the rectangle as drawn.
     virtual bool HitTest(Vector2 _screenPoint) const;
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 
@@ -27,7 +28,11 @@ float SourcePreferred(const GameObject& _object, Axis _axis)
     float best = -1.0f;
     for (const auto& c : _object.components())
     {
-        if (const auto* source = dynamic_cast<const ILayoutSource*>(c.get()); source && c->enabled())
+        if (!detail::KindOf(*c).layoutSource || !c->enabled())
+        {
+            continue;
+        }
+        if (const ILayoutSource* source = detail::AsLayoutSource(*c))
         {
             best = std::max(best, source->PreferredSize(_axis));
         }
@@ -37,13 +42,13 @@ float SourcePreferred(const GameObject& _object, Axis _axis)
 
 float Flexible(const RectTransform& _child, Axis _axis)
 {
-    const LayoutElement* e = _child.GetComponent<LayoutElement>();
+    const LayoutElement* e = detail::FindLayoutElement(_child.gameObject());
     return e && e->enabled() ? std::max(0.0f, e->flexible(_axis)) : 0.0f;
 }
 
 float Preferred(const RectTransform& _child, Axis _axis)
 {
-    const LayoutElement* e = _child.GetComponent<LayoutElement>();
+    const LayoutElement* e = detail::FindLayoutElement(_child.gameObject());
     const float minimum = e && e->enabled() ? e->min(_axis) : -1.0f;
     float value = e && e->enabled() ? e->preferred(_axis) : -1.0f;
     if (value < 0.0f)
@@ -67,8 +72,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const
         {
             continue;
         }
-        RectTransform* r = c.GetComponent<RectTransform>();
-        const LayoutElement* e = c.GetComponent<LayoutElement>();
+        RectTransform* r = detail::FindRect(c);
+        const LayoutElement* e = detail::FindLayoutElement(c);
         if (r && !(e && e->enabled() && e->ignoreLayout))
         {
             result.push_back(r);
@@ -238,7 +243,7 @@ void FitBottomUp(GameObject& _object)
     {
         FitBottomUp(*_object.child(i));
     }
-    if (auto* fitter = _object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+    if (ContentSizeFitter* fitter = detail::FindFitter(_object); fitter && fitter->enabled())
     {
         fitter->SetLayout();
     }
@@ -252,9 +257,9 @@ void GroupsTopDown(GameObject& _object)
     }
     for (const auto& c : _object.components())
     {
-        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->enabled())
+        if (detail::KindOf(*c).layoutGroup && c->enabled())
         {
-            group->SetLayout();
+            detail::AsLayoutGroup(*c)->SetLayout();
         }
     }
     for (int i = 0; i < _object.childCount(); ++i)

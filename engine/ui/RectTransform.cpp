@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 #include <limits>
@@ -132,7 +133,7 @@ RectTransform* RectTransform::parentRect() const
 {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
     {
-        if (auto* r = p->GetComponent<RectTransform>())
+        if (RectTransform* r = detail::FindRect(*p))
         {
             return r;
         }
@@ -145,7 +146,7 @@ Canvas* RectTransform::rootCanvas() const
     Canvas* found = nullptr;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
     {
-        if (auto* c = o->GetComponent<Canvas>())
+        if (Canvas* c = detail::FindCanvas(*o))
         {
             found = c;
         }
@@ -163,7 +164,7 @@ void RectTransform::SyncSelf()
     const Vector2 p = PivotInParent();
     GameObject* directParent = gameObject().parent();
     RectTransform* parent = parentRect();
-    if (parent && directParent && !directParent->GetComponent<RectTransform>())
+    if (parent && directParent && !detail::FindRect(*directParent))
     {
         // A plain object sits between: place through world space.
         const Vector3 world = parent->gameObject().transform().TransformPoint({p.x, p.y, 0.0f});
@@ -185,7 +186,7 @@ void RectTransform::SyncChildrenOf(GameObject& _object)
     for (int i = 0; i < _object.childCount(); ++i)
     {
         GameObject& c = *_object.child(i);
-        if (auto* r = c.GetComponent<RectTransform>())
+        if (RectTransform* r = detail::FindRect(c))
         {
             r->SyncSelf();
         }
