@@ -2,12 +2,13 @@
 
 // A character capsule moved by Move(): a kinematic sweep-and-slide against every non-trigger
 // collider but those of its own object and its children (a capsule collider beside it, a held
-// tool). The capsule stays upright; its radius, height and centre may change
-// at run time and scale with the object (radius by the larger of |scale.x| and |scale.z|,
-// height and centre by the scale). Move lifts by stepOffset, slides sideways, then settles
-// down, so steps lower than stepOffset are climbed and surfaces steeper than slopeLimit are
-// walls. A skin of skinWidth is kept between the capsule and what it touches. The controller
-// is itself a collider that queries and other bodies see. Cost of Move: a few capsule sweeps.
+// tool). The capsule stays upright; its radius, height and centre may change at run time and
+// scale with the object (radius by the larger of |scale.x| and |scale.z|, height and centre by
+// the scale). Move lifts by stepOffset, slides sideways, then settles down, so steps lower than
+// stepOffset are climbed (over their edges), while the edges of anything higher and surfaces
+// steeper than slopeLimit are walls. A skin of skinWidth is kept between the capsule and what
+// it touches. The controller is itself a collider that queries and other bodies see.
+// Cost of Move: a few capsule sweeps, and a short ray for each contact on an edge.
 
 #include "engine/physics/Collider.h"
 
