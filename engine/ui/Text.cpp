@@ -198,7 +198,10 @@ void Text::Populate(DrawContext& _context)
     Key key;
     key.text = content;
     key.pixelSize = PixelSizeFor(FitFontSize(scale), scale);
-    key.outlinePx = outline ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
+    // As wide as the fonts allow (64 pixels); a wild width must not size a wild texture.
+    const float outlinePixels =
+        std::isfinite(outlineWidth) ? std::clamp(outlineWidth * scale, 1.0f, 64.0f) : 1.0f;
+    key.outlinePx = outline ? static_cast<int>(std::lround(outlinePixels)) : 0;
     key.bold = bold;
     key.wrapPx = WrapPixels(scale);
     key.align = static_cast<int>(alignment);

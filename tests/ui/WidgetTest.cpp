@@ -8,6 +8,7 @@
 #include "UiFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -281,6 +282,116 @@ TEST_F(WidgetTest, TheShineSweepsOverTheImageOnlyWhileSwitchedOn)
     EXPECT_EQ(VertexCount(canvas.overlay()), plain);
     shine.SetEnabled(true);
     EXPECT_LT(shine.location(), 0.0f) << "switching it on starts a fresh sweep";
+}
+
+struct HostileCase
+{
+    std::string what;
+    std::function<void(Image&, Text&)> spoil;
+};
+
+TEST_F(WidgetTest, BadValuesDrawNothingWrongAndNeverCrash)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<HostileCase> cases{
+        {"position not a number",
+         [nan](Image& _i, Text&)
+         {
+             _i.rectTransform()->SetAnchoredPosition({nan, 0});
+         }},
+        {"infinite size",
+         [inf](Image& _i, Text& _t)
+         {
+             _i.rectTransform()->SetSizeDelta({inf, 10});
+             _t.rectTransform()->SetSizeDelta({inf, inf});
+         }},
+        {"negative size",
+         [](Image& _i, Text& _t)
+         {
+             _i.rectTransform()->SetSizeDelta({-50, -50});
+             _t.rectTransform()->SetSizeDelta({-50, -50});
+         }},
+        {"font sizes out of range",
+         [](Image&, Text& _t)
+         {
+             _t.fontSize = -5;
+         }},
+        {"a huge font",
+         [](Image&, Text& _t)
+         {
+             _t.fontSize = 100000;
+         }},
+        {"broken UTF-8",
+         [](Image&, Text& _t)
+         {
+             _t.SetText("\xff\xfe\xc3 ok \xe2\x82");
+         }},
+        {"line spacing and outline not numbers",
+         [nan](Image&, Text& _t)
+         {
+             _t.lineSpacing = nan;
+             _t.outline = true;
+             _t.outlineWidth = nan;
+         }},
+        {"an enormous outline",
+         [](Image&, Text& _t)
+         {
+             _t.outline = true;
+             _t.outlineWidth = 1e9f;
+         }},
+        {"best fit with nothing to fit into",
+         [](Image&, Text& _t)
+         {
+             _t.resizeTextForBestFit = true;
+             _t.resizeTextMinSize = -3;
+             _t.rectTransform()->SetSizeDelta({0, 0});
+         }},
+        {"a radial fill from a corner that does not exist",
+         [](Image& _i, Text&)
+         {
+             _i.type = ImageType::Filled;
+             _i.fillMethod = FillMethod::Radial360;
+             _i.fillOrigin = 17;
+             _i.SetFillAmount(0.3f);
+         }},
+        {"a shine with no sensible settings",
+         [nan](Image& _i, Text&)
+         {
+             ShineEffect& s = _i.gameObject().AddComponent<ShineEffect>();
+             s.width = nan;
+             s.duration = -1;
+             s.angle = 1e9f;
+         }},
+    };
+    for (const HostileCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Canvas& canvas = NewCanvas();
+        Image& image = Picture(canvas, MakeRoundedRectSprite(RoundedRectStyle{}));
+        Text& text = UiFactory::CreateText(canvas.gameObject(), "Text", "Washer on", 40);
+        c.spoil(image, text);
+        Frame(2);
+        Draw(canvas);
+        for (const OverlayBatch& b : canvas.overlay().batches())
+        {
+            if (b.texture)
+            {
+                EXPECT_LE(b.texture->width(), 8192);
+                EXPECT_LE(b.texture->height(), 8192);
+            }
+            for (const OverlayVertex& v : b.vertices)
+            {
+                if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y))
+                {
+                    continue; // a rectangle placed at no number is drawn nowhere
+                }
+                EXPECT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y) && std::isfinite(v.color.a));
+            }
+        }
+        Tap({200, 150});
+        canvas.gameObject().SetActive(false);
+    }
 }
 
 } // namespace
