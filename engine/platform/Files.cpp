@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine
@@ -32,6 +33,34 @@ void SyncDirectory(const std::filesystem::path& _directory)
     {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+// A write killed before its rename leaves "<name>.tmp<pid>-<n>" behind. Once the file has been
+// replaced, such leftovers of processes that are gone are removed; live writers keep theirs.
+void RemoveOrphanedTemporaries(const std::filesystem::path& _path)
+{
+    const std::string prefix = _path.filename().string() + ".tmp";
+    std::error_code ec;
+    const std::filesystem::path directory = _path.parent_path().empty() ? "." : _path.parent_path();
+    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        {
+            continue;
+        }
+        const std::string rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+        {
+            continue;
+        }
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
     }
 }
 } // namespace
@@ -85,6 +114,7 @@ FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _
         return failure;
     }
     SyncDirectory(directory);
+    RemoveOrphanedTemporaries(_path);
     return FileResult::Success();
 }
 

@@ -25,7 +25,8 @@ struct FileResult
 };
 
 // Writes to a temporary file in the same directory, flushes it to disk, then renames it over
-// the target. Creates missing parent directories.
+// the target. Creates missing parent directories. After a successful replace, temporaries of
+// the same file left by writers that were killed (their process is gone) are removed.
 FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _data, size_t _size);
 inline FileResult WriteFileAtomically(const std::filesystem::path& _path, const Bytes& _bytes)
 {
