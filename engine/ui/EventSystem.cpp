@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
@@ -189,7 +190,8 @@ void EventSystem::Move(PointerState& _state)
     Prepare(_state);
     if (_state.drag && !d.dragging)
     {
-        const bool farEnough = glm::length(d.position - d.pressPosition) >= dragThreshold;
+        const float threshold = dragThreshold * std::max(1.0f, Screen::dpiScale());
+        const bool farEnough = glm::length(d.position - d.pressPosition) >= threshold;
         if (!d.useDragThreshold || farEnough)
         {
             d.dragging = true;

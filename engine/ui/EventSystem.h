@@ -39,7 +39,9 @@ public:
 
     static EventSystem* Current();
 
-    float dragThreshold = 10.0f; // pixels
+    // How far a finger moves before a press becomes a drag: points, so pixels times the
+    // screen's density (a finger is as wide on a sharp phone screen as on a plain one).
+    float dragThreshold = 10.0f;
 
     void ProcessInput() override;
 

@@ -76,6 +76,15 @@ TEST_F(ScrollRectTest, DraggingMovesTheListWithTheFingerAndClicksNothing)
     EXPECT_TRUE(clicked.empty()) << "the item under the finger lets go without a click";
 }
 
+TEST_F(ScrollRectTest, OnADenseScreenTheFingerMayWobbleFurtherBeforeATapBecomesADrag)
+{
+    Screen::SetSize(1920, 1080, 2.0f); // 10 points are 20 pixels
+    Drag(0, {500, 470}, {{500, 485}});
+    EXPECT_EQ(clicked, std::vector<int>{1}) << "15 pixels is still a tap";
+    Drag(0, {500, 470}, {{500, 495}});
+    EXPECT_EQ(clicked, std::vector<int>{1}) << "25 pixels scrolls";
+}
+
 TEST_F(ScrollRectTest, PulledPastTheTopTheListStretchesLessAndSpringsBack)
 {
     scroll->inertia = false;
