@@ -116,6 +116,7 @@ void BuildProgressCard(SandboxHud& _hud, GameObject& _canvas)
     UiFactory::Stretch(*fill.rectTransform(), RectOffset{5.0f, 5.0f, 5.0f, 5.0f});
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Horizontal;
+    fill.fillKeepsShape = true;
     fill.SetFillAmount(0.0f);
 
     Text& detail = Label(card, "Detail", "", 28, TextAnchor::MiddleLeft, kCaption, false);

@@ -149,7 +149,7 @@ void Image::Populate(DrawContext& _context)
     }
     if (sliced)
     {
-        PopulateSliced(_context, r, color, &keep);
+        PopulateSliced(_context, fillKeepsShape ? keep : r, color, fillKeepsShape ? nullptr : &keep);
         return;
     }
     UiRect quad = r;

@@ -48,6 +48,9 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true; // Radial360
+    // Horizontal and Vertical fills of a sliced sprite: draw the whole shape at the filled
+    // length (a progress bar with a round leading end) instead of cutting it off.
+    bool fillKeepsShape = false;
 
     float fillAmount() const { return fill; }
     // Clamped to 0..1; not-a-number reads as 0.

@@ -155,6 +155,17 @@ TEST_F(WidgetTest, RoundedPanelsKeepTheirCornersWhenStretched)
     }
     EXPECT_TRUE(foundCorner);
     EXPECT_EQ(Rounded(Covered(canvas.overlay())), (UiRect{100, 100, 200, 100}));
+
+    // Half filled: cut straight through the middle, or the whole rounded shape at half length.
+    image.type = ImageType::Filled;
+    image.SetFillAmount(0.5f);
+    Draw(canvas);
+    EXPECT_EQ(Rounded(Covered(canvas.overlay())), (UiRect{100, 100, 100, 100}));
+    EXPECT_EQ(VertexCount(canvas.overlay()), 6u * 4u) << "the right-hand corners are cut away";
+    image.fillKeepsShape = true;
+    Draw(canvas);
+    EXPECT_EQ(Rounded(Covered(canvas.overlay())), (UiRect{100, 100, 100, 100}));
+    EXPECT_EQ(VertexCount(canvas.overlay()), 9u * 4u) << "a round leading end";
 }
 
 TEST_F(WidgetTest, TextsRenderThroughTheInstalledFontWithoutADisplay)
