@@ -2,8 +2,9 @@
 
 // The playground's body: a character capsule walked with WASD or the arrow keys relative to
 // where it faces, falling under gravity, turned by the mouse while the cursor is locked (the
-// right button or Tab toggles the lock, Escape releases it). The view is a child at eye height that takes the
-// pitch; the body takes the yaw.
+// right button or Tab toggles the lock, Escape releases it). The view is a child at eye
+// height that takes the pitch; the body takes the yaw. The mouse is confined to the window
+// while locked, so a turn ends where the pointer meets the window's edge.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
