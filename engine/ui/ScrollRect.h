@@ -1,7 +1,8 @@
 #pragma once
 
-// A scroll view: a viewport (usually carrying a RectMask2D) and a content rectangle, a child
-// of the viewport, that a finger drags along the enabled axes. The drag follows the finger
+// A scroll view: a viewport (usually carrying a RectMask2D) and a content rectangle, a direct
+// child of the viewport at scale 1 (moves are measured in the viewport's units), that a
+// finger drags along the enabled axes. The references are not owned. The drag follows the finger
 // one to one; past the content's ends it stretches like rubber (Elastic) and springs back
 // when released, stops dead (Clamped) or goes on (Unrestricted). After a release the content
 // keeps gliding with the finger's speed and slows down (inertia). Content smaller than the
