@@ -17,11 +17,6 @@ namespace render_testing
 std::unique_ptr<engine::Window> GlFixture::window;
 std::string GlFixture::windowError;
 
-namespace
-{
-// The GL driver allocates a little that it never frees, and closing the window unloads it, so
-// the leak checker could no longer tell its allocations from ours. Keeping every library that
-// is loaded now in memory until exit lets the driver suppressions match them by name.
 void KeepLoadedLibrariesUntilExit()
 {
     dl_iterate_phdr(
@@ -35,13 +30,12 @@ void KeepLoadedLibrariesUntilExit()
         },
         nullptr);
 }
-} // namespace
 
-void GlFixture::SetUpTestSuite()
+void GlFixture::OpenWindow(int _width, int _height)
 {
     engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = _width;
+    options.height = _height;
     options.hidden = true;
     options.vsync = false;
     window = engine::Window::Create(options, &windowError);
@@ -123,6 +117,23 @@ engine::Color MeanColor(const engine::Image& _image, int _x0, int _y0, int _x1, 
         return static_cast<float>(sum[_c] / count / 255.0);
     };
     return {mean(0), mean(1), mean(2), 1.0f};
+}
+
+float MaxLuminance(const engine::Image& _image, int _x0, int _y0, int _x1, int _y1)
+{
+    float brightest = 0.0f;
+    for (int y = std::max(0, _y0); y < std::min(_image.height, _y1); ++y)
+    {
+        const int row = _image.height - 1 - y;
+        for (int x = std::max(0, _x0); x < std::min(_image.width, _x1); ++x)
+        {
+            const std::size_t at = (static_cast<std::size_t>(row) * _image.width + x) * 4;
+            const engine::Color c{_image.rgba[at] / 255.0f, _image.rgba[at + 1] / 255.0f,
+                                  _image.rgba[at + 2] / 255.0f, 1.0f};
+            brightest = std::max(brightest, Luminance(c));
+        }
+    }
+    return brightest;
 }
 
 float ColorDistance(const engine::Color& _a, const engine::Color& _b)

@@ -25,7 +25,9 @@ public:
     static constexpr int kHeight = 128;
 
 protected:
-    static void SetUpTestSuite();
+    // Suites with another screen size call OpenWindow from their own SetUpTestSuite.
+    static void SetUpTestSuite() { OpenWindow(kWidth, kHeight); }
+    static void OpenWindow(int _width, int _height);
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
@@ -41,9 +43,17 @@ protected:
     std::unique_ptr<testing_support::Harness> harness;
 };
 
+// The GL driver allocates a little that it never frees, and closing the window unloads it, so
+// the leak checker could no longer tell its allocations from ours. Keeps every library loaded
+// now in memory until exit, so that the driver suppressions match them by name. Call it once
+// a GL context exists.
+void KeepLoadedLibrariesUntilExit();
+
 // Mean colour of the pixels x0 <= x < x1, y0 <= y < y1, with y counted from the bottom row as
 // the renderer's screen coordinates are.
 engine::Color MeanColor(const engine::Image& _image, int _x0, int _y0, int _x1, int _y1);
+// The brightest pixel of the same area, as luminance 0..1.
+float MaxLuminance(const engine::Image& _image, int _x0, int _y0, int _x1, int _y1);
 // The largest difference of a channel, 0..1.
 float ColorDistance(const engine::Color& _a, const engine::Color& _b);
 float Luminance(const engine::Color& _c);
