@@ -17,6 +17,43 @@ ClipLoadResult Failure(const std::string& _name, const std::string& _why)
 {
     return ClipLoadResult{nullptr, "audio clip \"" + _name + "\": " + _why};
 }
+
+std::uint32_t Read32(const std::uint8_t* _at)
+{
+    return static_cast<std::uint32_t>(_at[0]) | static_cast<std::uint32_t>(_at[1]) << 8 |
+           static_cast<std::uint32_t>(_at[2]) << 16 | static_cast<std::uint32_t>(_at[3]) << 24;
+}
+
+void Write32(std::uint8_t* _at, std::uint32_t _value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        _at[i] = static_cast<std::uint8_t>(_value >> (8 * i));
+    }
+}
+
+// SDL allocates what a chunk's header claims before it reads the chunk, so a few bytes that
+// claim gigabytes would cost gigabytes. The copy handed to SDL claims no more than the file
+// holds: the RIFF size and the first chunk that runs past the end are cut to the bytes there
+// (a cut-off file then gives the samples it has). _size is at least the 12 header bytes.
+std::vector<std::uint8_t> ClampChunkSizes(const std::uint8_t* _data, size_t _size)
+{
+    std::vector<std::uint8_t> bytes(_data, _data + _size);
+    Write32(bytes.data() + 4, static_cast<std::uint32_t>(bytes.size() - 8));
+    size_t at = 12; // after "RIFF", the size and "WAVE"
+    while (at + 8 <= bytes.size())
+    {
+        const size_t left = bytes.size() - at - 8;
+        const std::uint32_t length = Read32(bytes.data() + at + 4);
+        if (length > left)
+        {
+            Write32(bytes.data() + at + 4, static_cast<std::uint32_t>(left));
+            break;
+        }
+        at += 8 + length + (length & 1u);
+    }
+    return bytes;
+}
 } // namespace
 
 ClipLoadResult DecodeWav(const std::uint8_t* _data, size_t _size, const std::string& _name)
@@ -25,7 +62,12 @@ ClipLoadResult DecodeWav(const std::uint8_t* _data, size_t _size, const std::str
     {
         return Failure(_name, "no WAV data");
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(_data, static_cast<int>(_size));
+    if (_size < 12 || std::memcmp(_data, "RIFF", 4) != 0 || std::memcmp(_data + 8, "WAVE", 4) != 0)
+    {
+        return Failure(_name, "not a WAV file (no RIFF/WAVE header)");
+    }
+    const std::vector<std::uint8_t> clamped = ClampChunkSizes(_data, _size);
+    SDL_RWops* stream = SDL_RWFromConstMem(clamped.data(), static_cast<int>(clamped.size()));
     if (!stream)
     {
         return Failure(_name, SDL_GetError());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -76,6 +77,19 @@ Bytes Float32(const std::vector<float>& _samples)
     return b;
 }
 
+// A file whose header claims far more than it holds, as a hostile or cut-off file does.
+Bytes ClaimingGigabytes(Bytes _file)
+{
+    for (const size_t at : {size_t{4}, size_t{40}}) // the RIFF size, the data chunk's size
+    {
+        _file[at] = 0x00;
+        _file[at + 1] = 0x00;
+        _file[at + 2] = 0xFF;
+        _file[at + 3] = 0xFF;
+    }
+    return _file;
+}
+
 TEST(ClipDecodingTest, WavFormatsBecomeFloats)
 {
     struct Case
@@ -102,6 +116,11 @@ TEST(ClipDecodingTest, WavFormatsBecomeFloats)
          2,
          44100,
          {0.25f, -0.75f, 1.0f, 0.0f}},
+        {"data chunk claiming 4 GB gives what it holds",
+         ClaimingGigabytes(Wav(1, 1, 8000, 16, Pcm16({0, 16384, -16384, -32768}))),
+         1,
+         8000,
+         {0.0f, 0.5f, -0.5f, -1.0f}},
     };
     for (const Case& c : cases)
     {
@@ -136,6 +155,7 @@ TEST(ClipDecodingTest, BadBytesGiveAnErrorNamingTheClip)
     Bytes badFormat = Wav(77, 1, 8000, 16, Pcm16({1, 2}));
     Bytes noData = Wav(1, 1, 8000, 16, {});
     Bytes zeroRate = Wav(1, 1, 0, 16, Pcm16({1, 2}));
+    Bytes noRiff(good.begin() + 8, good.end()); // starts at "WAVE"
     const std::string oggJunk = "OggS this is no vorbis stream at all";
     const std::string text = "just some text";
 
@@ -149,6 +169,7 @@ TEST(ClipDecodingTest, BadBytesGiveAnErrorNamingTheClip)
         {"unknown WAV encoding", badFormat},
         {"WAV without samples", noData},
         {"WAV at 0 Hz", zeroRate},
+        {"WAV without its RIFF header", noRiff},
         {"Ogg signature, no stream", Bytes(oggJunk.begin(), oggJunk.end())},
         {"neither", Bytes(text.begin(), text.end())},
         {"empty", Bytes{}},
@@ -223,6 +244,50 @@ TEST(ClipDecodingTest, OggVorbisDecodesWhatWasEncoded)
     else
     {
         EXPECT_NE(cut.error.find("\"cut\""), std::string::npos);
+    }
+}
+
+// A comment header: packet type 3, "vorbis", the vendor, the comment count, each comment as
+// a length and its bytes, then the framing bit.
+Bytes CommentPacket(std::uint32_t _count, const std::vector<std::uint32_t>& _lengths)
+{
+    Bytes b{3, 'v', 'o', 'r', 'b', 'i', 's'};
+    Put32(b, 4);
+    PutTag(b, "test");
+    Put32(b, _count);
+    for (std::uint32_t length : _lengths)
+    {
+        Put32(b, length);
+        b.insert(b.end(), std::min<std::uint32_t>(length, 8), 'x');
+    }
+    b.push_back(1);
+    return b;
+}
+
+TEST(ClipDecodingTest, OggWithHostileCommentHeadersFailsCleanly)
+{
+    const std::vector<float> tone(4000, 0.25f);
+    struct Case
+    {
+        const char* what;
+        Bytes comments;
+    };
+    const Case cases[] = {
+        // 8 bytes x this count wraps to 8 in 32 bits: a decoder that multiplies in int gets
+        // room for one comment and writes the rest past it.
+        {"count whose table size wraps", CommentPacket(0x20000001u, {0, 0, 0})},
+        {"count beyond the packet", CommentPacket(0x7FFFFFFFu, {})},
+        {"comment longer than the packet", CommentPacket(1, {0xFFFFFFF0u})},
+        {"comment of length -1", CommentPacket(1, {0xFFFFFFFFu})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Bytes file = testing_support::EncodeOggVorbis({tone}, 8000, &c.comments);
+        ASSERT_FALSE(file.empty());
+        const ClipLoadResult r = engine::DecodeOgg(file.data(), file.size(), "hostile");
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find("\"hostile\""), std::string::npos) << r.error;
     }
 }
 

@@ -18,7 +18,8 @@ void Append(std::vector<std::uint8_t>& _out, const ogg_page& _page)
 }
 } // namespace
 
-std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>& _channels, int _sampleRate)
+std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>& _channels, int _sampleRate,
+                                          const std::vector<std::uint8_t>* _commentPacket)
 {
     std::vector<std::uint8_t> out;
     const int channels = static_cast<int>(_channels.size());
@@ -44,6 +45,13 @@ std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>&
 
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    std::vector<std::uint8_t> replaced;
+    if (_commentPacket)
+    {
+        replaced = *_commentPacket;
+        commentHeader.packet = replaced.data();
+        commentHeader.bytes = static_cast<long>(replaced.size());
+    }
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &commentHeader);
     ogg_stream_packetin(&stream, &codeHeader);
@@ -107,7 +115,8 @@ std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>&
 
 namespace testing_support
 {
-std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>&, int)
+std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<std::vector<float>>&, int,
+                                          const std::vector<std::uint8_t>*)
 {
     return {};
 }
