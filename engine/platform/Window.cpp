@@ -66,7 +66,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::strin
         return fail("cannot open a window: " + why);
     }
     SDL_GLContext context = nullptr;
-    if (!TryContext(sdlWindow, false, context) && !TryContext(sdlWindow, true, context))
+    const bool desktop = !_options.openGlEsOnly && TryContext(sdlWindow, false, context);
+    if (!desktop && !TryContext(sdlWindow, true, context))
     {
         const std::string why = SDL_GetError();
         SDL_DestroyWindow(sdlWindow);

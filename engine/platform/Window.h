@@ -22,6 +22,7 @@ struct WindowOptions
     bool fullscreen = false;
     bool hidden = false; // for tests: a context without a visible window
     bool vsync = true;
+    bool openGlEsOnly = false; // an OpenGL ES 3.0 context as on phones, never desktop GL
 };
 
 class Window

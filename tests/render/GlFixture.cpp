@@ -31,9 +31,10 @@ void KeepLoadedLibrariesUntilExit()
         nullptr);
 }
 
-void GlFixture::OpenWindow(int _width, int _height)
+void GlFixture::OpenWindow(int _width, int _height, bool _openGlEsOnly)
 {
     engine::WindowOptions options;
+    options.openGlEsOnly = _openGlEsOnly;
     options.width = _width;
     options.height = _height;
     options.hidden = true;

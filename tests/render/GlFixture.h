@@ -27,7 +27,7 @@ public:
 protected:
     // Suites with another screen size call OpenWindow from their own SetUpTestSuite.
     static void SetUpTestSuite() { OpenWindow(kWidth, kHeight); }
-    static void OpenWindow(int _width, int _height);
+    static void OpenWindow(int _width, int _height, bool _openGlEsOnly = false);
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;

@@ -348,4 +348,27 @@ TEST_F(GlRenderTest, OverlaysLandOnTheirPixelsAndParticlesBlendOverTheScene)
     EXPECT_LT(centre.g, centre.r);
 }
 
+// Phones have OpenGL ES 3.0: the same shaders, compiled as "300 es", draw the same picture.
+class GlesRenderTest : public GlRenderTest
+{
+protected:
+    static void SetUpTestSuite() { OpenWindow(kWidth, kHeight, true); }
+};
+
+TEST_F(GlesRenderTest, CleanableShaderDrawsDirtAndHighlightOnGles3)
+{
+    EXPECT_STREQ(renderer->backend().name(), "opengl es");
+    AddTopCamera();
+    AddSun();
+    MeshRenderer& plane = AddPlane(Cleanable(HalfDirtyMask(TextureFormat::R8)));
+    const Image plain = Shoot();
+    Keep(plain, "gles-mask");
+    EXPECT_LT(Luminance(Dirty(plain)), Luminance(Clean(plain)) - 0.1f);
+    plane.material().SetFloat("_showDustRemains", 1.0f);
+    plane.material().SetFloat("_dustRemainTime", 1.0f);
+    const Image highlighted = Shoot();
+    EXPECT_GT(Luminance(Dirty(highlighted)), Luminance(Dirty(plain)) + 0.2f);
+    EXPECT_LT(ColorDistance(Clean(highlighted), Clean(plain)), 0.02f);
+}
+
 } // namespace

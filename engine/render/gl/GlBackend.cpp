@@ -275,7 +275,7 @@ class GlBackend final : public RenderBackend
 public:
     bool Initialise(std::string* _error)
     {
-        const bool es = !epoxy_is_desktop_gl();
+        es = !epoxy_is_desktop_gl();
         const int version = epoxy_gl_version();
         if ((es && version < 30) || (!es && version < 33))
         {
@@ -323,7 +323,7 @@ public:
         glDeleteBuffers(1, &overlayIndexBuffer);
     }
 
-    const char* name() const override { return "opengl"; }
+    const char* name() const override { return es ? "opengl es" : "opengl"; }
 
     void DrawFrame(const FrameData& _frame) override
     {
@@ -840,6 +840,7 @@ private:
     int height = 0;
     float time = 0.0f;
     bool hasFrame = false;
+    bool es = false;
 };
 } // namespace
 
