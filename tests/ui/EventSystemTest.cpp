@@ -233,6 +233,41 @@ TEST_F(EventSystemTest, TwoFingersDragTwoWidgetsAtOnce)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Pad end 7"), 0);
 }
 
+// A stick follows the finger from the first pixel: it asks for no drag threshold.
+class EagerRecorder : public Recorder, public IInitializePotentialDragHandler
+{
+public:
+    void OnInitializePotentialDrag(PointerEventData& _e) override { _e.useDragThreshold = false; }
+};
+
+TEST_F(EventSystemTest, AWidgetThatWaivesTheThresholdIsDraggedFromTheFirstPixel)
+{
+    Canvas& canvas = NewCanvas();
+    Image& background = Box(canvas.gameObject(), "Stick", {300, 300}, {300, 300});
+    EagerRecorder& stick = background.gameObject().AddComponent<EagerRecorder>();
+    stick.journal = &journal;
+    Recorder& pad = Recording(Box(canvas.gameObject(), "Pad", {1200, 500}, {600, 600}));
+    Layout();
+
+    Finger(0, TouchPhase::Began, {300, 300});
+    Finger(1, TouchPhase::Began, {1200, 500});
+    Frame();
+    Finger(0, TouchPhase::Moved, {303, 300});
+    Finger(1, TouchPhase::Moved, {1203, 500});
+    Frame();
+    EXPECT_EQ(stick.dragged, Vector2(3, 0));
+    EXPECT_EQ(pad.dragged, Vector2(0, 0)) << "3 pixels are below the usual threshold";
+
+    // Dragged off its own rectangle, the stick keeps the finger and gets the lift.
+    Finger(0, TouchPhase::Moved, {700, 300});
+    Frame();
+    Finger(0, TouchPhase::Ended, {700, 300});
+    Frame();
+    EXPECT_EQ(stick.dragged, Vector2(400, 0));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Stick up 0"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Stick click 0"), 0) << "lifted outside it";
+}
+
 TEST_F(EventSystemTest, AClickNeedsTheReleaseOverThePressedWidget)
 {
     Canvas& canvas = NewCanvas();
