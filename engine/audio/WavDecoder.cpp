@@ -34,16 +34,19 @@ void Write32(std::uint8_t* _at, std::uint32_t _value)
 
 // SDL allocates what a chunk's header claims before it reads the chunk, so a few bytes that
 // claim gigabytes would cost gigabytes. The copy handed to SDL claims no more than the file
-// holds: the RIFF size and the first chunk that runs past the end are cut to the bytes there
-// (a cut-off file then gives the samples it has). _size is at least the 12 header bytes.
+// holds: a RIFF size past the end (or 0, as streaming writers leave it) becomes the file's,
+// and the first chunk that runs past the RIFF's end is cut to the bytes there (a cut-off file
+// then gives the samples it has). _size is at least the 12 header bytes.
 std::vector<std::uint8_t> ClampChunkSizes(const std::uint8_t* _data, size_t _size)
 {
     std::vector<std::uint8_t> bytes(_data, _data + _size);
-    Write32(bytes.data() + 4, static_cast<std::uint32_t>(bytes.size() - 8));
+    const size_t declared = Read32(bytes.data() + 4);
+    const size_t riffEnd = declared == 0 || declared > _size - 8 ? _size : 8 + declared;
+    Write32(bytes.data() + 4, static_cast<std::uint32_t>(riffEnd - 8));
     size_t at = 12; // after "RIFF", the size and "WAVE"
-    while (at + 8 <= bytes.size())
+    while (at + 8 <= riffEnd)
     {
-        const size_t left = bytes.size() - at - 8;
+        const size_t left = riffEnd - at - 8;
         const std::uint32_t length = Read32(bytes.data() + at + 4);
         if (length > left)
         {
