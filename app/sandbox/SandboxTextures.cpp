@@ -94,9 +94,9 @@ std::shared_ptr<Texture> MakePavingTexture()
                      const float edge = std::min(du, dv);
                      const float shade = 0.82f + 0.2f * Hash(tu, tv, 7);
                      const float grain = Fbm(_u, _v, 8, 3);
-                     Color stone = Scale(Color{0.74f, 0.71f, 0.66f, 1.0f}, shade * (0.85f + 0.3f * grain));
-                     const Color grout{0.36f, 0.34f, 0.31f, 1.0f};
-                     const float bevel = std::clamp((edge - 0.02f) / 0.035f, 0.0f, 1.0f);
+                     Color stone = Scale(Color{0.60f, 0.58f, 0.54f, 1.0f}, shade * (0.85f + 0.3f * grain));
+                     const Color grout{0.38f, 0.36f, 0.33f, 1.0f};
+                     const float bevel = std::clamp((edge - 0.012f) / 0.02f, 0.0f, 1.0f);
                      return Mix(grout, stone, bevel);
                  });
 }

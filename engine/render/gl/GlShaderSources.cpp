@@ -142,8 +142,11 @@ void main()
     float dirt = smoothstep(0.0, 0.35, mask);
     float grain = Fbm(vUv * 48.0);
     float streaks = Fbm(vec2(vUv.x * 90.0, vUv.y * 9.0));
-    vec3 grime = _DirtColor.rgb * (0.55 + 0.75 * grain) * (0.8 + 0.35 * streaks);
-    albedo.rgb = mix(albedo.rgb, grime, dirt * 0.93);
+    // Thin dirt lets a little of the surface through; its shading (boards, grooves) stays.
+    float surface = dot(albedo.rgb, vec3(0.333));
+    vec3 grime = _DirtColor.rgb * (0.55 + 0.75 * grain) * (0.8 + 0.35 * streaks) * (0.7 + 0.6 * surface);
+    float coverage = dirt * mix(0.8, 0.96, smoothstep(0.35, 1.0, mask));
+    albedo.rgb = mix(albedo.rgb, grime, coverage);
     gloss = mix(gloss, 0.02, dirt);
     float pulse = 0.6 + 0.4 * sin(uTime * 7.0);
     float highlight = _showDustRemains * clamp(_dustRemainTime, 0.0, 1.0) * dirt;
