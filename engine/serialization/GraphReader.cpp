@@ -715,7 +715,7 @@ private:
     // Reads the values of a class object or object array and of every struct inside them.
     bool ReadValues(NodeId _node, size_t _count)
     {
-        std::vector<Frame> frames;
+        frames.clear(); // kept from record to record, so reading one allocates nothing here
         frames.push_back(FrameOf(_node, _count));
         while (!frames.empty())
         {
@@ -1036,6 +1036,7 @@ private:
     std::unordered_map<std::int32_t, std::string> libraries;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts;
     std::vector<Fixup> fixups;
+    std::vector<Frame> frames; // ReadValues' stack
 };
 
 } // namespace
