@@ -140,18 +140,29 @@ void Mixer::Advance(Voice& _voice, int _frames, double _step)
 namespace
 {
 // Mixes frames while both interpolation points lie inside the clip (position below _limit, the
-// last frame's index), so the loop needs no wrap or end test. Returns the frames mixed.
+// last frame's index), so the loop needs no wrap or end test. Inside the run the position is
+// 32.32 fixed point: an integer add per frame instead of a chain of double adds, and the
+// frame index and fraction fall out of it without a conversion. Returns the frames mixed.
 template <int ClipChannels, bool MonoOut>
 int MixRun(const float* _data, double& _pos, double _step, double _limit, float* _out, int _frames,
            int _stride, float _gain)
 {
-    double p = _pos;
-    int f = 0;
-    for (; f < _frames && p < _limit; ++f)
+    constexpr double kOne = 4294967296.0; // 2^32
+    const auto start = static_cast<std::uint64_t>(_pos * kOne);
+    const auto step = static_cast<std::uint64_t>(std::llround(_step * kOne));
+    const auto limit = static_cast<std::uint64_t>(_limit * kOne);
+    if (start >= limit || step == 0)
     {
-        const int i = static_cast<int>(p);
-        const float t = static_cast<float>(p - i);
-        const float* a = _data + static_cast<size_t>(i) * ClipChannels;
+        return 0;
+    }
+    const std::uint64_t fit = (limit - start + step - 1) / step; // frames with a position below the limit
+    const int count = static_cast<int>(std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(_frames)));
+    std::uint64_t p = start;
+    for (int f = 0; f < count; ++f)
+    {
+        const auto i = static_cast<size_t>(p >> 32);
+        const float t = static_cast<float>(static_cast<std::uint32_t>(p)) * (1.0f / 4294967296.0f);
+        const float* a = _data + i * ClipChannels;
         const float* b = a + ClipChannels;
         const float left = a[0] + (b[0] - a[0]) * t;
         const float right = ClipChannels > 1 ? a[1] + (b[1] - a[1]) * t : left;
@@ -165,10 +176,10 @@ int MixRun(const float* _data, double& _pos, double _step, double _limit, float*
             frame[0] += left * _gain;
             frame[1] += right * _gain;
         }
-        p += _step;
+        p += step;
     }
-    _pos = p;
-    return f;
+    _pos = static_cast<double>(p) / kOne;
+    return count;
 }
 
 using RunFunction = int (*)(const float*, double&, double, double, float*, int, int, float);
@@ -208,11 +219,15 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
         float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_channels);
         if (pos < lastFrame)
         {
-            f += run(data, pos, _step, lastFrame, frame, _frames - f, _channels, _gain);
-            continue;
+            const int mixed = run(data, pos, _step, lastFrame, frame, _frames - f, _channels, _gain);
+            if (mixed > 0)
+            {
+                f += mixed;
+                continue;
+            }
         }
         // Past the last frame: towards the first one when looping, else held.
-        const float t = static_cast<float>(pos - lastFrame);
+        const float t = static_cast<float>(std::max(0.0, pos - lastFrame));
         const float* a = data + static_cast<size_t>(length - 1) * static_cast<size_t>(clipChannels);
         const float* b = _voice.loop ? data : a;
         const float left = a[0] + (b[0] - a[0]) * t;
