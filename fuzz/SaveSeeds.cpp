@@ -2,6 +2,7 @@
 // writer, so the corpus is rebuilt from source and never committed as blobs.
 //   fuzz_save_seeds DIR
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/serialization/GraphWriter.h"
 #include "game/core/SaveGraphs.h"
@@ -120,6 +121,7 @@ int main(int _argc, char** _argv)
         std::fprintf(stderr, "usage: fuzz_save_seeds DIR\n");
         return 2;
     }
+    engine::Debug::SetLogEnabled(false); // the records log as they are made
     const std::filesystem::path dir = _argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

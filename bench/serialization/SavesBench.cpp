@@ -6,6 +6,7 @@
 //   JETWASH_MONO_ITERATIONS   operations mono times per file (default 20000)
 
 #include "MonoPeer.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "game/core/SaveGraphs.h"
 
@@ -194,6 +195,7 @@ int main(int _argc, char** _argv)
     {
         return 1;
     }
+    engine::Debug::SetLogEnabled(false); // the records log as they are made
     PrepareFiles();
     benchmark::RegisterBenchmark("LoadPlayerRecord", Load, "player");
     benchmark::RegisterBenchmark("SavePlayerRecord", Save, "player");
