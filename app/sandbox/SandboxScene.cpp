@@ -57,6 +57,8 @@ void DressSky()
     sky->SetColor("_TopColor", Color{0.24f, 0.47f, 0.82f, 1.0f});
     sky->SetColor("_HorizonColor", Color{0.76f, 0.85f, 0.93f, 1.0f});
     sky->SetColor("_GroundColor", Color{0.45f, 0.50f, 0.45f, 1.0f});
+    sky->SetFloat("_Clouds", 0.58f);
+    sky->SetColor("_CloudColor", Color{0.98f, 0.98f, 1.0f, 1.0f});
     settings.skybox = sky;
     settings.fog = true;
     settings.fogMode = FogMode::ExponentialSquared;
@@ -97,6 +99,12 @@ void BuildShed(Scene& _scene, const Vector3& _at)
     const float half = size.z * 0.5f + 0.25f;
     const float run = half / std::cos(glm::radians(slope));
     const float rise = half * std::tan(glm::radians(slope));
+    GameObject& gable = shed.CreateChild("ShedGable");
+    gable.transform().SetLocalPosition({0.0f, size.y, 0.0f});
+    gable.transform().SetLocalScale({1.0f, std::tan(glm::radians(slope)), 1.0f});
+    const float diagonal = size.z / std::sqrt(2.0f);
+    Solid(_scene, "ShedGableBoards", Primitives::Box({size.x, diagonal, diagonal}), boards, {},
+          {45.0f, 0.0f, 0.0f}, &gable);
     for (float side : {-1.0f, 1.0f})
     {
         Solid(_scene, "ShedRoof", Primitives::Box({size.x + 0.5f, 0.08f, run}), roofing,
@@ -193,6 +201,18 @@ void BuildProps(Scene& _scene)
     BuildTree(_scene, {-3.6f, 0.0f, 4.2f}, 1.0f, bark, leaves);
     BuildTree(_scene, {7.5f, 0.0f, 9.0f}, 1.4f, bark, leaves);
     BuildTree(_scene, {-8.0f, 0.0f, 10.0f}, 1.2f, bark, leaves);
+    BuildTree(_scene, {-14.0f, 0.0f, 22.0f}, 1.8f, bark, leaves);
+    BuildTree(_scene, {12.0f, 0.0f, 24.0f}, 2.0f, bark, leaves);
+    BuildTree(_scene, {4.5f, 0.0f, 30.0f}, 2.2f, bark, leaves);
+
+    // A hedge along the lawn beyond the wall.
+    auto hedge = Lit(Color{0.24f, 0.42f, 0.18f, 1.0f}, sandbox::MakeGrassTexture(), 0.08f, Vector2(3.0f));
+    for (int i = 0; i < 9; ++i)
+    {
+        GameObject& bush = Solid(_scene, "Hedge", Primitives::Sphere(0.9f, 20, 12), hedge,
+                                 {-11.0f + i * 1.5f, 0.55f, 15.5f + 0.3f * static_cast<float>(i % 2)});
+        bush.transform().SetLocalScale({1.0f, 0.75f, 0.8f});
+    }
 }
 
 struct PlayerView

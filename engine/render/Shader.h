@@ -8,7 +8,8 @@
 //   "Jetwash/Unlit"     _Color, _MainTex, no light; fog
 //   "Jetwash/Particles" soft camera-facing droplets (used for particle batches)
 //   "Jetwash/Skybox"    _TopColor, _HorizonColor, _GroundColor, _SunColor, _SunSize,
-//                       _Exposure, or an equirectangular _MainTex
+//                       _Exposure, _Clouds (cover 0..1, default none), _CloudColor, or an
+//                       equirectangular _MainTex
 
 #include <string>
 #include <string_view>

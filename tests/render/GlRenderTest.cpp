@@ -257,6 +257,11 @@ TEST_F(GlRenderTest, SkyboxClearShowsTheSkyNotTheBackground)
     EXPECT_GT(Luminance(bottom), Luminance(top)); // brighter towards the horizon
     EXPECT_GT(ColorDistance(top, camera.backgroundColor), 0.3f);
 
+    sky->SetFloat("_Clouds", 1.0f); // overcast: the high sky turns white
+    const Color overcast = MeanColor(Shoot(), 0, H - 10, W, H);
+    EXPECT_GT(Luminance(overcast), Luminance(top) + 0.2f);
+    EXPECT_LT(overcast.b - overcast.r, 0.15f);
+
     RenderSettings::current().skybox = nullptr; // no sky: the background colour
     EXPECT_LT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), camera.backgroundColor), 0.02f);
 }
@@ -346,6 +351,40 @@ TEST_F(GlRenderTest, OverlaysLandOnTheirPixelsAndParticlesBlendOverTheScene)
     const Color centre = MeanColor(image, W / 2 - 2, H / 2 - 2, W / 2 + 2, H / 2 + 2);
     EXPECT_GT(centre.r, 0.6f);
     EXPECT_LT(centre.g, centre.r);
+}
+
+TEST_F(GlRenderTest, SurfacesUnderUnevenScaleAreLitByTheirTrueSlope)
+{
+    AddTopCamera(4.0f);
+    AddSun().intensity = 1.0f;
+    RenderSettings::current().SetAmbientLight(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    auto grey = std::make_shared<Material>();
+    grey->SetColor(Color{0.8f, 0.8f, 0.8f, 1.0f});
+    grey->SetFloat("_Glossiness", 0.0f);
+
+    // Turned 45 degrees, then squashed to half its depth: the surface now slopes at atan(2).
+    GameObject& squashed = scene->CreateObject("Squashed");
+    squashed.transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
+    squashed.transform().SetLocalScale({1.0f, 1.0f, 0.5f});
+    GameObject& tilted = squashed.CreateChild("Tilted");
+    tilted.transform().SetLocalEulerAngles({45.0f, 0.0f, 0.0f});
+    tilted.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Plane({1.2f, 2.4f})), grey);
+    // The same slope without any scale.
+    GameObject& reference = scene->CreateObject("Reference");
+    reference.transform().SetLocalPosition({-0.9f, 0.0f, 0.0f});
+    reference.transform().SetLocalEulerAngles({glm::degrees(std::atan(2.0f)), 0.0f, 0.0f});
+    reference.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Plane({1.2f, 1.2f})), grey);
+
+    const Image image = Shoot();
+    const auto at = [&](const Vector3& _world)
+    {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(_world);
+        return MeanColor(image, static_cast<int>(p.x) - 3, static_cast<int>(p.y) - 3,
+                         static_cast<int>(p.x) + 3, static_cast<int>(p.y) + 3);
+    };
+    const Color sloped = at({0.9f, 0.0f, 0.0f});
+    EXPECT_NEAR(Luminance(sloped), Luminance(at({-0.9f, 0.0f, 0.0f})), 0.03f);
+    EXPECT_NEAR(Luminance(sloped), 0.8f / std::sqrt(5.0f), 0.08f); // light along the true normal
 }
 
 // Phones have OpenGL ES 3.0: the same shaders, compiled as "300 es", draw the same picture.

@@ -90,6 +90,10 @@ public:
     void Set(const char* _name, const Vector3& _v) { glUniform3f(Location(_name), _v.x, _v.y, _v.z); }
     void Set(const char* _name, const Vector4& _v) { glUniform4f(Location(_name), _v.x, _v.y, _v.z, _v.w); }
     void Set(const char* _name, const Color& _c) { glUniform4f(Location(_name), _c.r, _c.g, _c.b, _c.a); }
+    void Set(const char* _name, const glm::mat3& _m)
+    {
+        glUniformMatrix3fv(Location(_name), 1, GL_FALSE, glm::value_ptr(_m));
+    }
     void Set(const char* _name, const Matrix4& _m)
     {
         glUniformMatrix4fv(Location(_name), 1, GL_FALSE, glm::value_ptr(_m));
@@ -616,6 +620,10 @@ private:
         program.Use();
         const RenderSettingsData& settings = *_frame.settings;
         program.Set("uModel", _item.model);
+        const glm::mat3 linear(_item.model);
+        // A flattened object (a scale of 0) has no inverse; its own axes still light it.
+        const bool invertible = std::fabs(glm::determinant(linear)) > 1e-12f;
+        program.Set("uNormalMatrix", invertible ? glm::transpose(glm::inverse(linear)) : linear);
         program.Set("uViewProjection", _viewProjection);
         program.Set("uLightViewProjection", _lightViewProjection);
         program.Set("uCameraPos", _pass.position);
@@ -690,6 +698,8 @@ private:
         sky.Set("_SunColor", _sky.GetColor("_SunColor"));
         sky.Set("_SunSize", _sky.GetFloat("_SunSize"));
         sky.Set("_Exposure", _sky.GetFloat("_Exposure"));
+        sky.Set("_Clouds", std::clamp(_sky.GetFloat("_Clouds"), 0.0f, 1.0f));
+        sky.Set("_CloudColor", _sky.GetColor("_CloudColor"));
         sky.Set("uSunDir", _frame.sun.direction);
         sky.Set("uSunOn", _frame.sun.present ? 1.0f : 0.0f);
         const auto texture = _sky.mainTexture();

@@ -8,6 +8,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix; // inverse transpose of the model's 3 x 3: right under uneven scale
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uSunDir;
@@ -21,8 +22,7 @@ out vec4 vShadowPos;
 void main()
 {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    mat3 normalMatrix = mat3(uModel);
-    vec3 n = normalize(normalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vWorldPos = world.xyz;
     vNormal = n;
     vUv = aUv;
@@ -247,11 +247,50 @@ uniform vec4 _GroundColor;
 uniform vec4 _SunColor;
 uniform float _SunSize;
 uniform float _Exposure;
+uniform float _Clouds; // cover, 0 = clear sky
+uniform vec4 _CloudColor;
 uniform sampler2D _MainTex;
 uniform float uHasTexture;
 uniform vec3 uSunDir;
 uniform float uSunOn;
 out vec4 fragColor;
+
+float SkyHash(vec2 p)
+{
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float SkyNoise(vec2 p)
+{
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(SkyHash(i), SkyHash(i + vec2(1.0, 0.0)), u.x),
+               mix(SkyHash(i + vec2(0.0, 1.0)), SkyHash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+// Soft heaps of cloud on a layer high above, thinning towards the horizon.
+float Clouds(vec3 d)
+{
+    if (_Clouds <= 0.0 || d.y <= 0.0)
+    {
+        return 0.0;
+    }
+    vec2 p = d.xz / (d.y + 0.18) * 1.2;
+    float n = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 5; ++i)
+    {
+        n += SkyNoise(p) * amplitude;
+        p = p * 2.07 + vec2(3.1, 1.7);
+        amplitude *= 0.5;
+    }
+    float cover = smoothstep(1.0 - _Clouds, 1.0 - _Clouds + 0.28, n);
+    return cover * smoothstep(0.0, 0.05, d.y);
+}
+
 void main()
 {
     vec3 d = normalize(vDirection);
@@ -279,6 +318,9 @@ void main()
             float disc = smoothstep(1.0 - _SunSize * 0.02, 1.0 - _SunSize * 0.015, c);
             color += _SunColor.rgb * (disc * 2.0 + pow(c, 48.0) * 0.35 + pow(c, 6.0) * 0.08);
         }
+        float cloud = Clouds(d);
+        float lit = uSunOn > 0.5 ? 0.85 + 0.15 * max(dot(d, -uSunDir), 0.0) : 0.9;
+        color = mix(color, _CloudColor.rgb * lit, cloud * 0.92);
     }
     fragColor = vec4(color * _Exposure, 1.0);
 }
