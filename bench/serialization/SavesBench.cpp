@@ -1,18 +1,18 @@
 // Loading and saving the player record (8 owned guns) and a level state (40 cleanable objects)
 // with our codec, beside mono's BinaryFormatter loading and saving the same files in the same
 // run (the interop peer in its timing mode, as a child process, before our benchmarks start).
-// Each benchmark reports mono's time per operation and the ratio ours / mono; without mono it
-// says so and reports ours only.
+// After the table it prints ours beside mono's time per operation and the ratio ours / mono;
+// without mono it says so and reports ours only.
 //   JETWASH_MONO_ITERATIONS   operations mono times per file (default 20000)
 
 #include "MonoPeer.h"
+#include "bench/support/RatioReport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "game/core/SaveGraphs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -135,38 +135,20 @@ void PrepareFiles()
     }
 }
 
-// Times the loop itself as well, so the ratio to mono can be reported beside it.
-template <class Body> void TimedLoop(benchmark::State& _state, const SaveFile& _file, bool _load, Body _body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : _state)
-    {
-        _body();
-    }
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    const double oursNs = elapsed.count() / static_cast<double>(_state.iterations());
-    _state.counters["bytes"] = static_cast<double>(_file.bytes.size());
-    if (_file.mono)
-    {
-        const double monoNs = _load ? _file.mono->loadNs : _file.mono->saveNs;
-        _state.counters["mono_ns"] = monoNs;
-        _state.counters["ours/mono"] = oursNs / monoNs;
-    }
-}
-
 void Load(benchmark::State& _state, const char* _name)
 {
     const SaveFile& file = files.at(_name);
-    TimedLoop(_state, file, true,
-              [&]
-              {
-                  DecodedSave decoded = DecodeSaveFile(file.bytes);
-                  if (!decoded.record)
-                  {
-                      _state.SkipWithError(decoded.error.c_str());
-                  }
-                  benchmark::DoNotOptimize(decoded);
-              });
+    for (auto _ : _state)
+    {
+        DecodedSave decoded = DecodeSaveFile(file.bytes);
+        if (!decoded.record)
+        {
+            _state.SkipWithError(decoded.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(decoded);
+    }
+    _state.counters["bytes"] = static_cast<double>(file.bytes.size());
 }
 
 void Save(benchmark::State& _state, const char* _name)
@@ -178,30 +160,61 @@ void Save(benchmark::State& _state, const char* _name)
         _state.SkipWithError(decoded.error.c_str());
         return;
     }
-    TimedLoop(_state, file, false,
-              [&]
-              {
-                  engine::Bytes bytes = EncodeSaveFile(*decoded.record);
-                  benchmark::DoNotOptimize(bytes);
-              });
+    for (auto _ : _state)
+    {
+        engine::Bytes bytes = EncodeSaveFile(*decoded.record);
+        benchmark::DoNotOptimize(bytes);
+    }
+    _state.counters["bytes"] = static_cast<double>(file.bytes.size());
+}
+
+struct Measure
+{
+    const char* benchmark;
+    const char* file;
+    bool load;
+};
+
+constexpr Measure kMeasures[] = {
+    {"LoadPlayerRecord", "player", true},
+    {"SavePlayerRecord", "player", false},
+    {"LoadLevelState", "level", true},
+    {"SaveLevelState", "level", false},
+};
+
+void PrintRatios(const bench::RunTable& _runs)
+{
+    std::printf("\n%-18s %12s %12s %10s\n", "ours vs mono", "ours ns", "mono ns", "ours/mono");
+    for (const Measure& measure : kMeasures)
+    {
+        const bench::RunFigures* ours = _runs.Find(measure.benchmark);
+        const std::optional<MonoTimes>& mono = files.at(measure.file).mono;
+        if (!ours)
+        {
+            continue;
+        }
+        if (!mono)
+        {
+            std::printf("%-18s %12.0f %12s %10s\n", measure.benchmark, ours->realTime, "-", "-");
+            continue;
+        }
+        const double monoNs = measure.load ? mono->loadNs : mono->saveNs;
+        std::printf("%-18s %12.0f %12.0f %10.3f\n", measure.benchmark, ours->realTime, monoNs,
+                    ours->realTime / monoNs);
+    }
 }
 
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    benchmark::Initialize(&_argc, _argv);
-    if (benchmark::ReportUnrecognizedArguments(_argc, _argv))
-    {
-        return 1;
-    }
     engine::Debug::SetLogEnabled(false); // the records log as they are made
     PrepareFiles();
-    benchmark::RegisterBenchmark("LoadPlayerRecord", Load, "player");
-    benchmark::RegisterBenchmark("SavePlayerRecord", Save, "player");
-    benchmark::RegisterBenchmark("LoadLevelState", Load, "level");
-    benchmark::RegisterBenchmark("SaveLevelState", Save, "level");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    for (const Measure& measure : kMeasures)
+    {
+        // Nanoseconds, the unit mono's figures come in and the ratio table assumes.
+        benchmark::RegisterBenchmark(measure.benchmark, measure.load ? Load : Save, measure.file)
+            ->Unit(benchmark::kNanosecond);
+    }
+    return bench::RunWithRatios(_argc, _argv, PrintRatios);
 }
