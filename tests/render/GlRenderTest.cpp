@@ -353,6 +353,20 @@ TEST_F(GlRenderTest, OverlaysLandOnTheirPixelsAndParticlesBlendOverTheScene)
     EXPECT_LT(centre.g, centre.r);
 }
 
+TEST_F(GlRenderTest, UnlitSurfacesShowTheirColourWhateverTheLight)
+{
+    AddTopCamera();
+    Light& sun = AddSun();
+    auto sign = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    sign->SetColor(Color{0.2f, 0.6f, 0.4f, 1.0f});
+    AddPlane(sign);
+    const Color lit = Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f);
+    EXPECT_LT(ColorDistance(lit, sign->color()), 0.02f);
+    sun.SetEnabled(false);
+    RenderSettings::current().SetAmbientLight(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), lit), 0.01f);
+}
+
 TEST_F(GlRenderTest, SurfacesUnderUnevenScaleAreLitByTheirTrueSlope)
 {
     AddTopCamera(4.0f);

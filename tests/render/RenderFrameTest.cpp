@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace
@@ -84,6 +86,34 @@ TEST_F(RenderFrameTest, EnabledCamerasDrawInDepthOrderWithTheirViewportsAndClear
     ASSERT_EQ(frame.cameras.size(), 2u);
     EXPECT_EQ(frame.cameras[0].fieldOfView, cutScene.fieldOfView);
     EXPECT_EQ(frame.cameras[1].clear, CameraClearFlags::Depth);
+}
+
+TEST_F(RenderFrameTest, ScreenPointsAndRaysAgreeInsideTheCamerasViewport)
+{
+    Camera& camera = AddCamera("Eye", 0.0f, {1.0f, 2.0f, -3.0f});
+    camera.transform().SetLocalEulerAngles({20.0f, -30.0f, 0.0f});
+    camera.rect = Vector4(0.5f, 0.0f, 0.5f, 0.5f); // the lower right quarter: 200 x 100 pixels
+    camera.fieldOfView = 50.0f;
+    EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
+
+    const Vector3 ahead = camera.transform().position() + camera.transform().forward() * 7.0f;
+    const Vector3 centre = camera.WorldToScreenPoint(ahead);
+    EXPECT_NEAR(centre.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 7.0f, 1e-4f);
+    EXPECT_LT(camera.WorldToScreenPoint(camera.transform().position() - camera.transform().forward()).z,
+              0.0f);
+
+    for (const Vector3& point :
+         {Vector3(0.0f, 0.0f, 5.0f), Vector3(4.0f, 1.0f, 2.0f), Vector3(-2.0f, 3.0f, 8.0f)})
+    {
+        const Vector3 pixel = camera.WorldToScreenPoint(point);
+        const Ray ray = camera.ScreenPointToRay(Vector2(pixel));
+        EXPECT_NEAR(glm::length(ray.GetPoint(glm::length(point - ray.origin)) - point), 0.0f, 1e-3f);
+    }
+    // The top edge of the view lies half the field of view above the forward direction.
+    const Ray top = camera.ScreenPointToRay({300.0f, 100.0f});
+    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(top.direction, camera.transform().forward()))), 25.0f, 1e-2f);
 }
 
 TEST_F(RenderFrameTest, OpaqueFrontToBackTransparentBackToFrontAndUnseenOnlyCastShadows)
