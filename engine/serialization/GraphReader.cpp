@@ -107,7 +107,7 @@ private:
 
     Frame FrameOf(NodeId _node, size_t _count) const
     {
-        Frame frame{_node, _count};
+        Frame frame{_node, _count, 0, nullptr, {}};
         if (const auto* object = graph.Get<ClassNode>(_node))
         {
             frame.layout = object->layout;

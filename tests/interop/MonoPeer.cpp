@@ -114,10 +114,12 @@ std::optional<std::filesystem::path> BuildPeer(const std::filesystem::path& _sou
 
 PeerRun RunPeer(const std::filesystem::path& _exe, const std::vector<std::string>& _args)
 {
-    std::string command = "mono " + Quoted(_exe.string());
+    std::string command = "mono ";
+    command += Quoted(_exe.string());
     for (const std::string& arg : _args)
     {
-        command += " " + Quoted(arg);
+        command += ' ';
+        command += Quoted(arg);
     }
     return Shell(command);
 }
