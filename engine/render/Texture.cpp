@@ -29,7 +29,7 @@ constexpr float kByteToFloat = 1.0f / 255.0f;
 } // namespace
 
 Texture::Texture(int _width, int _height, TextureFormat _format)
-    : w(std::max(1, _width)), h(std::max(1, _height)), pixelFormat(_format),
+    : w(std::clamp(_width, 1, kMaxSize)), h(std::clamp(_height, 1, kMaxSize)), pixelFormat(_format),
       pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
                  static_cast<std::size_t>(bytesPerPixel()),
              0),

@@ -48,8 +48,10 @@ struct TextureUploadStats
 class Texture
 {
 public:
-    // Sizes below 1 become 1. New pixels are transparent black (0, 0, 0, 0); R8 starts at 0.
+    // Sides are clamped to 1..kMaxSize (what GPUs can hold). New pixels are transparent black
+    // (0, 0, 0, 0); R8 starts at 0.
     Texture(int _width, int _height, TextureFormat _format = TextureFormat::RGBA32);
+    static constexpr int kMaxSize = 16384;
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

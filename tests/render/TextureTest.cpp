@@ -87,6 +87,9 @@ TEST_F(TextureTest, CompactMaskGivesTheSameDirtTestAsRgba)
 
 TEST_F(TextureTest, PixelsOutsideAreClampedOnReadAndIgnoredOnWrite)
 {
+    EXPECT_EQ(Texture(-4, 0).width(), 1);
+    EXPECT_EQ(Texture(1 << 30, 2, TextureFormat::R8).width(), Texture::kMaxSize);
+
     Texture texture(2, 2);
     texture.SetPixel(1, 1, Color{0, 0, 1, 1});
     texture.Apply();
