@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -113,7 +114,8 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(ContentNode::Kind::Array); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t _position, const std::string&, const nlohmann::detail::exception& _ex) override
+    bool parse_error(std::size_t _position, const std::string&,
+                     const nlohmann::detail::exception& _ex) override
     {
         std::string message = _ex.what();
         // Keep nlohmann's description, drop its id and its own position.
@@ -177,8 +179,8 @@ private:
         if (parent.kind == ContentNode::Kind::Object)
         {
             _node.line = pendingKeyLine;
-            parent.members.emplace_back(std::move(pendingKey), std::move(_node));
-            return &parent.members.back().second;
+            parent.members.push_back(ContentMember{std::move(pendingKey), std::move(_node)});
+            return &parent.members.back().value;
         }
         parent.items.push_back(std::move(_node));
         return &parent.items.back();

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct ContentMember;
 
 struct ContentNode
 {
@@ -28,11 +29,17 @@ struct ContentNode
     std::int64_t integer = 0;
     double number = 0.0; // also set for integers
     std::string text;
-    std::vector<ContentNode> items;                          // Array
-    std::vector<std::pair<std::string, ContentNode>> members; // Object, in file order
-    int line = 1; // of the member's key, or of the value's first character
+    std::vector<ContentNode> items;     // Array
+    std::vector<ContentMember> members; // Object, in file order
+    int line = 1;                       // of the member's key, or of the value's first character
 
     const ContentNode* Member(const std::string& _key) const;
+};
+
+struct ContentMember
+{
+    std::string key;
+    ContentNode value;
 };
 
 struct ParsedContent
