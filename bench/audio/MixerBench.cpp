@@ -6,13 +6,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
 
+#include "bench/support/RatioReport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -115,47 +116,23 @@ void BM_MemcpySecond(benchmark::State& _state)
 }
 BENCHMARK(BM_MemcpySecond)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then each mix's cost over the copy's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& _runs) override
-    {
-        for (const Run& run : _runs)
-        {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(_runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto reference = times.find("BM_MemcpySecond");
-        if (reference == times.end() || reference->second <= 0.0)
-        {
-            return;
-        }
-        for (const char* ours : {"BM_Mix32VoicesResampled", "BM_Mix32VoicesDeviceRate"})
-        {
-            if (const auto found = times.find(ours); found != times.end())
-            {
-                std::printf("%s / memcpy of the same output: %.1f (one second of sound in %.2f ms)\n", ours,
-                            found->second / reference->second, found->second / 1000.0);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    benchmark::Initialize(&_argc, _argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        _argc, _argv,
+        [](const bench::RunTable& _table)
+        {
+            for (const char* ours : {"BM_Mix32VoicesResampled", "BM_Mix32VoicesDeviceRate"})
+            {
+                const double ratio = _table.TimeRatio(ours, "BM_MemcpySecond");
+                if (ratio > 0.0)
+                {
+                    std::printf("%s / memcpy of the same output: %.1f (one second of "
+                                "sound in %.2f ms)\n",
+                                ours, ratio, _table.Find(ours)->realTime / 1000.0);
+                }
+            }
+        });
 }

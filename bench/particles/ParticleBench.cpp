@@ -11,12 +11,13 @@
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 
+#include "bench/support/RatioReport.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,40 +237,18 @@ void BM_BulletRays(benchmark::State& _state)
 }
 BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then our cost over the reference's.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& _runs) override
-    {
-        for (const Run& run : _runs)
-        {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(_runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto ours = times.find("BM_ParticleFrame");
-        const auto reference = times.find("BM_BulletRays");
-        if (ours != times.end() && reference != times.end() && reference->second > 0.0)
-        {
-            std::printf("particle frame / bare Bullet rays: %.2f\n", ours->second / reference->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    benchmark::Initialize(&_argc, _argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(_argc, _argv,
+                                [](const bench::RunTable& _table)
+                                {
+                                    const double ratio =
+                                        _table.TimeRatio("BM_ParticleFrame", "BM_BulletRays");
+                                    if (ratio > 0.0)
+                                    {
+                                        std::printf("particle frame / bare Bullet rays: %.2f\n", ratio);
+                                    }
+                                });
 }
