@@ -4,7 +4,7 @@
 // looks around with the mouse while the cursor is locked, a washer nozzle that sprays water
 // particles while the left mouse button is held, the crate's dirt clearing where the water
 // lands, and a camera fly-through on F that ends with an animation event. It takes over the
-// crate from the sandbox's automatic washer.
+// crate from the sandbox's automatic washer once the water first flows.
 //
 // Built once into the sandbox scene; every part is a component of a scene object and lives
 // with the scene. Needs the physics, particle and animation worlds in the frame to move.

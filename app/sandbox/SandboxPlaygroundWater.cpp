@@ -141,17 +141,17 @@ bool PlaygroundWasher::Automated()
 
 void PlaygroundWasher::Update()
 {
-    if (!tookOver && cleaner)
-    {
-        // Every Start of the first frame has run: the crate's own washing routine is going.
-        cleaner->StopAllCoroutines();
-        tookOver = true;
-    }
     if (!water)
     {
         return;
     }
     const bool spraying = Automated() || engine::Input::GetMouseButton(engine::MouseButton::kLeft);
+    if (spraying && !tookOver && cleaner)
+    {
+        // The crate's own washing routine runs until the player (or the automation) sprays.
+        cleaner->StopAllCoroutines();
+        tookOver = true;
+    }
     if (spraying && !water->isPlaying())
     {
         water->Play();

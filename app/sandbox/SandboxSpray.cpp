@@ -51,7 +51,7 @@ void SandboxSpray::Emit(const engine::Vector3& _from, const engine::Vector3& _to
         drop.velocity = (direction + jitter * 0.05f) * kSpeed - kGravity * (flight * 0.5f);
         drop.position = _from + drop.velocity * (Random(seed) * _dt);
         drop.life = flight;
-        drop.size = 0.025f + 0.02f * Random(seed);
+        drop.size = 0.035f + 0.03f * Random(seed);
         drop.mist = false;
         drops.push_back(drop);
     }
@@ -60,10 +60,6 @@ void SandboxSpray::Emit(const engine::Vector3& _from, const engine::Vector3& _to
 void SandboxSpray::LateUpdate()
 {
     const float dt = engine::Time::deltaTime();
-    if (cleaner && nozzle && cleaner->spraying())
-    {
-        Emit(nozzle->transform().position(), cleaner->aimPoint(), dt);
-    }
     std::vector<Drop> next;
     next.reserve(drops.size() + 64);
     for (Drop& d : drops)
@@ -89,11 +85,17 @@ void SandboxSpray::LateUpdate()
         next.push_back(d);
     }
     drops.swap(next);
+    // After moving the old drops: the new ones already lie along the stretch the water covered
+    // this frame, so the jet stays unbroken however long the frame was.
+    if (cleaner && nozzle && cleaner->spraying())
+    {
+        Emit(nozzle->transform().position(), cleaner->aimPoint(), dt);
+    }
     water.particles.clear();
     for (const Drop& d : drops)
     {
         const float fade = d.mist ? std::min(1.0f, d.life * 2.5f) * 0.35f : 0.75f;
-        water.particles.push_back({d.position, d.size, engine::Color{0.80f, 0.90f, 1.0f, fade}});
+        water.particles.push_back({d.position, d.size, engine::Color{0.88f, 0.95f, 1.0f, fade}});
     }
 }
 

@@ -68,7 +68,11 @@ protected:
         ASSERT_NE(crate, nullptr);
         cleaner = crate->GetComponent<jetwash::sandbox::SandboxCleaner>();
         ASSERT_NE(cleaner, nullptr);
-        harness->Step(2); // the playground has taken the crate over
+        harness->Step(2);
+        if (_sprayFrames == 0)
+        {
+            cleaner->StopAllCoroutines(); // the test cleans the mask by hand instead
+        }
     }
 
     // A square of pixels around where a point on the crate's front face (-Z) shows;
