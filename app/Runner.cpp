@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "Screenshot.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/animation/AnimationWorld.h"
@@ -11,9 +12,7 @@
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/PlatformEvents.h"
-#include "engine/platform/Png.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -21,11 +20,10 @@
 #include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
 
-#include <charconv>
-#include <ctime>
-#include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace jetwash
 {
@@ -34,58 +32,127 @@ namespace
 {
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 
-bool SavePicture(engine::Renderer& _renderer, const std::filesystem::path& _path)
+// The window and its GL context; both empty when headless.
+struct Display
 {
-    const auto image = _renderer.ReadPixels();
-    if (!image)
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderBackend> backend;
+};
+
+bool OpenDisplay(const Options& _options, Display& _display)
+{
+    engine::WindowOptions windowOptions;
+    windowOptions.width = _options.windowWidth;
+    windowOptions.height = _options.windowHeight;
+    windowOptions.fullscreen = _options.fullscreen;
+    std::string error;
+    _display.window = engine::Window::Create(windowOptions, &error);
+    if (!_display.window)
     {
-        engine::Debug::LogError("screenshot: no frame has been drawn");
+        std::cerr << "jetwash: " << error << " (use --headless to run without a window)\n";
         return false;
     }
-    const engine::Bytes png = engine::EncodePng(*image);
-    const engine::FileResult written = engine::WriteFileAtomically(_path, png);
-    if (!written.ok)
+    _display.backend = engine::CreateGlRenderBackend(&error);
+    if (!_display.backend)
     {
-        engine::Debug::LogError("screenshot: cannot write " + _path.string() + ": " + written.error);
+        std::cerr << "jetwash: " << error << "\n";
         return false;
     }
-    engine::Debug::Log("screenshot: " + _path.string());
+    engine::SdlInput::InstallPlatformHooks();
     return true;
 }
 
-std::filesystem::path ScreenshotInDataDir()
+// The engine's services. They are made before the world, so that the scenes' colliders,
+// particle systems, animators and sounds join them, and outlive it.
+struct Services
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char name[64];
-    std::strftime(name, sizeof(name), "jetwash-%Y%m%d-%H%M%S.png", &local);
-    return std::filesystem::path(engine::Application::persistentDataPath()) / "screenshots" / name;
+    explicit Services(std::unique_ptr<engine::RenderBackend> _backend, bool _headless)
+        : renderer(std::move(_backend)), audio(_headless)
+    {
+    }
+
+    engine::Renderer renderer;
+    engine::InputSystem input;
+    engine::ui::EventSystem uiEvents;
+    engine::AudioEngine audio; // silent when headless; without a sound device, silent too
+    engine::PhysicsWorld physics;
+    engine::ParticleWorld particles;
+    engine::AnimationWorld animation;
+};
+
+// Adds the systems in the order the frame runs them and removes them in reverse.
+class SystemsInWorld
+{
+public:
+    SystemsInWorld(engine::World& _world, std::initializer_list<engine::FrameSystem*> _systems)
+        : world(_world), systems(_systems)
+    {
+        for (engine::FrameSystem* system : systems)
+        {
+            world.AddSystem(*system);
+        }
+    }
+    ~SystemsInWorld()
+    {
+        for (auto it = systems.rbegin(); it != systems.rend(); ++it)
+        {
+            world.RemoveSystem(**it);
+        }
+    }
+    SystemsInWorld(const SystemsInWorld&) = delete;
+    SystemsInWorld& operator=(const SystemsInWorld&) = delete;
+
+private:
+    engine::World& world;
+    std::vector<engine::FrameSystem*> systems;
+};
+
+// Runs frames until the app is asked to quit or the frame limit is reached.
+void RunFrames(const Options& _options, engine::World& _world, engine::ManualClock& _manualClock,
+               engine::Window* _window, engine::Renderer& _renderer)
+{
+    bool screenshotAsked = false;
+    if (_window)
+    {
+        _window->onPause = [&_world](bool _paused)
+        {
+            _world.Pause(_paused);
+        };
+        _window->onScreenshotKey = [&screenshotAsked]
+        {
+            screenshotAsked = true;
+        };
+    }
+    for (long long frame = 0;
+         !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
+    {
+        if (_window)
+        {
+            _window->PumpEvents();
+        }
+        if (_options.headless)
+        {
+            _manualClock.Advance(kHeadlessFrameStep);
+        }
+        _world.Frame();
+        if (_window)
+        {
+            _renderer.backend().Present();
+            _window->SwapBuffers();
+        }
+        if (screenshotAsked)
+        {
+            screenshotAsked = false;
+            SaveScreenshot(_renderer, ScreenshotInDataDir());
+        }
+    }
+    if (_window)
+    {
+        _window->onPause = nullptr;
+        _window->onScreenshotKey = nullptr;
+    }
 }
 } // namespace
-
-bool ParseWindowSize(const std::string& _text, int& _width, int& _height)
-{
-    const auto x = _text.find('x');
-    if (x == std::string::npos)
-    {
-        return false;
-    }
-    int w = 0;
-    int h = 0;
-    const char* begin = _text.data();
-    const char* end = begin + _text.size();
-    const auto first = std::from_chars(begin, begin + x, w);
-    const auto second = std::from_chars(begin + x + 1, end, h);
-    if (first.ec != std::errc() || first.ptr != begin + x || second.ec != std::errc() || second.ptr != end ||
-        w < 64 || h < 64 || w > 16384 || h > 16384)
-    {
-        return false;
-    }
-    _width = w;
-    _height = h;
-    return true;
-}
 
 int RunGame(const Options& _options)
 {
@@ -96,12 +163,13 @@ int RunGame(const Options& _options)
         Application::SetPersistentDataPath(_options.dataDir);
     }
     Application::InstallQuitSignalHandlers();
-    // Bad designer data stops start-up before anything opens.
+
+    // 1. Bad designer data stops start-up before anything opens.
     LoadedContent content;
     if (!_options.sandbox)
     {
         content = LoadGameContent(_options.contentDir.empty() ? DefaultContentDirectory()
-                                                          : std::filesystem::path(_options.contentDir));
+                                                              : std::filesystem::path(_options.contentDir));
         if (!content.content)
         {
             std::cerr << "jetwash: " << content.error << "\n";
@@ -114,42 +182,16 @@ int RunGame(const Options& _options)
         return 2;
     }
 
-    // The window and its context outlive the renderer, which outlives the world's textures.
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderBackend> backend;
-    if (!_options.headless)
+    // 2. The window and its context outlive the renderer, which outlives the world's textures.
+    Display display;
+    if (!_options.headless && !OpenDisplay(_options, display))
     {
-        WindowOptions windowOptions;
-        windowOptions.width = _options.windowWidth;
-        windowOptions.height = _options.windowHeight;
-        windowOptions.fullscreen = _options.fullscreen;
-        std::string error;
-        window = Window::Create(windowOptions, &error);
-        if (!window)
-        {
-            std::cerr << "jetwash: " << error << " (use --headless to run without a window)\n";
-            return 1;
-        }
-        backend = CreateGlRenderBackend(&error);
-        if (!backend)
-        {
-            std::cerr << "jetwash: " << error << "\n";
-            return 1;
-        }
-        SdlInput::InstallPlatformHooks();
+        return 1;
     }
     const int inputListener = PlatformEvents::AddListener(SdlInput::HandleSdlEvent);
-    Renderer renderer(std::move(backend));
-    InputSystem input;
-    ui::EventSystem uiEvents; // touches to the widgets, after InputSystem in the frame
-    // Headless plays silently; a window opens the sound device, or plays silently without one.
-    AudioEngine audio(_options.headless);
-    // Before the world, so that the scenes' colliders, particle systems and animators join them.
-    PhysicsWorld physics;
-    ParticleWorld particles;
-    AnimationWorld animation;
+    Services services(std::move(display.backend), _options.headless);
 
-    // Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
+    // 3. Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
     ManualClock manualClock;
     RealClock realClock;
     const Clock& clock = _options.headless ? static_cast<const Clock&>(manualClock) : realClock;
@@ -157,19 +199,10 @@ int RunGame(const Options& _options)
     int exitCode = 0;
     {
         World world(clock);
-        world.AddSystem(input);
-        world.AddSystem(uiEvents);
-        world.AddSystem(physics);
-        world.AddSystem(particles);
-        world.AddSystem(animation);
-        world.AddSystem(renderer);
-        world.AddSystem(audio);
-        bool screenshotAsked = false;
-        if (window)
-        {
-            window->onPause = [&world](bool _paused) { world.Pause(_paused); };
-            window->onScreenshotKey = [&screenshotAsked] { screenshotAsked = true; };
-        }
+        // Input first, so the UI sees this frame's touches; audio last, after the listener moved.
+        const SystemsInWorld systems(world, {&services.input, &services.uiEvents, &services.physics,
+                                             &services.particles, &services.animation, &services.renderer,
+                                             &services.audio});
         if (_options.sandbox)
         {
             RegisterSandboxScene(world.scenes(), {_options.sandboxSprayFrames});
@@ -180,43 +213,14 @@ int RunGame(const Options& _options)
         }
         world.scenes().LoadScene(0);
 
-        long long frame = 0;
-        while (!Application::isQuitRequested() && (!_options.frames || frame < *_options.frames))
-        {
-            if (window)
-            {
-                window->PumpEvents();
-            }
-            if (_options.headless)
-            {
-                manualClock.Advance(kHeadlessFrameStep);
-            }
-            world.Frame();
-            if (window)
-            {
-                renderer.backend().Present();
-                window->SwapBuffers();
-            }
-            if (screenshotAsked)
-            {
-                screenshotAsked = false;
-                SavePicture(renderer, ScreenshotInDataDir());
-            }
-            ++frame;
-        }
-        if (!_options.screenshot.empty() && !SavePicture(renderer, _options.screenshot))
+        // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
+        RunFrames(_options, world, manualClock, display.window.get(), services.renderer);
+        if (!_options.screenshot.empty() && !SaveScreenshot(services.renderer, _options.screenshot))
         {
             std::cerr << "jetwash: the screenshot could not be written to " << _options.screenshot << "\n";
             exitCode = 1;
         }
         world.Quit();
-        world.RemoveSystem(audio);
-        world.RemoveSystem(renderer);
-        world.RemoveSystem(animation);
-        world.RemoveSystem(particles);
-        world.RemoveSystem(physics);
-        world.RemoveSystem(uiEvents);
-        world.RemoveSystem(input);
     }
     PlatformEvents::RemoveListener(inputListener);
     return exitCode;

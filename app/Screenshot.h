@@ -1,0 +1,22 @@
+#pragma once
+
+// Writing the last drawn frame as a PNG: --screenshot on exit, F12 into the data directory.
+
+#include <filesystem>
+
+namespace engine
+{
+class Renderer;
+}
+
+namespace jetwash
+{
+
+// Reads back the last frame and replaces _path with it. Logs and returns false when no frame
+// has been drawn or the file cannot be written.
+bool SaveScreenshot(engine::Renderer& _renderer, const std::filesystem::path& _path);
+
+// "<data dir>/screenshots/jetwash-YYYYMMDD-HHMMSS.png", in local time.
+std::filesystem::path ScreenshotInDataDir();
+
+} // namespace jetwash
