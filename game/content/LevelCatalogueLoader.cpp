@@ -22,29 +22,19 @@ const std::vector<std::string>& ThemedModeNames()
     return names;
 }
 
-struct LevelTexts
+// Story and challenge levels share these fields, under the same names.
+template <class Level>
+void ReadLevelCommon(const ContentNode& _node, const std::string& _path, ContentReader& _reader,
+                     Level& _level)
 {
-    int levelId = 0;
-    int sceneIndex = 0;
-    std::string levelNameTxt;
-    std::string levelLocationTxt;
-    std::string levelTaskDescriptionTxt;
-    std::string leftLevelSprite;
-    std::string rightLevelSprite;
-};
-
-LevelTexts ReadLevelCommon(const ContentNode& _node, const std::string& _path, ContentReader& _reader)
-{
-    LevelTexts level;
-    level.levelId = _reader.Int(_node, _path, "levelId", 0, kAnyCount);
+    _level.levelId = _reader.Int(_node, _path, "levelId", 0, kAnyCount);
     // Scene 0 is the menu.
-    level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kAnyCount);
-    level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt");
-    level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt");
-    level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt");
-    level.leftLevelSprite = _reader.Text(_node, _path, "leftLevelSprite");
-    level.rightLevelSprite = _reader.Text(_node, _path, "rightLevelSprite");
-    return level;
+    _level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kAnyCount);
+    _level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt");
+    _level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt");
+    _level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt");
+    _level.leftLevelSprite = _reader.Text(_node, _path, "leftLevelSprite");
+    _level.rightLevelSprite = _reader.Text(_node, _path, "rightLevelSprite");
 }
 
 // Every level has a scene of its own.
@@ -99,15 +89,8 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
         StoryLevelData level;
         const int themed = _reader.Choice(node, path, "modeType", ThemedModeNames());
         level.modeType = static_cast<ModeType>(static_cast<int>(ModeType::VehicleMode) + std::max(themed, 0));
-        LevelTexts common = ReadLevelCommon(node, path, _reader);
-        scenes.Claim(node, path, common.sceneIndex, _reader);
-        level.levelId = common.levelId;
-        level.sceneIndex = common.sceneIndex;
-        level.levelNameTxt = std::move(common.levelNameTxt);
-        level.levelLocationTxt = std::move(common.levelLocationTxt);
-        level.levelTaskDescriptionTxt = std::move(common.levelTaskDescriptionTxt);
-        level.leftLevelSprite = std::move(common.leftLevelSprite);
-        level.rightLevelSprite = std::move(common.rightLevelSprite);
+        ReadLevelCommon(node, path, _reader, level);
+        scenes.Claim(node, path, level.sceneIndex, _reader);
         manager.storyLevelsData.push_back(std::move(level));
     }
 
@@ -117,21 +100,14 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
         const std::string path = ContentReader::Index("challengeLevels", i);
         const ContentNode& node = challenge[i];
         if (!_reader.Object(node, path,
-                            {"levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt", "levelTaskDescriptionTxt",
-                             "leftLevelSprite", "rightLevelSprite", "totalTime"}))
+                            {"levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt",
+                             "levelTaskDescriptionTxt", "leftLevelSprite", "rightLevelSprite", "totalTime"}))
         {
             break;
         }
         ChallengeLevelData level;
-        LevelTexts common = ReadLevelCommon(node, path, _reader);
-        scenes.Claim(node, path, common.sceneIndex, _reader);
-        level.levelId = common.levelId;
-        level.sceneIndex = common.sceneIndex;
-        level.levelNameTxt = std::move(common.levelNameTxt);
-        level.levelLocationTxt = std::move(common.levelLocationTxt);
-        level.levelTaskDescriptionTxt = std::move(common.levelTaskDescriptionTxt);
-        level.leftLevelSprite = std::move(common.leftLevelSprite);
-        level.rightLevelSprite = std::move(common.rightLevelSprite);
+        ReadLevelCommon(node, path, _reader, level);
+        scenes.Claim(node, path, level.sceneIndex, _reader);
         level.totalTime = _reader.Int(node, path, "totalTime", 0, kAnyCount);
         manager.challengeLevelsData.push_back(std::move(level));
     }
