@@ -1,278 +1,29 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlOverlayPass.h"
+#include "engine/render/gl/GlParticlePass.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace engine
 {
 
 namespace
 {
+using namespace gl; // the device, programs and texture units
+
 constexpr int kShadowMapSize = 2048;
 constexpr int kSamples = 4;
-
-enum TextureUnit
-{
-    kUnitMain = 0,
-    kUnitMask = 1,
-    kUnitShadow = 2,
-    kUnitLightmap = 3,
-    // Uploads bind here, so that a texture uploaded in the middle of setting up a draw does
-    // not replace one already bound for it.
-    kUnitUpload = 7
-};
-
-// Compiled program with its uniform locations looked up once.
-class Program
-{
-public:
-    bool Build(const std::string& _header, const char* _vertex, const char* _fragment, std::string* _error)
-    {
-        const GLuint vs = Compile(GL_VERTEX_SHADER, _header, _vertex, _error);
-        const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, _header, _fragment, _error) : 0;
-        if (!vs || !fs)
-        {
-            glDeleteShader(vs);
-            return false;
-        }
-        id = glCreateProgram();
-        glAttachShader(id, vs);
-        glAttachShader(id, fs);
-        glLinkProgram(id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
-            if (_error)
-            {
-                *_error = std::string("shader link failed: ") + log;
-            }
-            return false;
-        }
-        return true;
-    }
-    ~Program()
-    {
-        if (id)
-        {
-            glDeleteProgram(id);
-        }
-    }
-    GLint Location(const char* _name)
-    {
-        const auto it = locations.find(_name);
-        if (it != locations.end())
-        {
-            return it->second;
-        }
-        const GLint at = glGetUniformLocation(id, _name);
-        locations.emplace(_name, at);
-        return at;
-    }
-    void Use() const { glUseProgram(id); }
-    void Set(const char* _name, float _v) { glUniform1f(Location(_name), _v); }
-    void Set(const char* _name, int _v) { glUniform1i(Location(_name), _v); }
-    void Set(const char* _name, const Vector2& _v) { glUniform2f(Location(_name), _v.x, _v.y); }
-    void Set(const char* _name, const Vector3& _v) { glUniform3f(Location(_name), _v.x, _v.y, _v.z); }
-    void Set(const char* _name, const Vector4& _v) { glUniform4f(Location(_name), _v.x, _v.y, _v.z, _v.w); }
-    void Set(const char* _name, const Color& _c) { glUniform4f(Location(_name), _c.r, _c.g, _c.b, _c.a); }
-    void Set(const char* _name, const glm::mat3& _m)
-    {
-        glUniformMatrix3fv(Location(_name), 1, GL_FALSE, glm::value_ptr(_m));
-    }
-    void Set(const char* _name, const Matrix4& _m)
-    {
-        glUniformMatrix4fv(Location(_name), 1, GL_FALSE, glm::value_ptr(_m));
-    }
-
-private:
-    static GLuint Compile(GLenum _type, const std::string& _header, const char* _source, std::string* _error)
-    {
-        const GLuint shader = glCreateShader(_type);
-        const char* parts[2] = {_header.c_str(), _source};
-        glShaderSource(shader, 2, parts, nullptr);
-        glCompileShader(shader);
-        GLint ok = 0;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok)
-        {
-            char log[2048] = {};
-            glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
-            if (_error)
-            {
-                *_error = std::string("shader compile failed: ") + log;
-            }
-            glDeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    }
-
-    GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-};
-
-class GlDevice final : public RenderDevice
-{
-public:
-    void UploadTexture(Texture& _texture, int _firstRow, int _lastRow) override
-    {
-        const bool r8 = _texture.format() == TextureFormat::R8;
-        const GLenum layout = r8 ? GL_RED : GL_RGBA;
-        glActiveTexture(GL_TEXTURE0 + kUnitUpload);
-        if (_texture.gpuHandle == 0 || _texture.gpuDevice != id())
-        {
-            GLuint handle = 0;
-            glGenTextures(1, &handle);
-            _texture.gpuHandle = handle;
-            _texture.gpuDevice = id();
-            glBindTexture(GL_TEXTURE_2D, handle);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, _texture.width(), _texture.height(), 0,
-                         layout, GL_UNSIGNED_BYTE, _texture.data());
-            if (r8)
-            {
-                // A one-channel mask reads the same in every channel, so "green" tests hold.
-                const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-            }
-            _texture.samplerDirty = true;
-        }
-        else
-        {
-            glBindTexture(GL_TEXTURE_2D, _texture.gpuHandle);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            const int first = std::clamp(_firstRow, 0, _texture.height() - 1);
-            const int last = std::clamp(_lastRow, first, _texture.height() - 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, _texture.width(), last - first + 1, layout,
-                            GL_UNSIGNED_BYTE,
-                            _texture.data() + static_cast<size_t>(first) * _texture.rowStride());
-        }
-        if (_texture.useMipmaps)
-        {
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
-        ApplySampler(_texture);
-    }
-
-    void ReleaseTexture(std::uint32_t _handle) override
-    {
-        const GLuint handle = _handle;
-        glDeleteTextures(1, &handle);
-    }
-
-    void ReleaseMesh(std::uint32_t _vertexArray, std::uint32_t _vertexBuffer,
-                     std::uint32_t _indexBuffer) override
-    {
-        const GLuint vao = _vertexArray;
-        const GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(2, buffers);
-    }
-
-    // Binds the texture on the unit, giving it a GPU copy first if it has none.
-    void Bind(const Texture& _texture, int _unit)
-    {
-        auto& texture = const_cast<Texture&>(_texture); // the GPU copy is not part of its value
-        if (texture.gpuHandle == 0 || texture.gpuDevice != id() || texture.hasDirtyRows() ||
-            !texture.uploadedOnce)
-        {
-            texture.Apply();
-        }
-        glActiveTexture(GL_TEXTURE0 + _unit);
-        glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
-        if (texture.samplerDirty)
-        {
-            ApplySampler(texture);
-        }
-    }
-
-    void Draw(const Mesh& _mesh)
-    {
-        auto& mesh = const_cast<Mesh&>(_mesh);
-        if (mesh.gpuVertexArray == 0 || mesh.gpuDevice != id() || mesh.gpuVersion != mesh.version())
-        {
-            Upload(mesh);
-        }
-        glBindVertexArray(mesh.gpuVertexArray);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.data().indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
-    }
-
-private:
-    static void ApplySampler(Texture& _texture)
-    {
-        const bool linear = _texture.filterMode() == FilterMode::Bilinear;
-        const GLint minFilter = _texture.useMipmaps
-                                    ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                                    : (linear ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = _texture.wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        _texture.samplerDirty = false;
-    }
-
-    void Upload(Mesh& _mesh)
-    {
-        if (_mesh.gpuVertexArray == 0 || _mesh.gpuDevice != id())
-        {
-            GLuint vao = 0;
-            GLuint buffers[2] = {};
-            glGenVertexArrays(1, &vao);
-            glGenBuffers(2, buffers);
-            _mesh.gpuVertexArray = vao;
-            _mesh.gpuVertexBuffer = buffers[0];
-            _mesh.gpuIndexBuffer = buffers[1];
-            _mesh.gpuDevice = id();
-        }
-        const MeshData& data = _mesh.data();
-        std::vector<float> interleaved;
-        interleaved.reserve(data.positions.size() * 8);
-        for (size_t i = 0; i < data.positions.size(); ++i)
-        {
-            const Vector3& p = data.positions[i];
-            const Vector3& n = data.normals[i];
-            const Vector2& uv = data.uvs[i];
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-        }
-        glBindVertexArray(_mesh.gpuVertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, _mesh.gpuVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                     interleaved.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _mesh.gpuIndexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glBindVertexArray(0);
-        _mesh.gpuVersion = _mesh.version();
-    }
-};
 
 class GlBackend final : public RenderBackend
 {
@@ -298,8 +49,7 @@ public:
             !unlit.Build(header + "#define UNLIT 1\n", gl::kLitVertex, gl::kLitFragment, _error) ||
             !shadow.Build(header, gl::kShadowVertex, gl::kShadowFragment, _error) ||
             !sky.Build(header, gl::kSkyVertex, gl::kSkyFragment, _error) ||
-            !particles.Build(header, gl::kParticleVertex, gl::kParticleFragment, _error) ||
-            !overlay.Build(header, gl::kOverlayVertex, gl::kOverlayFragment, _error))
+            !particles.Create(header, _error) || !overlays.Create(header, _error))
         {
             return false;
         }
@@ -308,8 +58,6 @@ public:
         black.Fill(Color{0, 0, 0, 1});
         glGenVertexArrays(1, &emptyVertexArray);
         CreateShadowMap();
-        CreateParticleBuffers();
-        CreateOverlayBuffers();
         return true;
     }
 
@@ -319,12 +67,6 @@ public:
         glDeleteFramebuffers(1, &shadowFramebuffer);
         glDeleteTextures(1, &shadowTexture);
         glDeleteVertexArrays(1, &emptyVertexArray);
-        glDeleteVertexArrays(1, &particleVertexArray);
-        glDeleteBuffers(1, &particleCornerBuffer);
-        glDeleteBuffers(1, &particleInstanceBuffer);
-        glDeleteVertexArrays(1, &overlayVertexArray);
-        glDeleteBuffers(1, &overlayVertexBuffer);
-        glDeleteBuffers(1, &overlayIndexBuffer);
     }
 
     const char* name() const override { return es ? "opengl es" : "opengl"; }
@@ -343,7 +85,8 @@ public:
         {
             DrawCamera(_frame, pass);
         }
-        DrawOverlays(_frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        overlays.Draw(_frame.overlays, width, height, device, white);
         // Resolve the multisampled picture into the one we read back and show.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
@@ -452,49 +195,6 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void CreateParticleBuffers()
-    {
-        const float corners[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
-        glGenVertexArrays(1, &particleVertexArray);
-        glBindVertexArray(particleVertexArray);
-        glGenBuffers(1, &particleCornerBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glGenBuffers(1, &particleInstanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-        glVertexAttribDivisor(1, 1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              reinterpret_cast<void*>(4 * sizeof(float)));
-        glVertexAttribDivisor(2, 1);
-        glBindVertexArray(0);
-    }
-
-    void CreateOverlayBuffers()
-    {
-        glGenVertexArrays(1, &overlayVertexArray);
-        glBindVertexArray(overlayVertexArray);
-        glGenBuffers(1, &overlayVertexBuffer);
-        glGenBuffers(1, &overlayIndexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndexBuffer);
-        const GLsizei stride = sizeof(OverlayVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
-        glBindVertexArray(0);
-    }
-
     // An orthographic view of the sun around the part of the camera's view that gets shadows.
     Matrix4 SunViewProjection(const FrameData& _frame, const CameraPass& _pass, float& _texelWorld) const
     {
@@ -598,7 +298,7 @@ private:
         {
             DrawItemLit(_frame, _pass, item, viewProjection, lightViewProjection, shadows, texelWorld);
         }
-        DrawParticles(_pass, viewProjection);
+        particles.Draw(_pass, viewProjection, device, white);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -715,132 +415,19 @@ private:
         glEnable(GL_CULL_FACE);
     }
 
-    void DrawParticles(const CameraPass& _pass, const Matrix4& _viewProjection)
-    {
-        if (_pass.particles.empty())
-        {
-            return;
-        }
-        glDisable(GL_CULL_FACE);
-        particles.Use();
-        particles.Set("uViewProjection", _viewProjection);
-        const Matrix4 cameraWorld = glm::inverse(_pass.view);
-        particles.Set("uCameraRight", glm::normalize(Vector3(cameraWorld[0])));
-        particles.Set("uCameraUp", glm::normalize(Vector3(cameraWorld[1])));
-        glBindVertexArray(particleVertexArray);
-        std::vector<float> instances;
-        for (const ParticleBatch* batch : _pass.particles)
-        {
-            instances.clear();
-            instances.reserve(batch->particles.size() * 8);
-            for (const Particle& p : batch->particles)
-            {
-                instances.insert(instances.end(), {p.position.x, p.position.y, p.position.z, p.size,
-                                                   p.color.r, p.color.g, p.color.b, p.color.a});
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                         instances.data(), GL_STREAM_DRAW);
-            if (batch->blend == ParticleBlend::Additive)
-            {
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            }
-            else
-            {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            particles.Set("uHasTexture", batch->texture ? 1.0f : 0.0f);
-            device.Bind(batch->texture ? *batch->texture : white, kUnitMain);
-            particles.Set("_MainTex", static_cast<int>(kUnitMain));
-            glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(batch->particles.size()));
-        }
-        glBindVertexArray(0);
-        glEnable(GL_CULL_FACE);
-    }
-
-    void DrawOverlays(const FrameData& _frame)
-    {
-        if (_frame.overlays.empty())
-        {
-            return;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        overlay.Use();
-        overlay.Set("uScreenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
-        overlay.Set("_MainTex", static_cast<int>(kUnitMain));
-        glBindVertexArray(overlayVertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndexBuffer);
-        for (const OverlayList* list : _frame.overlays)
-        {
-            for (const OverlayBatch& batch : list->batches())
-            {
-                if (batch.indices.empty() || batch.vertices.empty())
-                {
-                    continue;
-                }
-                if (batch.clip.z >= 0.0f)
-                {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(static_cast<GLint>(std::floor(batch.clip.x)),
-                              static_cast<GLint>(std::floor(batch.clip.y)),
-                              static_cast<GLsizei>(std::ceil(std::max(0.0f, batch.clip.z))),
-                              static_cast<GLsizei>(std::ceil(std::max(0.0f, batch.clip.w))));
-                }
-                else
-                {
-                    glDisable(GL_SCISSOR_TEST);
-                }
-                // Indices past the batch's vertices would read other memory on the GPU.
-                const auto count = static_cast<std::uint32_t>(batch.vertices.size());
-                const bool valid = std::all_of(batch.indices.begin(), batch.indices.end(),
-                                               [count](std::uint32_t _i) { return _i < count; });
-                if (!valid)
-                {
-                    continue;
-                }
-                device.Bind(batch.texture ? *batch.texture : white, kUnitMain);
-                glBufferData(GL_ARRAY_BUFFER,
-                             static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(OverlayVertex)),
-                             batch.vertices.data(), GL_STREAM_DRAW);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                             static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
-                             batch.indices.data(), GL_STREAM_DRAW);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
-                               nullptr);
-            }
-        }
-        glBindVertexArray(0);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
-
     GlDevice device;
     Program standard;
     Program cleanable;
     Program unlit;
     Program shadow;
     Program sky;
-    Program particles;
-    Program overlay;
+    ParticlePass particles;
+    OverlayPass overlays;
     Texture white{1, 1};
     Texture black{1, 1};
     GLuint emptyVertexArray = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
-    GLuint particleVertexArray = 0;
-    GLuint particleCornerBuffer = 0;
-    GLuint particleInstanceBuffer = 0;
-    GLuint overlayVertexArray = 0;
-    GLuint overlayVertexBuffer = 0;
-    GLuint overlayIndexBuffer = 0;
     GLuint multisampleFramebuffer = 0;
     GLuint resolveFramebuffer = 0;
     GLuint colorBuffer = 0;
