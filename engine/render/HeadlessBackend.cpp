@@ -24,6 +24,31 @@ public:
     void ReleaseTexture(std::uint32_t) override {}
     void ReleaseMesh(std::uint32_t, std::uint32_t, std::uint32_t) override {}
 
+    // What the GL device does when it binds a texture for a draw: send what changed.
+    void Touch(const Texture* _texture)
+    {
+        if (!_texture)
+        {
+            return;
+        }
+        auto& texture = const_cast<Texture&>(*_texture); // the GPU copy is not part of its value
+        if (texture.gpuDevice != id() || texture.hasDirtyRows() || !texture.uploadedOnce)
+        {
+            texture.Apply();
+        }
+    }
+    // What it does when it draws a mesh: the copy follows the data.
+    void Touch(const Mesh* _mesh)
+    {
+        if (!_mesh)
+        {
+            return;
+        }
+        auto& mesh = const_cast<Mesh&>(*_mesh);
+        mesh.gpuDevice = id();
+        mesh.gpuVersion = mesh.version();
+    }
+
 private:
     std::uint32_t nextHandle = 1;
 };
@@ -33,7 +58,46 @@ class HeadlessBackend final : public RenderBackend
 public:
     HeadlessBackend() { device.MakeActive(); }
     const char* name() const override { return "headless"; }
-    void DrawFrame(const FrameData&) override {}
+
+    // Draws nothing, but uploads what the GL backend would bind for the same frame.
+    void DrawFrame(const FrameData& _frame) override
+    {
+        for (const CameraPass& pass : _frame.cameras)
+        {
+            for (const auto* list : {&pass.opaque, &pass.transparent})
+            {
+                for (const DrawItem& item : *list)
+                {
+                    device.Touch(item.mesh);
+                    if (!item.material)
+                    {
+                        continue; // a shadow caster only
+                    }
+                    device.Touch(item.material->mainTexture().get());
+                    if (item.material->shader().kind() == ShaderKind::Cleanable)
+                    {
+                        device.Touch(item.material->GetTexture("_DirtMask").get());
+                    }
+                    device.Touch(item.lightmap);
+                }
+            }
+            if (pass.clear == CameraClearFlags::Skybox && _frame.settings && _frame.settings->skybox)
+            {
+                device.Touch(_frame.settings->skybox->mainTexture().get());
+            }
+            for (const ParticleBatch* batch : pass.particles)
+            {
+                device.Touch(batch->texture.get());
+            }
+        }
+        for (const OverlayList* list : _frame.overlays)
+        {
+            for (const OverlayBatch& batch : list->batches())
+            {
+                device.Touch(batch.texture.get());
+            }
+        }
+    }
     std::optional<Image> ReadPixels() override { return std::nullopt; }
 
 private:

@@ -224,6 +224,28 @@ TEST_F(RenderFrameTest, OverlaysDrawBySortOrderThenRegistration)
     EXPECT_EQ(order[2], &tooltip);
 }
 
+TEST_F(RenderFrameTest, DrawingSendsChangedRowsOfWhatIsDrawnAsTheGlBackendWould)
+{
+    AddCamera("Eye", 0.0f);
+    MeshRenderer& crate = AddBox("Crate", {0, 0, 4});
+    auto mask = std::make_shared<Texture>(16, 16, TextureFormat::R8);
+    auto unused = std::make_shared<Texture>(16, 16);
+    Material cleanable(Shader::Get(ShaderKind::Cleanable));
+    cleanable.SetTexture("_DirtMask", mask);
+    cleanable.SetTexture("_Unused", unused); // no shader reads it: never sent
+    crate.SetMaterial(cleanable);
+
+    harness.Step();
+    EXPECT_EQ(mask->uploadStats().rowsUploaded, 16);
+    EXPECT_EQ(crate.mesh()->gpuVersion, crate.mesh()->version());
+    mask->SetPixel(3, 9, Color{0, 0, 0, 1}); // changed, not applied by hand
+    harness.Step();
+    EXPECT_EQ(mask->uploadStats().rowsUploaded, 17);
+    harness.Step(); // nothing changed
+    EXPECT_EQ(mask->uploadStats().uploads, 2);
+    EXPECT_EQ(unused->uploadStats().uploads, 0);
+}
+
 TEST_F(RenderFrameTest, MaterialsHoldPropertiesByNameWithShaderDefaults)
 {
     Material cleanable(Shader::Get(ShaderKind::Cleanable));
