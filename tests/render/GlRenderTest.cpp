@@ -367,6 +367,26 @@ TEST_F(GlRenderTest, UnlitSurfacesShowTheirColourWhateverTheLight)
     EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), lit), 0.01f);
 }
 
+TEST_F(GlRenderTest, TransparentMaterialsBlendOverWhatIsBehindThem)
+{
+    AddTopCamera();
+    auto blue = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    blue->SetColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    AddPlane(blue);
+    auto glass = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    glass->SetColor(Color{1.0f, 0.0f, 0.0f, 0.5f});
+    glass->transparent = true;
+    GameObject& pane = scene->CreateObject("Pane");
+    pane.transform().SetLocalPosition({0.5f, 0.5f, 0.0f}); // over the right half only
+    pane.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Plane({1.0f, 2.0f})), glass);
+
+    const Image image = Shoot();
+    const Color mixed = Ground(image, 0.2f, -0.5f, 0.8f, 0.5f);
+    EXPECT_NEAR(mixed.r, 0.5f, 0.05f);
+    EXPECT_NEAR(mixed.b, 0.5f, 0.05f);
+    EXPECT_LT(ColorDistance(Ground(image, -0.8f, -0.5f, -0.2f, 0.5f), Color{0, 0, 1, 1}), 0.02f);
+}
+
 TEST_F(GlRenderTest, SurfacesUnderUnevenScaleAreLitByTheirTrueSlope)
 {
     AddTopCamera(4.0f);
