@@ -7,13 +7,15 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 
+#include "bench/support/RatioReport.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -169,52 +171,28 @@ void BM_ReferenceFullFloatRgba(benchmark::State& _state)
 }
 BENCHMARK(BM_ReferenceFullFloatRgba)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the reference's cost over ours, in time and in bytes sent.
-class RatioReporter : public benchmark::ConsoleReporter
+// The reference's cost over ours, in time and in bytes sent.
+void PrintRatios(const bench::RunTable& _table)
 {
-public:
-    void ReportRuns(const std::vector<Run>& _runs) override
+    const bench::RunFigures* reference = _table.Find("BM_ReferenceFullFloatRgba");
+    const std::pair<const char*, const char*> ours[] = {{"BM_OursDirtyRowsCompact", "ours"},
+                                                        {"BM_CompactWhole", "compact, whole"}};
+    for (const auto& [name, label] : ours)
     {
-        for (const Run& run : _runs)
+        const bench::RunFigures* run = _table.Find(name);
+        if (!reference || !run || run->realTime <= 0.0 || !run->counters.count("bytes") ||
+            !reference->counters.count("bytes") || run->counters.at("bytes") <= 0.0)
         {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            const auto bytesCounter = run.counters.find("bytes");
-            if (bytesCounter != run.counters.end())
-            {
-                bytes[run.benchmark_name()] = bytesCounter->second.value;
-            }
+            continue;
         }
-        ConsoleReporter::ReportRuns(_runs);
+        std::printf("full float RGBA / %s: %.1fx the time, %.1fx the bytes\n", label,
+                    reference->realTime / run->realTime,
+                    reference->counters.at("bytes") / run->counters.at("bytes"));
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        Print("BM_OursDirtyRowsCompact", "ours");
-        Print("BM_CompactWhole", "compact, whole");
-    }
-
-private:
-    void Print(const std::string& _name, const char* _label)
-    {
-        const std::string reference = "BM_ReferenceFullFloatRgba";
-        if (times.count(_name) && times.count(reference) && times[_name] > 0.0 && bytes[_name] > 0.0)
-        {
-            std::printf("full float RGBA / %s: %.1fx the time, %.1fx the bytes\n", _label,
-                        times[reference] / times[_name], bytes[reference] / bytes[_name]);
-        }
-    }
-
-    std::map<std::string, double> times;
-    std::map<std::string, double> bytes;
-};
-
+}
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    benchmark::Initialize(&_argc, _argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(_argc, _argv, PrintRatios);
 }
