@@ -138,10 +138,16 @@ TEST_F(WindowTest, EveryEventReachesThePlatformListenersAndTheScreenFollowsTheDr
     engine::PlatformEvents::RemoveListener(id);
     EXPECT_EQ(seen, 2);
 
+    // The window is resizable: the screen follows a new size at the next pump.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 240);
+    window->PumpEvents();
+    EXPECT_EQ(window->drawableWidth(), static_cast<int>(400 * window->dpiScale()));
+    EXPECT_EQ(window->drawableHeight(), static_cast<int>(240 * window->dpiScale()));
+    EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_RESIZABLE);
+
     EXPECT_EQ(engine::Screen::width(), window->drawableWidth());
     EXPECT_EQ(engine::Screen::height(), window->drawableHeight());
     EXPECT_GE(window->dpiScale(), 1.0f);
-    EXPECT_EQ(window->drawableWidth(), static_cast<int>(320 * window->dpiScale()));
 }
 
 } // namespace
