@@ -1,3 +1,4 @@
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshMerge.h"
 #include "engine/render/Primitives.h"
 
@@ -122,6 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{"ShortCapsule", [] { return Primitives::Capsule(0.5f, 0.2f, 10, 3); },
                                     true}),
     [](const ::testing::TestParamInfo<PrimitiveCase>& _info) { return _info.param.name; });
+
+TEST(Mesh, MalformedDataIsRepairedNotDrawnPastItsVertices)
+{
+    MeshData data;
+    data.positions = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    data.normals = {{0, 0, -1}};             // too few
+    data.indices = {0, 1, 2, 0, 1, 7, 2, 1}; // a good triangle, one past the vertices, a stray pair
+    const engine::Mesh mesh(data, "Broken");
+    EXPECT_EQ(mesh.data().indices, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.data().normals.size(), 3u);
+    EXPECT_EQ(mesh.data().uvs.size(), 3u);
+    EXPECT_EQ(mesh.bounds().max, Vector3(1, 2, 0));
+    const engine::Mesh empty(MeshData{});
+    EXPECT_EQ(empty.bounds().size(), Vector3(0.0f));
+}
 
 TEST(MeshMerge, PartsKeepTheirOwnAreaOfTheAtlasSizedBySurface)
 {
