@@ -2,7 +2,8 @@
 
 // What the renderer hands a backend each frame, and the backends: OpenGL (a GL 3.3 core or
 // GLES 3.0 context must be current when it is made and used) and headless (draws nothing,
-// keeps every texture and mesh state and counts what it was asked to draw).
+// but sends the textures and meshes of a frame exactly as the GL backend would, so upload
+// counts and GPU bookkeeping match).
 
 #include "engine/core/Math.h"
 #include "engine/platform/Png.h"

@@ -4,7 +4,8 @@
 // in step. Pixels are stored bottom row first (row y lies at v = y / height), tightly packed.
 // Writes through SetPixel mark their row dirty; writes through data() must be followed by
 // MarkRowsDirty. Apply() sends only the rows marked since the previous Apply to the GPU
-// (the whole texture on its first upload). Share textures with std::shared_ptr<Texture>.
+// (the whole texture on its first upload); drawing a texture with rows not yet sent sends
+// them first, as Apply would. Share textures with std::shared_ptr<Texture>.
 // Main thread only.
 
 #include "engine/core/Math.h"
