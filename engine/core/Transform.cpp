@@ -144,6 +144,7 @@ void Transform::MarkDirty()
 {
     dirty = true;
     ++changes;
+    ++anyChanges;
     for (int i = 0; i < owner.childCount(); ++i)
     {
         owner.child(i)->transform().MarkDirty();

@@ -72,6 +72,9 @@ public:
 
     // Grows whenever the world placement of this transform changes.
     std::uint64_t changeCount() const { return changes; }
+    // Grows whenever any transform's world placement changes: one compare tells a system that
+    // nothing moved since it last looked. Main thread only.
+    static std::uint64_t anyChangeCount() { return anyChanges; }
 
 private:
     friend class GameObject;
@@ -84,6 +87,7 @@ private:
     mutable Matrix4 world{1.0f};
     mutable bool dirty = true;
     std::uint64_t changes = 0;
+    static inline std::uint64_t anyChanges = 0;
 };
 
 } // namespace engine

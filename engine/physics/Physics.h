@@ -5,8 +5,9 @@
 // texture coordinate of the hit. While no PhysicsWorld exists every query returns false.
 // Queries see every enabled collider on an active object, placed where its transform is at the
 // moment of the call. A query that starts inside a collider does not report that collider.
-// Cost: a pass over the colliders for ones that moved (skipped inside a PhysicsQueryBatch),
-// a broadphase walk and a narrow test per candidate; no allocation per call.
+// Cost: when any transform changed since the last query, a pass over the colliders for ones
+// that moved (skipped inside a PhysicsQueryBatch); a broadphase walk and a narrow test per
+// candidate; no allocation per call.
 
 #include "engine/core/Math.h"
 
@@ -81,9 +82,9 @@ public:
 
 // A burst of queries between which no collider moves, such as a particle system's casts of
 // one frame: colliders are placed once when it opens, and the queries inside skip the check for
-// moved colliders (a pass over every collider). A collider moved while one is open is seen where
-// it was until a character moves or the batch closes. Batches nest; with no PhysicsWorld they
-// do nothing.
+// moved colliders (a pass over every collider whenever any transform changed). A collider moved while one is
+// open is seen where it was until a character moves or the batch closes. Batches nest; with no PhysicsWorld
+// they do nothing.
 class PhysicsQueryBatch
 {
 public:

@@ -421,6 +421,13 @@ void PhysicsWorld::Place(Collider& _collider)
 
 void PhysicsWorld::SyncTransforms()
 {
+    // When no transform anywhere changed since the last pass, every collider is where it was
+    // placed: attaching and settings changes place theirs at once.
+    const std::uint64_t changes = Transform::anyChangeCount();
+    if (changes == syncedChanges)
+    {
+        return;
+    }
     for (State::Tracked& entry : impl->tracked)
     {
         if (entry.transform->changeCount() == entry.placedChange)
@@ -435,6 +442,7 @@ void PhysicsWorld::SyncTransforms()
         }
         Place(*entry.collider);
     }
+    syncedChanges = changes;
 }
 
 void PhysicsWorld::SyncForQuery()

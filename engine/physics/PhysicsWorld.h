@@ -4,14 +4,15 @@
 // step. Each step places colliders whose transform changed, steps the rigid bodies and writes
 // the dynamic ones back to their transforms. Queries (Physics::Raycast and friends) read the
 // current world, the newest alive, and place colliders that moved since the last query first
-// (a counter compare per collider, or once for a whole PhysicsQueryBatch), so they see the
-// transforms of the moment. Colliders join the world that is current when they are enabled.
-// Construct it before the scenes load; one made with a World joins that World's frame and must
-// be destroyed before it. Main thread only.
+// (one compare while no transform changed anywhere, else a counter compare per collider; once
+// for a whole PhysicsQueryBatch), so they see the transforms of the moment. Colliders join the world that is
+// current when they are enabled. Construct it before the scenes load; one made with a World joins that
+// World's frame and must be destroyed before it. Main thread only.
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine
@@ -32,7 +33,8 @@ public:
     static PhysicsWorld* Current();
 
     void FixedStep(float _step) override;
-    // Places every collider whose transform or settings changed. Cost: linear in colliders.
+    // Places every collider whose transform changed. Cost: one compare when no transform
+    // changed anywhere since the last call, else linear in colliders.
     void SyncTransforms();
 
     bool Raycast(const Vector3& _origin, const Vector3& _direction, RaycastHit& _hit, float _maxDistance,
@@ -64,6 +66,8 @@ private:
 
     std::unique_ptr<State> impl;
     int openBatches = 0;
+    // Transform::anyChangeCount() at the last full pass of SyncTransforms.
+    std::uint64_t syncedChanges = ~std::uint64_t{0};
     World* joinedWorld = nullptr;
     PhysicsWorld* previous = nullptr;
 };

@@ -165,6 +165,26 @@ TEST_F(PhysicsFixture, CollidersLeavingKeepTheOthersFollowingTheirObjects)
     }
 }
 
+TEST_F(PhysicsFixture, ColliderMovedByItsParentBetweenTwoQueriesIsSeenByTheSecond)
+{
+    GameObject& parent = Object("parent", {0, 0, 5});
+    GameObject& box = Box("child", {0, 0, 5}, Vector3(1.0f));
+    box.transform().SetParent(&parent.transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)); // nothing moved in between
+    EXPECT_NEAR(hit.distance, 4.5f, 0.01f);
+
+    parent.transform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
+    parent.transform().SetEulerAngles({0, 0, 90});
+    parent.transform().SetLocalScale(Vector3(4.0f));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.0f, 0.01f);
+}
+
 TEST_F(PhysicsFixture, QueryBatchPlacesCollidersOnceWhenItOpens)
 {
     GameObject& box = Box("box", {0, 0, 5}, Vector3(1.0f));
