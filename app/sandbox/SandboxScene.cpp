@@ -171,6 +171,17 @@ sandbox::SandboxCleaner& BuildCrate(Scene& _scene)
     auto& cleaner = crate.AddComponent<sandbox::SandboxCleaner>();
     cleaner.mask = sandbox::MakeDirtMask(256);
     cleaner.boxSize = crateSize;
+
+    // The paving around the crate is wet from the washing: darker and glossy.
+    auto wet = Lit(Color{0.16f, 0.17f, 0.19f, 0.55f}, sandbox::MakeWetPatchTexture(), 0.92f);
+    wet->transparent = true;
+    for (const Vector4& puddle : {Vector4(0.1f, 0.4f, 3.4f, 2.6f), Vector4(-1.0f, -0.7f, 1.8f, 1.4f),
+                                  Vector4(1.3f, -0.6f, 1.6f, 1.2f)})
+    {
+        GameObject& patch = Solid(_scene, "WetPaving", Primitives::Plane({puddle.z, puddle.w}), wet,
+                                  {puddle.x, 0.062f, puddle.y});
+        patch.GetComponent<MeshRenderer>()->castShadows = false;
+    }
     return cleaner;
 }
 

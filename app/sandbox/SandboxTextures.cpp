@@ -170,6 +170,22 @@ std::shared_ptr<Texture> MakeBarkTexture()
                  });
 }
 
+std::shared_ptr<Texture> MakeWetPatchTexture()
+{
+    auto texture = Paint(
+        128,
+        [](float _u, float _v)
+        {
+            const float r = std::hypot(_u - 0.5f, _v - 0.5f) * 2.0f;
+            const float ragged = r + 0.45f * (Fbm(_u, _v, 4, 57) - 0.5f);
+            const float alpha = 1.0f - std::clamp((ragged - 0.45f) / 0.4f, 0.0f, 1.0f);
+            return Color{1.0f, 1.0f, 1.0f, alpha * alpha};
+        },
+        false);
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    return texture;
+}
+
 void FillDirt(Texture& _mask)
 {
     const int w = _mask.width();

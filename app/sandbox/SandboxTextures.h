@@ -15,6 +15,8 @@ std::shared_ptr<engine::Texture> MakeBrickTexture();
 // Painted panels, one per face cell of a box's layout (3 x 2).
 std::shared_ptr<engine::Texture> MakeCrateTexture();
 std::shared_ptr<engine::Texture> MakeBarkTexture();
+// White, with an alpha that fades out towards a ragged edge: a wet patch on the ground.
+std::shared_ptr<engine::Texture> MakeWetPatchTexture();
 // Every pixel dirty (green above zero), denser in patches. One byte a pixel.
 std::shared_ptr<engine::Texture> MakeDirtMask(int _size);
 // Refills a mask like MakeDirtMask and marks it for upload.
