@@ -9,6 +9,19 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define JETWASH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JETWASH_LEAK_CHECKED 1
+#endif
+#endif
+
+#if JETWASH_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine
 {
 
@@ -17,6 +30,26 @@ namespace
 SDL_Window* AsWindow(void* _window)
 {
     return static_cast<SDL_Window*>(_window);
+}
+
+// The GL driver allocates a little that it never frees, and closing the window unloads it, so
+// that a leak checker could no longer name those allocations. In leak-checked builds every
+// library loaded when the context is made stays in memory until exit, and the driver
+// suppressions match them by name.
+void KeepGlDriverLoadedForLeakChecks()
+{
+#if JETWASH_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* _info, size_t, void*)
+        {
+            if (_info->dlpi_name && _info->dlpi_name[0] != '\0')
+            {
+                dlopen(_info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 bool TryContext(SDL_Window* _window, bool _es, SDL_GLContext& _context)
@@ -76,6 +109,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::strin
     }
     SDL_GL_MakeCurrent(sdlWindow, context);
     SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0);
+    KeepGlDriverLoadedForLeakChecks();
 
     std::unique_ptr<Window> result(new Window());
     result->window = sdlWindow;

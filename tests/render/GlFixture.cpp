@@ -3,9 +3,6 @@
 #include "engine/platform/Files.h"
 #include "engine/render/RenderSettings.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,20 +13,6 @@ namespace render_testing
 
 std::unique_ptr<engine::Window> GlFixture::window;
 std::string GlFixture::windowError;
-
-void KeepLoadedLibrariesUntilExit()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* _info, size_t, void*)
-        {
-            if (_info->dlpi_name && _info->dlpi_name[0] != '\0')
-            {
-                dlopen(_info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 void GlFixture::OpenWindow(int _width, int _height, bool _openGlEsOnly)
 {
@@ -55,7 +38,6 @@ void GlFixture::SetUp()
     std::string error;
     auto backend = engine::CreateGlRenderBackend(&error);
     ASSERT_TRUE(backend) << error;
-    KeepLoadedLibrariesUntilExit();
     renderer = std::make_unique<engine::Renderer>(std::move(backend));
     engine::RenderSettings::Reset();
     harness = std::make_unique<testing_support::Harness>();

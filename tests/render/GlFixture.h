@@ -43,12 +43,6 @@ protected:
     std::unique_ptr<testing_support::Harness> harness;
 };
 
-// The GL driver allocates a little that it never frees, and closing the window unloads it, so
-// the leak checker could no longer tell its allocations from ours. Keeps every library loaded
-// now in memory until exit, so that the driver suppressions match them by name. Call it once
-// a GL context exists.
-void KeepLoadedLibrariesUntilExit();
-
 // Mean colour of the pixels x0 <= x < x1, y0 <= y < y1, with y counted from the bottom row as
 // the renderer's screen coordinates are.
 engine::Color MeanColor(const engine::Image& _image, int _x0, int _y0, int _x1, int _y1);

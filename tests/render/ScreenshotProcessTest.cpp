@@ -30,11 +30,6 @@ int RunJetwash(std::vector<std::string> _args)
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // Closing the window unloads the GL driver, whose few never-freed allocations the leak
-        // checker then cannot name (the in-process GL tests keep the driver loaded instead).
-        // Memory errors are still checked.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         std::vector<char*> argv;
         for (auto& a : _args)
         {

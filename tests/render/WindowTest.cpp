@@ -1,7 +1,6 @@
 // The window as the app sees it, on SDL's offscreen driver where there is no display:
 // events pushed through SDL's own queue, handled by PumpEvents.
 
-#include "GlFixture.h"
 #include "Harness.h"
 
 #include "engine/platform/Application.h"
@@ -34,7 +33,6 @@ protected:
         std::string error;
         window = Window::Create(options, &error);
         ASSERT_TRUE(window) << error;
-        render_testing::KeepLoadedLibrariesUntilExit();
         window->PumpEvents(); // whatever opening the window queued
         window->onPause = [this](bool _paused)
         {
