@@ -3,6 +3,7 @@
 
 #include "game/core/SaveGraphs.h"
 
+#include "ChildProcess.h"
 #include "Harness.h"
 
 #include "engine/platform/Files.h"
@@ -10,168 +11,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace
 {
 
-struct Finished
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// A running jetwash with pipes on all three standard streams.
-class Process
-{
-public:
-    explicit Process(const std::vector<std::string>& _args)
-    {
-        int in[2];
-        int out[2];
-        int err[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
-        {
-            ADD_FAILURE() << "pipe: " << std::strerror(errno);
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        {
-            posix_spawn_file_actions_addclose(&actions, fd);
-        }
-        std::vector<std::string> args = {JETWASH_BINARY};
-        args.insert(args.end(), _args.begin(), _args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-        {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, JETWASH_BINARY, &actions, nullptr, argv.data(), environ) != 0)
-        {
-            ADD_FAILURE() << "cannot start " << JETWASH_BINARY;
-            pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        ::close(err[1]);
-        input = in[1];
-        output = out[0];
-        errors = err[0];
-    }
-    ~Process()
-    {
-        if (pid > 0)
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        for (int fd : {input, output, errors})
-        {
-            if (fd >= 0)
-            {
-                ::close(fd);
-            }
-        }
-    }
-
-    void Send(const std::string& _text)
-    {
-        EXPECT_EQ(::write(input, _text.data(), _text.size()), static_cast<ssize_t>(_text.size()));
-        ::close(input);
-        input = -1;
-    }
-
-    // Reads stderr until it holds _text; false after _seconds.
-    bool WaitForError(const std::string& _text, double _seconds)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(_seconds);
-        while (err.find(_text) == std::string::npos)
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !ReadSome(errors, err, static_cast<int>(left.count())))
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void Signal(int _signal) { ::kill(pid, _signal); }
-
-    Finished Wait()
-    {
-        if (input >= 0)
-        {
-            ::close(input);
-            input = -1;
-        }
-        while (ReadSome(output, out, 60000) || ReadSome(errors, err, 0))
-        {
-        }
-        while (ReadSome(errors, err, 60000))
-        {
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out, err};
-    }
-
-private:
-    // False at end of stream or on timeout.
-    static bool ReadSome(int _fd, std::string& _into, int _timeoutMs)
-    {
-        pollfd p{_fd, POLLIN, 0};
-        if (::poll(&p, 1, _timeoutMs) <= 0)
-        {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(_fd, buffer, sizeof(buffer));
-        if (n <= 0)
-        {
-            return false;
-        }
-        _into.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    pid_t pid = -1;
-    int input = -1;
-    int output = -1;
-    int errors = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::ChildProcess;
+using testing_support::Finished;
 
 Finished RunJetwash(const std::vector<std::string>& _args, const std::string& _stdin = "")
 {
-    Process process(_args);
-    if (!_stdin.empty())
-    {
-        process.Send(_stdin);
-    }
-    return process.Wait();
+    return testing_support::RunProcess(JETWASH_BINARY, _args, _stdin);
 }
 
 nlohmann::json NewPlayer()
@@ -192,7 +44,7 @@ nlohmann::json Shown(const fs::path& _file)
 TEST(JetwashProcess, SigtermSavesANewPlayerThatTheInspectorShows)
 {
     testing_support::TempDir data;
-    Process game({"--headless", "--verbose", "--data-dir", data.path().string()});
+    ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
     ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
     EXPECT_FALSE(fs::exists(data.path() / "pl" / "pldata"));
     game.Signal(SIGTERM);
@@ -225,7 +77,7 @@ TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheN
         testing_support::TempDir data;
         const fs::path player = data.path() / "pl" / "pldata";
         ASSERT_TRUE(engine::WriteFileAtomically(player, bytes).ok);
-        Process game({"--headless", "--verbose", "--data-dir", data.path().string()});
+        ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
         ASSERT_TRUE(game.WaitForError("Failed to load Data", 60));
         // Running on a fresh record leaves the file alone...
         ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));

@@ -1,15 +1,13 @@
 // The jetwash executable taking a picture as the README's command line does: a window of the
 // asked size, N frames, the last one written as a PNG.
 
+#include "ChildProcess.h"
 #include "Harness.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -19,29 +17,17 @@
 namespace
 {
 
-int RunJetwash(std::vector<std::string> _args)
+// Without a display the window opens on SDL's offscreen driver; the child inherits this.
+int RunJetwash(const std::vector<std::string>& _args)
 {
-    _args.insert(_args.begin(), JETWASH_EXECUTABLE);
-    const pid_t pid = fork();
-    if (pid == 0)
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::vector<char*> argv;
-        for (auto& a : _args)
-        {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const testing_support::Finished finished = testing_support::RunProcess(JETWASH_EXECUTABLE, _args);
+    EXPECT_TRUE(finished.exitCode == 0 || !finished.err.empty()) << "a failed run says why";
+    return finished.exitCode;
 }
 
 TEST(ScreenshotProcess, SandboxWritesItsLastFrameAtTheWindowSize)

@@ -1,0 +1,49 @@
+#pragma once
+
+// A program started by a test with pipes on its three standard streams, as a user or a script
+// would run it. The destructor kills and reaps a child that is still running.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support
+{
+
+struct Finished
+{
+    int exitCode = -1; // 128 + signal when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+class ChildProcess
+{
+public:
+    ChildProcess(const std::string& _executable, const std::vector<std::string>& _args);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Writes _text to its stdin and closes it.
+    void Send(const std::string& _text);
+    // Reads stderr until it holds _text; false after _seconds or at the end of the stream.
+    bool WaitForError(const std::string& _text, double _seconds);
+    void Signal(int _signal);
+    // Closes stdin, reads both streams to their end and reaps the child.
+    Finished Wait();
+
+private:
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program to its end with _stdin as its input.
+Finished RunProcess(const std::string& _executable, const std::vector<std::string>& _args,
+                    const std::string& _stdin = "");
+
+} // namespace testing_support
