@@ -1,11 +1,12 @@
 #include "TitleScreen.h"
 
+#include "UiStyle.h"
+
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 
@@ -20,20 +21,11 @@ using namespace engine;
 using namespace engine::ui;
 using Image = engine::ui::Image;
 
+using namespace jetwash::style;
+
 constexpr Color kBackdrop{0.10f, 0.27f, 0.45f, 1.0f};
 constexpr Color kCard{0.05f, 0.08f, 0.15f, 0.85f};
-constexpr Color kCaption{0.72f, 0.80f, 0.93f, 1.0f};
 constexpr Color kWater{0.36f, 0.78f, 1.0f, 1.0f};
-constexpr Color kButtonFace{0.24f, 0.58f, 1.0f, 1.0f};
-constexpr Color kButtonEdge{0.10f, 0.33f, 0.78f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-SpriteRef Rounded(float _radius)
-{
-    RoundedRectStyle style;
-    style.radius = _radius;
-    return MakeRoundedRectSprite(style);
-}
 
 Text& Line(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
            const Color& _color, float _y, float _height)
@@ -48,11 +40,12 @@ Text& Line(GameObject& _parent, const std::string& _name, const std::string& _te
 
 Button& PlayButton(GameObject& _parent, int _yardScene)
 {
-    Button& button = UiFactory::CreateButton(_parent, "WashTheYard", Rounded(34.0f), kButtonEdge);
+    Button& button = UiFactory::CreateButton(_parent, "WashTheYard", Rounded(34.0f), kActionEdge);
     button.transition = Transition::Scale;
     button.pressedScale = 0.93f;
-    button.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {620.0f, 140.0f});
-    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", Rounded(34.0f), kButtonFace);
+    button.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f},
+                                              {620.0f, 140.0f});
+    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", Rounded(34.0f), kAction);
     UiFactory::Stretch(*face.rectTransform(), RectOffset{0.0f, 0.0f, 0.0f, 12.0f});
     Text& label = UiFactory::CreateText(face.gameObject(), "Label", "WASH THE YARD", 56);
     label.bold = true;

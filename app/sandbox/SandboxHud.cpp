@@ -2,6 +2,8 @@
 
 #include "sandbox/SandboxCleaner.h"
 
+#include "UiStyle.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -22,17 +24,18 @@ namespace
 using namespace engine;
 using namespace engine::ui;
 using Image = engine::ui::Image;
+using style::kCaption;
+using style::kPanel;
+using style::Rounded;
 
 // The HUD's palette: deep blue glass panels, white outlined type, warm and cool actions.
-constexpr Color kPanel{0.06f, 0.09f, 0.16f, 0.80f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.40f};
 constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.50f};
 constexpr Color kFill{0.36f, 0.90f, 0.47f, 1.0f};
-constexpr Color kCaption{0.72f, 0.80f, 0.93f, 1.0f};
 constexpr Color kHighlight{1.0f, 0.74f, 0.16f, 1.0f};
 constexpr Color kHighlightEdge{0.78f, 0.47f, 0.05f, 1.0f};
-constexpr Color kSheen{0.24f, 0.58f, 1.0f, 1.0f};
-constexpr Color kSheenEdge{0.10f, 0.33f, 0.78f, 1.0f};
+constexpr Color kSheen = style::kAction;
+constexpr Color kSheenEdge = style::kActionEdge;
 constexpr Color kItem{1.0f, 1.0f, 1.0f, 0.10f};
 constexpr Color kItemSelected{0.24f, 0.58f, 1.0f, 0.95f};
 
@@ -40,13 +43,6 @@ constexpr std::array<const char*, 12> kNozzles{
     "Pencil jet  0\u00B0",   "Narrow fan  15\u00B0", "Wash fan  25\u00B0", "Wide fan  40\u00B0",
     "Soap nozzle  65\u00B0", "Turbo rotor",          "Foam lance",         "Brush head",
     "Surface disc",          "Gutter wand",          "Lance +2 m",         "Lance +4 m"};
-
-SpriteRef Rounded(float _radius)
-{
-    RoundedRectStyle style;
-    style.radius = _radius;
-    return MakeRoundedRectSprite(style);
-}
 
 RectTransform& Placed(RectTransform& _rect, Vector2 _anchorMin, Vector2 _anchorMax, Vector2 _pivot,
                       Vector2 _position, Vector2 _size)
