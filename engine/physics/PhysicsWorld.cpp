@@ -206,6 +206,7 @@ void PhysicsWorld::RemoveFromWorld(Collider& _collider)
     {
         impl->world.removeCollisionObject(body.object.get());
     }
+    impl->BroadphaseChanged();
     body.inWorld = false;
 }
 
@@ -356,6 +357,7 @@ void PhysicsWorld::Refresh(Collider& _collider)
         impl->world.addCollisionObject(body.object.get(), group,
                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
+    impl->BroadphaseChanged();
     body.inWorld = true;
 }
 
@@ -412,6 +414,7 @@ void PhysicsWorld::Place(Collider& _collider)
     if (body.inWorld)
     {
         impl->world.updateSingleAabb(body.object.get());
+        impl->BroadphaseChanged();
     }
     if (holdsOthers)
     {
@@ -445,14 +448,6 @@ void PhysicsWorld::SyncTransforms()
     syncedChanges = changes;
 }
 
-void PhysicsWorld::SyncForQuery()
-{
-    if (openBatches == 0)
-    {
-        SyncTransforms();
-    }
-}
-
 void PhysicsWorld::BeginQueryBatch()
 {
     if (openBatches++ == 0)
@@ -483,6 +478,7 @@ void PhysicsWorld::FixedStep(float _step)
     }
     SyncTransforms();
     impl->world.stepSimulation(_step, 0);
+    impl->BroadphaseChanged();
     WriteBackDynamicBodies();
 }
 

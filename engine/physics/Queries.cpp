@@ -232,19 +232,32 @@ bool Accepts(const QueryFilter& _filter, const btCollisionObject* _object)
 
 float PhysicsWorld::State::ReachFrom(const Vector3& _origin, float _maxDistance)
 {
-    btVector3 low;
-    btVector3 high;
-    broadphase.getBroadphaseAabb(low, high);
-    const Vector3 lo = FromBt(low);
-    const Vector3 hi = FromBt(high);
-    if (!IsFinite(lo) || !IsFinite(hi) || lo.x > hi.x)
+    if (!bounds.known)
+    {
+        btVector3 low;
+        btVector3 high;
+        broadphase.getBroadphaseAabb(low, high);
+        bounds.low = FromBt(low);
+        bounds.high = FromBt(high);
+        bounds.usable = IsFinite(bounds.low) && IsFinite(bounds.high) && bounds.low.x <= bounds.high.x;
+        bounds.known = true;
+    }
+    if (!bounds.usable)
     {
         return 0.0f;
     }
+    const Vector3& lo = bounds.low;
+    const Vector3& hi = bounds.high;
     // The farthest corner of everything, so a long ray keeps the precision of the scene's size.
     const Vector3 far(std::max(std::fabs(_origin.x - lo.x), std::fabs(_origin.x - hi.x)),
                       std::max(std::fabs(_origin.y - lo.y), std::fabs(_origin.y - hi.y)),
                       std::max(std::fabs(_origin.z - lo.z), std::fabs(_origin.z - hi.z)));
+    // The corner lies at least its largest coordinate away (in floats too), so a distance within
+    // that is the answer without the square root: what short casts such as particles' ask.
+    if (_maxDistance <= std::max({far.x, far.y, far.z}) + 1.0f)
+    {
+        return _maxDistance;
+    }
     return std::min(_maxDistance, glm::length(far) + 1.0f);
 }
 
@@ -313,6 +326,16 @@ Vector3 PhysicsWorld::State::Penetration(btCollisionShape& _shape, const btTrans
     OverlapCallback callback(&probe, _filter, 1e-4f);
     world.contactTest(&probe, callback);
     return FromBt(callback.deepest);
+}
+
+// Here, beside the queries, so that it inlines into them: most queries come in batches or
+// when nothing moved.
+void PhysicsWorld::SyncForQuery()
+{
+    if (openBatches == 0 && Transform::anyChangeCount() != syncedChanges)
+    {
+        SyncTransforms();
+    }
 }
 
 bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, RaycastHit& _hit,

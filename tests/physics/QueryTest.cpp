@@ -3,6 +3,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <functional>
@@ -183,6 +184,30 @@ TEST_F(PhysicsFixture, ColliderMovedByItsParentBetweenTwoQueriesIsSeenByTheSecon
     parent.transform().SetLocalScale(Vector3(4.0f));
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.0f, 0.01f);
+}
+
+TEST_F(PhysicsFixture, UnboundedRaysReachCollidersBeyondTheEarlierSceneBounds)
+{
+    // Each query below starts where the scene's extent at the query before would not reach.
+    GameObject& ball = Object("ball", {0, 0, 0});
+    ball.AddComponent<SphereCollider>(Vector3(0.0f), 0.5f);
+    ball.AddComponent<Rigidbody>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    harness.StepSeconds(4.0); // falls about 80 m
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &ball);
+    EXPECT_NEAR(hit.distance, 10.0f - ball.transform().position().y - 0.5f, 0.05f);
+
+    GameObject& box = Box("moved", {0, 0, 5}, Vector3(1.0f));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box.transform().SetPosition({0, 0, 500});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 499.5f, 0.01f);
+
+    Box("joined", {-1000, 0, 0}, Vector3(1.0f));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 999.5f, 0.01f);
 }
 
 TEST_F(PhysicsFixture, QueryBatchPlacesCollidersOnceWhenItOpens)

@@ -128,6 +128,17 @@ struct PhysicsWorld::State
     };
     std::vector<Tracked> tracked;
     std::unordered_map<const MeshData*, std::weak_ptr<physics_detail::MeshShape>> meshCache;
+    // The broadphase's bounds as ReachFrom last read them. Whatever adds, removes or places an
+    // object in the world, or steps it, calls BroadphaseChanged().
+    struct Bounds
+    {
+        Vector3 low{0.0f};
+        Vector3 high{0.0f};
+        bool known = false;
+        bool usable = false; // finite and not empty
+    };
+    Bounds bounds;
+    void BroadphaseChanged() { bounds.known = false; }
     Vector3 appliedGravity{0.0f, -9.81f, 0.0f};
 
     // Closest ray hit from _from to _to (the normal faces the ray).
@@ -148,7 +159,8 @@ struct PhysicsWorld::State
     // The shared tree of _mesh, built on first use; nullptr (logged) when the mesh is unusable.
     std::shared_ptr<physics_detail::MeshShape> MeshShapeFor(const std::shared_ptr<const MeshData>& _mesh,
                                                             const std::string& _owner);
-    // Distance a ray or sweep of unbounded length needs to cover every collider from _origin.
+    // Distance a ray or sweep of unbounded length needs to cover every collider from _origin,
+    // capped at _maxDistance. Cost: a few compares; the bounds are read again after a change.
     float ReachFrom(const Vector3& _origin, float _maxDistance);
 };
 
