@@ -15,16 +15,35 @@ std::vector<OverlayList*>& Registry()
 }
 } // namespace
 
+void OverlayList::Clear()
+{
+    for (size_t i = 0; i < usedBatches; ++i)
+    {
+        batchList[i].texture.reset(); // a spare batch keeps no texture alive
+    }
+    usedBatches = 0;
+}
+
 OverlayBatch& OverlayList::BatchFor(const std::shared_ptr<Texture>& _texture, const Vector4& _clip)
 {
-    if (batchList.empty() || batchList.back().texture != _texture || batchList.back().clip != _clip)
+    if (usedBatches > 0)
     {
-        OverlayBatch batch;
-        batch.texture = _texture;
-        batch.clip = _clip;
-        batchList.push_back(std::move(batch));
+        OverlayBatch& last = batchList[usedBatches - 1];
+        if (last.texture == _texture && last.clip == _clip)
+        {
+            return last;
+        }
     }
-    return batchList.back();
+    if (usedBatches == batchList.size())
+    {
+        batchList.emplace_back();
+    }
+    OverlayBatch& batch = batchList[usedBatches++];
+    batch.texture = _texture;
+    batch.clip = _clip;
+    batch.vertices.clear();
+    batch.indices.clear();
+    return batch;
 }
 
 void OverlayList::AddQuad(const Vector2 _corners[4], const Vector2 _uvs[4], const Color& _color,

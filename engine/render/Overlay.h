@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine
@@ -36,7 +37,8 @@ class OverlayList
 public:
     int sortOrder = 0;
 
-    void Clear() { batchList.clear(); }
+    // Empties the list but keeps its batches' memory for the next frame's fill.
+    void Clear();
     // Corners in order bottom-left, bottom-right, top-right, top-left. Joins the last batch
     // when texture and clip are the same, else starts a new one. Cost: constant.
     void AddQuad(const Vector2 _corners[4], const Vector2 _uvs[4], const Color& _color,
@@ -49,13 +51,14 @@ public:
                  const std::shared_ptr<Texture>& _texture = nullptr,
                  const Vector4& _clip = Vector4(0.0f, 0.0f, -1.0f, -1.0f));
 
-    const std::vector<OverlayBatch>& batches() const { return batchList; }
-    bool empty() const { return batchList.empty(); }
+    std::span<const OverlayBatch> batches() const { return {batchList.data(), usedBatches}; }
+    bool empty() const { return usedBatches == 0; }
 
 private:
     OverlayBatch& BatchFor(const std::shared_ptr<Texture>& _texture, const Vector4& _clip);
 
-    std::vector<OverlayBatch> batchList;
+    std::vector<OverlayBatch> batchList; // the first usedBatches are this frame's
+    size_t usedBatches = 0;
 };
 
 // The renderer draws every registered list each frame. Registering twice is ignored.

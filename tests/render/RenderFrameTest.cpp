@@ -224,6 +224,30 @@ TEST_F(RenderFrameTest, OverlaysDrawBySortOrderThenRegistration)
     EXPECT_EQ(order[2], &tooltip);
 }
 
+TEST_F(RenderFrameTest, ARefilledOverlayHoldsOnlyTheNewFrameAndLetsOldTexturesGo)
+{
+    auto icon = std::make_shared<Texture>(4, 4);
+    auto font = std::make_shared<Texture>(4, 4);
+    OverlayList list;
+    list.AddRect({0, 0, 10, 10}, Color{1, 0, 0, 1}, icon);
+    list.AddRect({10, 0, 10, 10}, Color{1, 0, 0, 1}, icon); // joins the first batch
+    list.AddRect({0, 10, 10, 10}, Color{1, 1, 1, 1}, font);
+    list.AddRect({0, 20, 10, 10}, Color{1, 1, 1, 1}, icon);
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_EQ(list.batches()[0].vertices.size(), 8u);
+
+    list.Clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(font.use_count(), 1) << "a cleared list keeps no texture alive";
+    list.AddRect({5, 5, 2, 2}, Color{0, 1, 0, 1});
+    ASSERT_EQ(list.batches().size(), 1u);
+    const OverlayBatch& only = list.batches()[0];
+    EXPECT_EQ(only.texture, nullptr);
+    ASSERT_EQ(only.vertices.size(), 4u);
+    EXPECT_EQ(only.indices.size(), 6u);
+    EXPECT_EQ(only.vertices[0].position, Vector2(5, 5));
+}
+
 TEST_F(RenderFrameTest, DrawingSendsChangedRowsOfWhatIsDrawnAsTheGlBackendWould)
 {
     AddCamera("Eye", 0.0f);
