@@ -73,26 +73,50 @@ template <class SetClean> void ClearOval(int _cx, int _cy, SetClean _setClean)
     }
 }
 
+bool SkippedWithoutContext(benchmark::State& _state)
+{
+    if (Context().ok())
+    {
+        return false;
+    }
+    _state.SkipWithError(("no GL context: " + Context().error).c_str());
+    return true;
+}
+
+// A fully dirty one-byte mask, already on the GPU.
+std::unique_ptr<engine::Texture> UploadedDirtyMask()
+{
+    auto mask = std::make_unique<engine::Texture>(kSize, kSize, engine::TextureFormat::R8);
+    mask->Fill(engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
+    mask->Apply();
+    glFinish();
+    return mask;
+}
+
+// Clears the n-th strike's oval in a one-byte mask; returns the strike's centre row.
+int StrikeCompact(engine::Texture& _mask, int _n)
+{
+    int cx = 0;
+    int cy = 0;
+    StrikeCenter(_n, cx, cy);
+    std::uint8_t* pixels = _mask.data();
+    ClearOval(cx, cy, [&](int _x, int _y) { pixels[_y * kSize + _x] = 0; });
+    return cy;
+}
+
 void BM_OursDirtyRowsCompact(benchmark::State& _state)
 {
-    if (!Context().ok())
+    if (SkippedWithoutContext(_state))
     {
-        _state.SkipWithError(("no GL context: " + Context().error).c_str());
         return;
     }
-    engine::Texture mask(kSize, kSize, engine::TextureFormat::R8);
-    mask.Fill(engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
-    mask.Apply();
-    glFinish();
+    const std::unique_ptr<engine::Texture> dirty = UploadedDirtyMask();
+    engine::Texture& mask = *dirty;
     const auto before = mask.uploadStats();
     int n = 0;
     for (auto _ : _state)
     {
-        int cx = 0;
-        int cy = 0;
-        StrikeCenter(n++, cx, cy);
-        std::uint8_t* pixels = mask.data();
-        ClearOval(cx, cy, [&](int _x, int _y) { pixels[_y * kSize + _x] = 0; });
+        const int cy = StrikeCompact(mask, n++);
         mask.MarkRowsDirty(cy - kRadius, cy + kRadius);
         mask.Apply();
         glFinish();
@@ -108,23 +132,16 @@ BENCHMARK(BM_OursDirtyRowsCompact)->Unit(benchmark::kMicrosecond);
 // Compact storage alone: the whole one-byte mask after every strike.
 void BM_CompactWhole(benchmark::State& _state)
 {
-    if (!Context().ok())
+    if (SkippedWithoutContext(_state))
     {
-        _state.SkipWithError(("no GL context: " + Context().error).c_str());
         return;
     }
-    engine::Texture mask(kSize, kSize, engine::TextureFormat::R8);
-    mask.Fill(engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
-    mask.Apply();
-    glFinish();
+    const std::unique_ptr<engine::Texture> dirty = UploadedDirtyMask();
+    engine::Texture& mask = *dirty;
     int n = 0;
     for (auto _ : _state)
     {
-        int cx = 0;
-        int cy = 0;
-        StrikeCenter(n++, cx, cy);
-        std::uint8_t* pixels = mask.data();
-        ClearOval(cx, cy, [&](int _x, int _y) { pixels[_y * kSize + _x] = 0; });
+        StrikeCompact(mask, n++);
         mask.MarkAllDirty();
         mask.Apply();
         glFinish();
@@ -136,9 +153,8 @@ BENCHMARK(BM_CompactWhole)->Unit(benchmark::kMicrosecond);
 // The reference: float RGBA pixels on the CPU, the whole texture sent after every strike.
 void BM_ReferenceFullFloatRgba(benchmark::State& _state)
 {
-    if (!Context().ok())
+    if (SkippedWithoutContext(_state))
     {
-        _state.SkipWithError(("no GL context: " + Context().error).c_str());
         return;
     }
     std::vector<float> pixels(static_cast<size_t>(kSize) * kSize * 4);
