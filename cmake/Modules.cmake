@@ -48,3 +48,26 @@ function(jetwash_bench)
     target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark)
     set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# jetwash_fuzz(NAME <target> SOURCES ... DEPS ...): a libFuzzer target, placed in
+# build/fuzz/fuzz/ where scripts/run-fuzz finds it.
+function(jetwash_fuzz)
+    cmake_parse_arguments(F "" "NAME" "SOURCES;DEPS" ${ARGN})
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_DEPS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# jetwash_fuzz_corpus(NAME <target> WRITER <executable target> DIR <dir> COMMENT <text>): runs the
+# writer at build time to fill DIR with seed inputs, afresh whenever the writer changes.
+function(jetwash_fuzz_corpus)
+    cmake_parse_arguments(C "" "NAME;WRITER;DIR;COMMENT" "" ${ARGN})
+    add_custom_command(OUTPUT ${C_DIR}.made
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${C_DIR}
+        COMMAND ${C_WRITER} ${C_DIR}
+        COMMAND ${CMAKE_COMMAND} -E touch ${C_DIR}.made
+        DEPENDS ${C_WRITER}
+        COMMENT "${C_COMMENT}")
+    add_custom_target(${C_NAME} ALL DEPENDS ${C_DIR}.made)
+endfunction()
