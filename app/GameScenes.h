@@ -1,7 +1,5 @@
 #pragma once
 
-struct GameContent;
-
 namespace engine
 {
 class SceneManager;
@@ -9,6 +7,8 @@ class SceneManager;
 
 namespace jetwash
 {
+
+struct GameContent;
 
 // Every scene of the game, by build index. Scene 0 is the menu. The content is not copied
 // here and must outlive the scene manager; each scene build copies what it needs.

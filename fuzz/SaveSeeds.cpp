@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace jetwash;
+
 using namespace engine::nrbf;
 
 namespace

@@ -21,6 +21,8 @@
 #include <sstream>
 #include <string>
 
+using namespace jetwash;
+
 namespace
 {
 

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <utility>
 
+namespace jetwash
+{
+
 namespace
 {
 constexpr size_t kMaxDepth = 64;
@@ -277,3 +280,5 @@ ParsedContent ParseContentFile(const std::filesystem::path& _file)
     }
     return ParseContent(*text, _file.string());
 }
+
+} // namespace jetwash

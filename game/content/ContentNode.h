@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace jetwash
+{
+
 struct ContentMember;
 
 struct ContentNode
@@ -53,3 +56,5 @@ struct ParsedContent
 ParsedContent ParseContent(const std::string& _text, const std::string& _fileName);
 // Reads and parses a file of at most 16 MiB.
 ParsedContent ParseContentFile(const std::filesystem::path& _file);
+
+} // namespace jetwash

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+namespace jetwash
+{
+
 namespace
 {
 std::string IntegerRange(int _min, int _max)
@@ -72,8 +75,8 @@ const ContentNode* ContentReader::Field(const ContentNode& _object, const std::s
     return value;
 }
 
-int ContentReader::Int(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min,
-                       int _max)
+int ContentReader::Int(const ContentNode& _object, const std::string& _path, const std::string& _key,
+                       int _min, int _max)
 {
     const std::string expected = IntegerRange(_min, _max);
     const ContentNode* value = Field(_object, _path, _key, expected);
@@ -89,8 +92,8 @@ int ContentReader::Int(const ContentNode& _object, const std::string& _path, con
     return static_cast<int>(value->integer);
 }
 
-int ContentReader::IntOr(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min,
-                         int _max, int _default)
+int ContentReader::IntOr(const ContentNode& _object, const std::string& _path, const std::string& _key,
+                         int _min, int _max, int _default)
 {
     if (_object.kind == ContentNode::Kind::Object && !_object.Member(_key))
     {
@@ -133,9 +136,10 @@ const std::vector<ContentNode>& ContentReader::Array(const ContentNode& _object,
                                                      const std::string& _key, size_t _minCount)
 {
     static const std::vector<ContentNode> none;
-    const std::string expected =
-        _minCount == 0 ? "expected an array" : "expected an array of at least " + std::to_string(_minCount) +
-                                                   (_minCount == 1 ? " entry" : " entries");
+    const std::string expected = _minCount == 0
+                                     ? "expected an array"
+                                     : "expected an array of at least " + std::to_string(_minCount) +
+                                           (_minCount == 1 ? " entry" : " entries");
     const ContentNode* value = Field(_object, _path, _key, expected);
     if (!value)
     {
@@ -158,8 +162,9 @@ int ContentReader::Choice(const ContentNode& _object, const std::string& _path, 
     {
         return -1;
     }
-    const auto it = value->kind == ContentNode::Kind::String ? std::find(_names.begin(), _names.end(), value->text)
-                                                             : _names.end();
+    const auto it = value->kind == ContentNode::Kind::String
+                        ? std::find(_names.begin(), _names.end(), value->text)
+                        : _names.end();
     if (it == _names.end())
     {
         Fail(*value, Join(_path, _key), expected);
@@ -167,3 +172,5 @@ int ContentReader::Choice(const ContentNode& _object, const std::string& _path, 
     }
     return static_cast<int>(it - _names.begin());
 }
+
+} // namespace jetwash

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+namespace jetwash
+{
+
 class ContentReader
 {
 public:
@@ -23,15 +26,17 @@ public:
     void Fail(const ContentNode& _at, const std::string& _path, const std::string& _what);
 
     // The object at _path; fails unless it is one and holds only the listed fields.
-    bool Object(const ContentNode& _node, const std::string& _path, std::initializer_list<std::string_view> _fields);
+    bool Object(const ContentNode& _node, const std::string& _path,
+                std::initializer_list<std::string_view> _fields);
     // A required member; fails naming the missing field (at the object's line).
     const ContentNode* Field(const ContentNode& _object, const std::string& _path, const std::string& _key,
                              const std::string& _expected);
 
-    int Int(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min, int _max);
+    int Int(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min,
+            int _max);
     // An optional integer member: _default when absent.
-    int IntOr(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min, int _max,
-              int _default);
+    int IntOr(const ContentNode& _object, const std::string& _path, const std::string& _key, int _min,
+              int _max, int _default);
     bool Bool(const ContentNode& _object, const std::string& _path, const std::string& _key);
     // A non-empty string.
     std::string Text(const ContentNode& _object, const std::string& _path, const std::string& _key);
@@ -55,3 +60,5 @@ private:
     std::string fileName;
     std::string message;
 };
+
+} // namespace jetwash

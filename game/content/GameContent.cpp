@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+namespace jetwash
+{
+
 LoadedContent LoadGameContent(const std::filesystem::path& _contentDir)
 {
     GunCatalogue guns = LoadGunCatalogue(_contentDir / "guns.json");
@@ -28,3 +31,5 @@ std::filesystem::path DefaultContentDirectory()
     }
     return JETWASH_DEFAULT_CONTENT_DIR;
 }
+
+} // namespace jetwash

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace jetwash
+{
+
 struct GameContent
 {
     std::vector<GunData> guns;
@@ -29,3 +32,5 @@ LoadedContent LoadGameContent(const std::filesystem::path& _contentDir);
 // $JETWASH_CONTENT_DIR if set, else the content/ folder of the source tree the game was built
 // from.
 std::filesystem::path DefaultContentDirectory();
+
+} // namespace jetwash

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+namespace jetwash
+{
+
 namespace
 {
 constexpr int kAnyCount = std::numeric_limits<int>::max();
@@ -27,8 +30,8 @@ GunData ReadGun(const ContentNode& _node, const std::string& _path, ContentReade
 {
     GunData gun;
     if (!_reader.Object(_node, _path,
-                        {"gunId", "gunName", "requiredLevel", "gunPrice", "angle", "pressure", "embeded", "accuracy",
-                         "oily", "stainLevel", "canNozleRotate", "gunSkins", "uiGunPrefab"}))
+                        {"gunId", "gunName", "requiredLevel", "gunPrice", "angle", "pressure", "embeded",
+                         "accuracy", "oily", "stainLevel", "canNozleRotate", "gunSkins", "uiGunPrefab"}))
     {
         return gun;
     }
@@ -72,7 +75,8 @@ std::vector<GunData> ReadGunCatalogue(const ContentNode& _root, ContentReader& _
         const ContentNode& first = entries.front();
         if (guns.front().gunPrice != 0)
         {
-            _reader.Fail(*first.Member("gunPrice"), "guns[0].gunPrice", "the starting gun must be free (expected 0)");
+            _reader.Fail(*first.Member("gunPrice"), "guns[0].gunPrice",
+                         "the starting gun must be free (expected 0)");
         }
         else if (guns.front().requiredLevel != 0)
         {
@@ -98,3 +102,5 @@ GunCatalogue LoadGunCatalogue(const std::filesystem::path& _file)
     }
     return {std::move(guns), {}};
 }
+
+} // namespace jetwash

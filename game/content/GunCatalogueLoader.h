@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace jetwash
+{
+
 struct GunCatalogue
 {
     std::vector<GunData> guns;
@@ -19,3 +22,5 @@ struct GunCatalogue
 GunCatalogue LoadGunCatalogue(const std::filesystem::path& _file);
 // The catalogue in a parsed file; problems go to _reader.
 std::vector<GunData> ReadGunCatalogue(const ContentNode& _root, ContentReader& _reader);
+
+} // namespace jetwash

@@ -4,6 +4,9 @@
 #include <limits>
 #include <map>
 
+namespace jetwash
+{
+
 namespace
 {
 constexpr int kAnyCount = std::numeric_limits<int>::max();
@@ -153,3 +156,5 @@ LevelCatalogue LoadLevelCatalogue(const std::filesystem::path& _file)
     }
     return {std::move(manager), {}};
 }
+
+} // namespace jetwash

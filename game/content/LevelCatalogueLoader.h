@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+namespace jetwash
+{
+
 struct LevelCatalogue
 {
     std::optional<LevelManager> levelManager;
@@ -22,3 +25,5 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
 
 // "StoryMode", "ChallengeMode", ... as the content files spell them.
 const char* ModeTypeName(ModeType _mode);
+
+} // namespace jetwash

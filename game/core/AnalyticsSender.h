@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace jetwash
+{
+
 class AnalyticsSender
 {
 public:
@@ -12,3 +15,5 @@ public:
     // Logs the event once the analytics service is ready; drops it before.
     virtual void CallFirebasEvent(const std::string& _eventName) = 0;
 };
+
+} // namespace jetwash

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+namespace jetwash
+{
+
 struct GameData
 {
     // Empty record, as a save file fills it.
@@ -21,3 +24,5 @@ struct GameData
 
     bool operator==(const GameData&) const = default;
 };
+
+} // namespace jetwash

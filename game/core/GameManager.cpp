@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace jetwash
+{
+
 engine::Handle<GameManager> GameManager::instance;
 
 namespace
@@ -217,3 +220,5 @@ bool GameManager::IsGunUnLocked(int _gunIndex) const
     }
     return GetCompletedStoryLevel() >= guns[static_cast<size_t>(_gunIndex)].requiredLevel;
 }
+
+} // namespace jetwash

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+namespace jetwash
+{
+
 class GameManager : public engine::Behaviour, public LevelProgress
 {
 public:
@@ -87,3 +90,5 @@ private:
 
     int minuteCounter = 0;
 };
+
+} // namespace jetwash

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace jetwash
+{
+
 struct GunSkin
 {
     int skinCoinsPrice = 0;
@@ -35,3 +38,5 @@ struct GunData
     std::vector<GunSkin> gunSkins; // skin 0 comes with the gun and is its icon
     std::string uiGunPrefab;       // display model of the inventory's podium
 };
+
+} // namespace jetwash

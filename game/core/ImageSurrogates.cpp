@@ -1,5 +1,8 @@
 #include "game/core/ImageSurrogates.h"
 
+namespace jetwash
+{
+
 using engine::nrbf::ClassNode;
 using engine::nrbf::Primitive;
 using engine::nrbf::PrimitiveType;
@@ -133,3 +136,5 @@ std::optional<ImageSurrogate::Sprite> ImageSurrogate::SetObjectData(const ClassN
     sprite.texture = std::move(*texture);
     return sprite;
 }
+
+} // namespace jetwash

@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 
+namespace jetwash
+{
+
 // The PNG form of a texture, as written.
 struct SerializeTexture
 {
@@ -53,3 +56,5 @@ public:
     static std::optional<Sprite> SetObjectData(const engine::nrbf::ClassNode& _info,
                                                std::string* _error = nullptr);
 };
+
+} // namespace jetwash

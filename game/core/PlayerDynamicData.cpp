@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace jetwash
+{
+
 PlayerDynamicData::PlayerDynamicData()
 {
     completedChallengeLevel = 0;
@@ -104,3 +107,5 @@ int PlayerDynamicData::GetSelectedSkinIndex(int _gunIndex) const
     const PurchasedGunData* gun = GetPurchasedGunDataByIndex(_gunIndex);
     return gun ? gun->selectedSkinIndex : 0;
 }
+
+} // namespace jetwash

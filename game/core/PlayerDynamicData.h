@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+namespace jetwash
+{
+
 // One owned gun. Public fields, in save-file order.
 struct PurchasedGunData
 {
@@ -78,3 +81,5 @@ struct PlayerData
 {
     std::unique_ptr<PlayerDynamicData> playerDynamicData;
 };
+
+} // namespace jetwash

@@ -7,6 +7,9 @@
 #include <limits>
 #include <string_view>
 
+namespace jetwash
+{
+
 using engine::nrbf::BinaryType;
 using engine::nrbf::ClassBuilder;
 using engine::nrbf::ClassNode;
@@ -551,3 +554,5 @@ DecodedSave DecodeSaveFile(const engine::Bytes& _bytes)
     }
     return result;
 }
+
+} // namespace jetwash

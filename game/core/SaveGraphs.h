@@ -14,6 +14,9 @@
 #include <string>
 #include <variant>
 
+namespace jetwash
+{
+
 using SavedRecord = std::variant<PlayerDynamicData, GameData>;
 
 // The file's bytes for the record.
@@ -28,3 +31,5 @@ struct DecodedSave
 // The record in the file, whichever of the two it is; the caller decides whether it is the
 // one it expects.
 DecodedSave DecodeSaveFile(const engine::Bytes& _bytes);
+
+} // namespace jetwash

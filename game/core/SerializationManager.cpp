@@ -5,6 +5,9 @@
 
 #include <system_error>
 
+namespace jetwash
+{
+
 namespace fs = std::filesystem;
 
 namespace
@@ -230,3 +233,5 @@ void SerializationManager::ClearAllData()
     }
     engine::Debug::Log("Persistent data path cleared successfully.");
 }
+
+} // namespace jetwash

@@ -15,6 +15,9 @@
 #include <string>
 #include <variant>
 
+namespace jetwash
+{
+
 class SerializationManager
 {
 public:
@@ -70,3 +73,5 @@ public:
 private:
     static void LogWrongRecordType(const std::string& _directoryName, const std::string& _itemName);
 };
+
+} // namespace jetwash

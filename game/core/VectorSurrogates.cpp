@@ -1,5 +1,8 @@
 #include "game/core/VectorSurrogates.h"
 
+namespace jetwash
+{
+
 using engine::nrbf::ClassNode;
 using engine::nrbf::Primitive;
 using engine::nrbf::PrimitiveType;
@@ -75,3 +78,5 @@ std::optional<engine::Quaternion> QuaternionSurrogate::SetObjectData(const Class
     }
     return rotation;
 }
+
+} // namespace jetwash

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+namespace jetwash
+{
+
 class Vector3Surrogate
 {
 public:
@@ -27,3 +30,5 @@ public:
     static std::optional<engine::Quaternion> SetObjectData(const engine::nrbf::ClassNode& _info,
                                                            std::string* _error = nullptr);
 };
+
+} // namespace jetwash

@@ -7,9 +7,12 @@
 
 #include <string>
 
+namespace jetwash
+{
+
 struct ModeData
 {
-    std::string modeName; // heading of the mode's level screen, start of its locked message
+    std::string modeName;  // heading of the mode's level screen, start of its locked message
     int levelToUnlock = 0; // story progress that unlocks the mode
 };
 
@@ -44,3 +47,5 @@ struct LevelDynamicData
     int levelId = 0;
     bool isCompleted = false;
 };
+
+} // namespace jetwash

@@ -5,14 +5,26 @@
 #include <algorithm>
 #include <string>
 
+namespace jetwash
+{
+
 namespace
 {
-bool IsInList(int _index, size_t _count) { return _index >= 0 && static_cast<size_t>(_index) < _count; }
+bool IsInList(int _index, size_t _count)
+{
+    return _index >= 0 && static_cast<size_t>(_index) < _count;
+}
 } // namespace
 
-int LevelManager::CompletedStory() const { return progress ? progress->GetCompletedStoryLevel() : 0; }
+int LevelManager::CompletedStory() const
+{
+    return progress ? progress->GetCompletedStoryLevel() : 0;
+}
 
-int LevelManager::CompletedChallenge() const { return progress ? progress->GetCompletedChallengeLevel() : 0; }
+int LevelManager::CompletedChallenge() const
+{
+    return progress ? progress->GetCompletedChallengeLevel() : 0;
+}
 
 int LevelManager::GetSceneIndex() const
 {
@@ -64,15 +76,30 @@ bool LevelManager::OnChallengeLevelCompleted()
     return replay;
 }
 
-bool LevelManager::CheckUserPlayOldStoryLevel() const { return selectedCurrentLevel < CompletedStory(); }
+bool LevelManager::CheckUserPlayOldStoryLevel() const
+{
+    return selectedCurrentLevel < CompletedStory();
+}
 
-bool LevelManager::CheckUserPlayOldChallengeLevel() const { return selectedCurrentLevel < CompletedChallenge(); }
+bool LevelManager::CheckUserPlayOldChallengeLevel() const
+{
+    return selectedCurrentLevel < CompletedChallenge();
+}
 
-bool LevelManager::IsNextModeLevelCompleted() const { return CompletedStory() < selectedCurrentLevel; }
+bool LevelManager::IsNextModeLevelCompleted() const
+{
+    return CompletedStory() < selectedCurrentLevel;
+}
 
-bool LevelManager::IsNewChallengeModeLevelCompleted() const { return CompletedChallenge() < selectedCurrentLevel; }
+bool LevelManager::IsNewChallengeModeLevelCompleted() const
+{
+    return CompletedChallenge() < selectedCurrentLevel;
+}
 
-bool LevelManager::CanLoadNextModeLevel(int _levelID) const { return _levelID < CompletedStory(); }
+bool LevelManager::CanLoadNextModeLevel(int _levelID) const
+{
+    return _levelID < CompletedStory();
+}
 
 int LevelManager::GetNextModeLoadSceneIndex() const
 {
@@ -119,3 +146,5 @@ std::vector<int> LevelManager::LevelsOfMode(ModeType _mode) const
     }
     return levels;
 }
+
+} // namespace jetwash

@@ -12,6 +12,9 @@
 
 #include <vector>
 
+namespace jetwash
+{
+
 class LevelManager
 {
 public:
@@ -42,7 +45,7 @@ public:
     bool CanLoadNextModeLevel(int _levelID) const;
 
     // Unlock rules of the level lists, as the menu applies them.
-    bool IsStoryLevelPlayable(int _levelIndex) const;              // in story mode
+    bool IsStoryLevelPlayable(int _levelIndex) const;                  // in story mode
     bool IsThemedLevelPlayable(ModeType _mode, int _levelIndex) const; // in a themed mode
     bool IsChallengeLevelPlayable(int _levelIndex) const;
     // Story-list indexes of the levels a themed mode offers, in order. Cost: the story list.
@@ -56,3 +59,5 @@ private:
     int CompletedStory() const;
     int CompletedChallenge() const;
 };
+
+} // namespace jetwash

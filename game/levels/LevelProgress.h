@@ -1,5 +1,8 @@
 #pragma once
 
+namespace jetwash
+{
+
 // The player's two progress counters as the level manager reads and advances them. The game
 // manager implements it over the live player record; the Set operations add their argument.
 
@@ -12,3 +15,5 @@ public:
     virtual int GetCompletedChallengeLevel() const = 0;
     virtual void SetCompletedChallengeLevel(int _value) = 0;
 };
+
+} // namespace jetwash

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace jetwash
+{
+
 // The game's modes. The value is also the mode's index in LevelManager::modesData and in the
 // menu's mode buttons.
 
@@ -13,3 +16,5 @@ enum class ModeType : int
 };
 
 constexpr int kModeTypeCount = 5;
+
+} // namespace jetwash

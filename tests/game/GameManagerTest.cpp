@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+using namespace jetwash;
+
 namespace fs = std::filesystem;
 
 namespace

@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+using namespace jetwash;
+
 namespace fs = std::filesystem;
 
 namespace

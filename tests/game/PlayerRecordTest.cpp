@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+using namespace jetwash;
+
 namespace
 {
 

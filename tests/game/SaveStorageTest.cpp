@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sys/resource.h>
 
+using namespace jetwash;
+
 namespace fs = std::filesystem;
 
 namespace

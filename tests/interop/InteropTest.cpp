@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+using namespace jetwash;
+
 namespace
 {
 

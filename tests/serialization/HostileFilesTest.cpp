@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace jetwash;
+
 using namespace engine::nrbf;
 using testing_support::NrbfBytes;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace jetwash;
+
 using namespace engine::nrbf;
 
 namespace

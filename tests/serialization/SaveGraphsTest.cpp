@@ -7,6 +7,8 @@
 
 #include <climits>
 
+using namespace jetwash;
+
 using testing_support::NrbfBytes;
 
 namespace
