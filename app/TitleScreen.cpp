@@ -1,6 +1,6 @@
 #include "TitleScreen.h"
 
-#include "UiStyle.h"
+#include "game/ui/UiStyle.h"
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

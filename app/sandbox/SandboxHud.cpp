@@ -2,7 +2,7 @@
 
 #include "sandbox/SandboxCleaner.h"
 
-#include "UiStyle.h"
+#include "game/ui/UiStyle.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

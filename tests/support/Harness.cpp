@@ -68,11 +68,13 @@ TempDir::~TempDir()
 
 Harness::Harness() : gameWorld(std::make_unique<engine::World>(manualClock))
 {
+    engine::Application::SetPersistentDataPath(data.path().string());
 }
 
 Harness::~Harness()
 {
     gameWorld.reset();
+    engine::Application::SetPersistentDataPath("");
 }
 
 void Harness::RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder)

@@ -1,0 +1,32 @@
+#pragma once
+
+// A floating stick whose background follows the finger once it is dragged past moveThreshold
+// radii from the centre.
+
+#include "game/input/BaseJoystick.h"
+
+namespace jetwash
+{
+
+class DynamicJoystick : public BaseJoystick
+{
+public:
+    float moveThreshold = 1.0f;
+
+    float MoveThreshold() const { return moveThreshold; }
+    void MoveThreshold(float _value);
+
+    void Start() override;
+    void OnPointerDown(engine::PointerEventData& _event) override;
+    void OnPointerUp(engine::PointerEventData& _event) override;
+
+protected:
+    void HandleInput(float _magnitude, engine::Vector2 _normalised, engine::Vector2 _radius,
+                     engine::GameObject* _cam) override;
+};
+
+// The background's move when a drag passes the threshold, shared with the variable stick.
+engine::Vector2 FollowFingerOffset(float _magnitude, engine::Vector2 _normalised, engine::Vector2 _radius,
+                                   float _moveThreshold);
+
+} // namespace jetwash
