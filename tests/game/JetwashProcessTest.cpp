@@ -214,7 +214,7 @@ TEST(JetwashProcess, BadContentStopsStartUpWithOneMessage)
                                      "--content-dir", content.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "jetwash: " + (content.path() / "guns.json").string() +
-                           ":2: guns: expected an array of at least 1 entry\n");
+                           ":2: guns: expected an array of 1 to 100 entries\n");
     EXPECT_FALSE(fs::exists(data.path() / "pl"));
 }
 
