@@ -26,7 +26,7 @@ std::string IntegerRange(int _min, int _max)
 std::string FormatLimit(double _limit)
 {
     char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof(text), _limit);
+    const auto [end, ec] = std::to_chars(text, text + sizeof(text), _limit, std::chars_format::fixed);
     return ec == std::errc() ? std::string(text, end) : std::to_string(_limit);
 }
 
