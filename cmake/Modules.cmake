@@ -59,15 +59,17 @@ function(jetwash_fuzz)
     set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
 
-# jetwash_fuzz_corpus(NAME <target> WRITER <executable target> DIR <dir> COMMENT <text>): runs the
-# writer at build time to fill DIR with seed inputs, afresh whenever the writer changes.
+# jetwash_fuzz_corpus(NAME <target> WRITER <executable target> DIR <dir> COMMENT <text>
+#                     [ARGS <writer arguments before DIR>] [DEPENDS <files the seeds come from>]):
+# runs the writer at build time to fill DIR with seed inputs, afresh whenever the writer or one
+# of those files changes.
 function(jetwash_fuzz_corpus)
-    cmake_parse_arguments(C "" "NAME;WRITER;DIR;COMMENT" "" ${ARGN})
+    cmake_parse_arguments(C "" "NAME;WRITER;DIR;COMMENT" "ARGS;DEPENDS" ${ARGN})
     add_custom_command(OUTPUT ${C_DIR}.made
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${C_DIR}
-        COMMAND ${C_WRITER} ${C_DIR}
+        COMMAND ${C_WRITER} ${C_ARGS} ${C_DIR}
         COMMAND ${CMAKE_COMMAND} -E touch ${C_DIR}.made
-        DEPENDS ${C_WRITER}
+        DEPENDS ${C_WRITER} ${C_DEPENDS}
         COMMENT "${C_COMMENT}")
     add_custom_target(${C_NAME} ALL DEPENDS ${C_DIR}.made)
 endfunction()

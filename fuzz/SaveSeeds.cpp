@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
 #include "game/core/SaveGraphs.h"
 
@@ -104,6 +105,41 @@ Graph MixedGraph()
     return graph;
 }
 
+// Graphs at the reader's limits, so the fuzzer starts next to them: structs nested past the
+// depth limit and more values than any graph may hold. A file past the record limit is left
+// out: at 64 KB and more it runs sixty times slower than the others and halves what a short
+// run covers; the length cap lets the fuzzer grow towards it in long runs.
+Graph DeepStructs(int _depth)
+{
+    Graph graph;
+    NodeId inner =
+        ClassBuilder("Link", "Jetwash").AddPrimitive("end", Primitive::Int32(7)).Build(graph, true);
+    for (int i = 1; i < _depth; ++i)
+    {
+        inner =
+            ClassBuilder("Link" + std::to_string(i), "Jetwash")
+                .Add("next", TypeInfo::ForClass("Link" + std::to_string(i - 1), "Jetwash"), Value::Ref(inner))
+                .Build(graph, true);
+    }
+    graph.root = ClassBuilder("Chain", "Jetwash")
+                     .Add("first", TypeInfo::ForClass("Link" + std::to_string(_depth - 1), "Jetwash"),
+                          Value::Ref(inner))
+                     .Build(graph);
+    return graph;
+}
+
+// An array longer than the value limit, with enough bytes of text that the null budget allows
+// it: refused when its length is read, so the seed stays cheap to run.
+Graph ManyValues(size_t _values)
+{
+    Graph graph;
+    const NodeId padding = graph.Add(StringNode{std::string(_values / 60, 'p')});
+    std::vector<Value> entries(_values, Value::Null());
+    entries.front() = Value::Ref(padding);
+    graph.root = graph.Add(ObjectArrayNode{TypeInfo::ForObject(), std::move(entries)});
+    return graph;
+}
+
 bool Write(const std::filesystem::path& _dir, const std::string& _name, const engine::Bytes& _bytes)
 {
     const engine::FileResult result = engine::WriteFileAtomically(_dir / _name, _bytes);
@@ -136,7 +172,20 @@ int main(int _argc, char** _argv)
         std::fprintf(stderr, "fuzz_save_seeds: cannot write the mixed graph: %s\n", mixed.error.c_str());
         return 1;
     }
-    const bool ok = Write(dir, "player_new", EncodeSaveFile(PlayerDynamicData())) &&
+    const ReadLimits limits;
+    const WriteResult deep = WriteGraph(DeepStructs(static_cast<int>(limits.maxDepth) + 2));
+    const WriteResult values = WriteGraph(ManyValues(limits.maxValues + 16));
+    for (const WriteResult* written : {&deep, &values})
+    {
+        if (!written->ok())
+        {
+            std::fprintf(stderr, "fuzz_save_seeds: cannot write a graph at the limits: %s\n",
+                         written->error.c_str());
+            return 1;
+        }
+    }
+    const bool ok = Write(dir, "deep_structs", deep.bytes) && Write(dir, "many_values", values.bytes) &&
+                    Write(dir, "player_new", EncodeSaveFile(PlayerDynamicData())) &&
                     Write(dir, "player_guns", EncodeSaveFile(PlayerWithGuns())) &&
                     Write(dir, "player_no_guns", EncodeSaveFile(noGuns)) &&
                     Write(dir, "player_no_skins", EncodeSaveFile(noSkins)) &&

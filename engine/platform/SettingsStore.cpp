@@ -34,7 +34,14 @@ std::map<std::string, int> ReadStore(const std::string& _path)
     {
         return values;
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    return SettingsStore::ParseValues(*text, _path);
+}
+} // namespace
+
+std::map<std::string, int> SettingsStore::ParseValues(const std::string& _text, const std::string& _path)
+{
+    std::map<std::string, int> values;
+    const nlohmann::json document = nlohmann::json::parse(_text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
     {
         Debug::LogWarning("settings file " + _path + " is damaged; using defaults");
@@ -54,7 +61,6 @@ std::map<std::string, int> ReadStore(const std::string& _path)
     }
     return values;
 }
-} // namespace
 
 std::string SettingsStore::FilePath()
 {

@@ -24,6 +24,9 @@ public:
     static void Reload();
 
     static std::string FilePath();
+    // What the store makes of a settings file's text (_path names it in the log): the integer
+    // members of an object; nothing for damaged text. Cost: linear in the text.
+    static std::map<std::string, int> ParseValues(const std::string& _text, const std::string& _path);
 
 private:
     static std::map<std::string, int>& Values();
