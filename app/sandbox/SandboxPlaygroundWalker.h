@@ -37,8 +37,6 @@ private:
     void MouseLook();
 
     engine::CharacterController* body = nullptr;
-    engine::Vector2 lastMouse{0.0f};
-    bool mouseKnown = false;
     float fallSpeed = 0.0f;
 };
 
