@@ -2,8 +2,9 @@
 
 // Touches, mouse, keyboard and cursor lock, as the game reads them once per frame.
 //
-// Events arrive between frames through the Feed calls (PlatformInput, which hears the window's events, or
-// tests); BeginFrame() turns what arrived into this frame's touches and key transitions.
+// Events arrive between frames through the Feed calls (PlatformInput, which hears the
+// window's events, or tests); BeginFrame() turns what arrived into this frame's touches and
+// key transitions.
 // InputSystem (below) calls BeginFrame() from the world's ProcessInput hook; add it to the
 // world before the UI's system so the UI sees this frame's touches.
 //
