@@ -168,8 +168,9 @@ int RunGame(const Options& _options)
     LoadedContent content;
     if (!_options.sandbox)
     {
-        content = LoadGameContent(_options.contentDir.empty() ? DefaultContentDirectory()
-                                                              : std::filesystem::path(_options.contentDir));
+        const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
+        content = where.directory.empty() ? LoadedContent{std::nullopt, where.error}
+                                          : LoadGameContent(where.directory);
         if (!content.content)
         {
             std::cerr << "jetwash: " << content.error << "\n";
