@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,6 +56,16 @@ void KeepGlDriverLoadedForLeakChecks()
 #endif
 }
 
+// Without a display SDL falls back to its offscreen driver, where a game window would run
+// unseen; only hidden windows and an explicit SDL_VIDEODRIVER=offscreen (tests) may use it.
+bool RunsUnseen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && std::string_view(driver) == "offscreen" &&
+           !(asked && std::string_view(asked).find("offscreen") != std::string_view::npos);
+}
+
 bool TryContext(SDL_Window* _window, bool _es, SDL_GLContext& _context)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -79,6 +90,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::strin
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    if (!_options.hidden && RunsUnseen())
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open a window: no display found through DISPLAY or WAYLAND_DISPLAY");
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

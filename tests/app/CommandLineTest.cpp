@@ -4,9 +4,12 @@
 #include "CommandLine.h"
 
 #include "ChildProcess.h"
+#include "Harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +108,47 @@ TEST(CommandLine, HelpListsEveryFlagTheParserKnows)
     }
     EXPECT_NE(help.out.find("0 to 1000000000"), std::string::npos); // the limits are stated
     EXPECT_NE(help.out.find("64 to 16384"), std::string::npos);
+}
+
+// Unsets an environment variable for the test's life and puts it back after.
+class Unset
+{
+public:
+    explicit Unset(const char* _name) : name(_name)
+    {
+        if (const char* value = std::getenv(_name))
+        {
+            saved = value;
+        }
+        unsetenv(_name);
+    }
+    ~Unset()
+    {
+        if (saved)
+        {
+            setenv(name, saved->c_str(), 1);
+        }
+    }
+    Unset(const Unset&) = delete;
+    Unset& operator=(const Unset&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+TEST(CommandLine, WithoutADisplayTheGameSaysSoAndPointsToHeadless)
+{
+    const Unset display("DISPLAY");
+    const Unset wayland("WAYLAND_DISPLAY");
+    const Unset driver("SDL_VIDEODRIVER");
+    testing_support::TempDir data;
+    const testing_support::Finished run = testing_support::RunProcess(
+        JETWASH_BINARY, {"--sandbox", "--frames", "1", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.substr(run.err.find("jetwash: ")),
+              "jetwash: cannot open a window: no display found through DISPLAY or WAYLAND_DISPLAY (use "
+              "--headless to run without a window)\n");
 }
 
 } // namespace
