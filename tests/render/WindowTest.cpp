@@ -107,6 +107,20 @@ TEST_F(WindowTest, F11TogglesFullScreenAndF12AsksForAScreenshotOncePerPress)
     EXPECT_EQ(screenshots, 1);
 }
 
+TEST_F(WindowTest, ReleasingTheMouseAlwaysShowsThePointerAgain)
+{
+    // The offscreen driver cannot hold the pointer: the window confines and hides it instead.
+    testing_support::LogCapture log;
+    ASSERT_TRUE(Window::SetRelativeMouse(true));
+    EXPECT_TRUE(Window::relativeMouse() || log.Contains("cannot hold the mouse, confining it instead"));
+    EXPECT_TRUE(Window::relativeMouse() || SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+
+    ASSERT_TRUE(Window::SetRelativeMouse(false));
+    EXPECT_FALSE(Window::relativeMouse());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_FALSE(SDL_GetWindowGrab(SDL_GL_GetCurrentWindow()));
+}
+
 TEST_F(WindowTest, EveryEventReachesThePlatformListenersAndTheScreenFollowsTheDrawable)
 {
     // Through SDL's own queue: each event translated once, the window's part done first.
