@@ -14,7 +14,7 @@
 namespace engine
 {
 
-// The app is asked to quit (the last window closed, SIGINT seen by the platform layer).
+// The platform asks the app to quit (its last window closed, the system shutting it down).
 struct QuitEvent
 {
     bool operator==(const QuitEvent&) const = default;

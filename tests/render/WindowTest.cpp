@@ -1,5 +1,5 @@
-// The window as the app sees it, on SDL's offscreen driver where there is no display:
-// events pushed through SDL's own queue, handled by PumpEvents.
+// The window as the app sees it, on SDL's offscreen driver where there is no display: its own
+// handling of engine events, and SDL's queue pumped through the translation to the listeners.
 
 #include "Harness.h"
 
