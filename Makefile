@@ -4,7 +4,10 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-play: deps release
+# The game alone (no tests or benchmarks), so a first start is quick.
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target jetwash
 	./build/release/app/jetwash $(ARGS)
 
 test: deps

@@ -9,7 +9,7 @@ namespace jetwash
 struct Options
 {
     std::string dataDir;
-    std::string contentDir; // designer content; empty: DefaultContentDirectory()
+    std::string contentDir; // designer content; empty: FindContentDirectory()'s choice
     bool verbose = false;
     bool headless = false;
     std::optional<long long> frames; // stop after this many frames
@@ -21,7 +21,17 @@ struct Options
     int sandboxSprayFrames = 0; // sandbox automation: spray the crate for this many frames
 };
 
-// "WxH" with each side 64..16384; false (and the sizes untouched) otherwise.
-bool ParseWindowSize(const std::string& _text, int& _width, int& _height);
+// The limits the command line holds flags to.
+inline constexpr long long kMaxFrames = 1000000000;
+inline constexpr int kMinWindowSide = 64; // points
+inline constexpr int kMaxWindowSide = 16384;
+
+// "WxH" with each side kMinWindowSide..kMaxWindowSide. Empty on success; otherwise what is
+// allowed and what was given (the sizes are then untouched).
+std::string ParseWindowSize(const std::string& _text, int& _width, int& _height);
+
+// A whole number 0.._max written in decimal digits alone. Empty on success; otherwise what is
+// allowed and what was given.
+std::string ParseWholeNumber(const std::string& _text, long long _max, long long& _value);
 
 } // namespace jetwash

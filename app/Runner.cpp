@@ -8,7 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInput.h"
+#include "engine/input/PlatformInput.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
@@ -58,7 +58,7 @@ bool OpenDisplay(const Options& _options, Display& _display)
         std::cerr << "jetwash: " << error << "\n";
         return false;
     }
-    engine::SdlInput::InstallPlatformHooks();
+    engine::PlatformInput::InstallPlatformHooks();
     return true;
 }
 
@@ -168,8 +168,9 @@ int RunGame(const Options& _options)
     LoadedContent content;
     if (!_options.sandbox)
     {
-        content = LoadGameContent(_options.contentDir.empty() ? DefaultContentDirectory()
-                                                              : std::filesystem::path(_options.contentDir));
+        const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
+        content = where.directory.empty() ? LoadedContent{std::nullopt, where.error}
+                                          : LoadGameContent(where.directory);
         if (!content.content)
         {
             std::cerr << "jetwash: " << content.error << "\n";
@@ -188,7 +189,7 @@ int RunGame(const Options& _options)
     {
         return 1;
     }
-    const int inputListener = PlatformEvents::AddListener(SdlInput::HandleSdlEvent);
+    const int inputListener = PlatformEvents::AddListener(PlatformInput::HandleEvent);
     Services services(std::move(display.backend), _options.headless);
 
     // 3. Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.

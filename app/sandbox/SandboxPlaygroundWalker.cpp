@@ -70,15 +70,13 @@ void PlaygroundWalker::MouseLook()
     {
         Input::SetCursorLocked(!Input::cursorLocked());
     }
-    const Vector2 mouse = Input::mousePosition();
-    if (Input::cursorLocked() && mouseKnown)
+    if (Input::cursorLocked())
     {
-        // Screen y grows upwards; moving the mouse up looks up (a smaller pitch).
-        const Vector2 delta = mouse - lastMouse;
+        // Relative motion, so a turn goes on past the window's edge. Screen y grows upwards;
+        // moving the mouse up looks up (a smaller pitch).
+        const Vector2 delta = Input::mouseDelta();
         Look(delta.x * lookDegreesPerPixel, -delta.y * lookDegreesPerPixel);
     }
-    lastMouse = mouse;
-    mouseKnown = true;
 }
 
 void PlaygroundWalker::Update()

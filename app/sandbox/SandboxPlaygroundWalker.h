@@ -3,8 +3,9 @@
 // The playground's body: a character capsule walked with WASD or the arrow keys relative to
 // where it faces, falling under gravity, turned by the mouse while the cursor is locked (the
 // right button or Tab toggles the lock, Escape releases it). The view is a child at eye
-// height that takes the pitch; the body takes the yaw. The mouse is confined to the window
-// while locked, so a turn ends where the pointer meets the window's edge.
+// height that takes the pitch; the body takes the yaw. While locked the pointer is hidden and
+// held and the turn follows the mouse's relative motion, so it never stops at the window's
+// edge.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -37,8 +38,6 @@ private:
     void MouseLook();
 
     engine::CharacterController* body = nullptr;
-    engine::Vector2 lastMouse{0.0f};
-    bool mouseKnown = false;
     float fallSpeed = 0.0f;
 };
 

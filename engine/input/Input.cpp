@@ -31,6 +31,7 @@ struct Event
     int id = 0; // finger, button or key number
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0.0f, 0.0f};
+    Vector2 delta{0.0f, 0.0f}; // mouse moves
     bool down = false;
 };
 
@@ -60,6 +61,7 @@ struct InputState
     std::array<Switch, MouseButton::kCount> buttons{};
     std::array<Switch, kKeyCount> keys{};
     Vector2 mousePosition{0.0f, 0.0f};
+    Vector2 mouseDelta{0.0f, 0.0f};
     Vector2 wheel{0.0f, 0.0f};
     bool anyKeyDown = false;
     bool mouseTouchFed = false; // the left button is down as far as the feed calls know
@@ -196,6 +198,7 @@ void ProcessEvent(InputState& _state, const Event& _event, Deferral& _deferral, 
         return;
     case EventKind::MouseMove:
         _state.mousePosition = _event.position;
+        _state.mouseDelta += _event.delta;
         return;
     case EventKind::MouseWheel:
         _state.wheel += _event.position;
@@ -319,6 +322,7 @@ void Input::BeginFrame()
         k.wentDown = k.wentUp = false;
     }
     s.wheel = Vector2(0.0f, 0.0f);
+    s.mouseDelta = Vector2(0.0f, 0.0f);
     s.anyKeyDown = false;
 
     std::vector<Event> events;
@@ -402,6 +406,10 @@ Vector2 Input::mousePosition()
 {
     return State().mousePosition;
 }
+Vector2 Input::mouseDelta()
+{
+    return State().mouseDelta;
+}
 Vector2 Input::mouseScrollDelta()
 {
     return State().wheel;
@@ -438,6 +446,11 @@ bool Input::cursorLocked()
 void Input::SetCursorLocked(bool _locked)
 {
     InputState& s = State();
+    if (_locked && s.mouseTouchFed)
+    {
+        Push(TouchEvent(kMouseFinger, TouchPhase::Canceled, s.mousePosition));
+        s.mouseTouchFed = false;
+    }
     s.cursorLocked = _locked;
     if (s.lockHandler)
     {
@@ -508,19 +521,20 @@ void Input::FeedMouseButton(int _button, bool _down, Vector2 _position)
     e.down = _down;
     e.position = _position;
     Push(e);
-    if (_button == MouseButton::kLeft && s.mouseActsAsTouch && _down != s.mouseTouchFed)
+    if (_button == MouseButton::kLeft && s.mouseActsAsTouch && !s.cursorLocked && _down != s.mouseTouchFed)
     {
         s.mouseTouchFed = _down;
         Push(TouchEvent(kMouseFinger, _down ? TouchPhase::Began : TouchPhase::Ended, _position));
     }
 }
 
-void Input::FeedMouseMove(Vector2 _position)
+void Input::FeedMouseMove(Vector2 _position, Vector2 _delta)
 {
     InputState& s = State();
     Event e;
     e.kind = EventKind::MouseMove;
     e.position = _position;
+    e.delta = _delta;
     Push(e);
     if (s.mouseTouchFed)
     {

@@ -2,8 +2,9 @@
 
 // Touches, mouse, keyboard and cursor lock, as the game reads them once per frame.
 //
-// Events arrive between frames through the Feed calls (the SDL event listener in SdlInput, or
-// tests); BeginFrame() turns what arrived into this frame's touches and key transitions.
+// Events arrive between frames through the Feed calls (PlatformInput, which hears the
+// window's events, or tests); BeginFrame() turns what arrived into this frame's touches and
+// key transitions.
 // InputSystem (below) calls BeginFrame() from the world's ProcessInput hook; add it to the
 // world before the UI's system so the UI sees this frame's touches.
 //
@@ -14,9 +15,13 @@
 //   again the frame after it ended. Ended and Canceled touches are gone the frame after.
 // - deltaPosition is the movement since the previous frame (zero in the Began frame).
 // - Touches are listed in the order they began.
-// - The mouse acts as touch 0 while mouseActsAsTouch(): left button down = Began, moves
-//   while down = Moved, up = Ended. It stays so until the first real touch arrives (a touch
-//   device is in use from then on), unless SetMouseActsAsTouch says otherwise.
+// - The mouse acts as touch 0 while mouseActsAsTouch() and the cursor is not locked: left
+//   button down = Began, moves while down = Moved, up = Ended. It stays so until the first
+//   real touch arrives (a touch device is in use from then on), unless SetMouseActsAsTouch
+//   says otherwise. Locking the cursor cancels a mouse touch in progress: the pointer is
+//   hidden and held then, and points at nothing.
+// - mouseDelta() is the mouse's relative motion this frame; while the cursor is locked it is
+//   the only thing that moves.
 // - A key or button pressed and released between two frames reads as down in one frame and
 //   up in the next.
 // - Escape going down releases the cursor lock.
@@ -24,6 +29,7 @@
 // Main thread only. Every call is constant time or linear in the few live touches.
 
 #include "engine/core/Math.h"
+#include "engine/platform/KeyCode.h"
 
 #include <functional>
 
@@ -47,83 +53,6 @@ struct Touch
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode
-{
-    None,
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Alpha0,
-    Alpha1,
-    Alpha2,
-    Alpha3,
-    Alpha4,
-    Alpha5,
-    Alpha6,
-    Alpha7,
-    Alpha8,
-    Alpha9,
-    Space,
-    Return,
-    Escape,
-    Backspace,
-    Tab,
-    LeftArrow,
-    RightArrow,
-    UpArrow,
-    DownArrow,
-    LeftShift,
-    RightShift,
-    LeftControl,
-    RightControl,
-    LeftAlt,
-    RightAlt,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Count
-};
-
-namespace MouseButton
-{
-inline constexpr int kLeft = 0;
-inline constexpr int kRight = 1;
-inline constexpr int kMiddle = 2;
-inline constexpr int kCount = 3;
-} // namespace MouseButton
-
 class Input
 {
 public:
@@ -137,6 +66,7 @@ public:
     static bool GetMouseButtonDown(int _button);
     static bool GetMouseButtonUp(int _button);
     static Vector2 mousePosition();    // pixels, origin bottom-left
+    static Vector2 mouseDelta();       // pixels moved this frame, +y up
     static Vector2 mouseScrollDelta(); // wheel steps this frame, +y away from the user
 
     static bool GetKey(KeyCode _key);
@@ -144,9 +74,11 @@ public:
     static bool GetKeyUp(KeyCode _key);
     static bool anyKeyDown();
 
+    // Locked: the pointer is hidden and held for mouse look (see mouseDelta). InputSystem
+    // releases the lock when a scene load is asked for, so no scene starts with it hidden.
     static bool cursorLocked();
     static void SetCursorLocked(bool _locked);
-    // The platform's side of the lock (SdlInput installs one); called on every change.
+    // The platform's side of the lock (PlatformInput installs one); called on every change.
     static void SetCursorLockHandler(std::function<void(bool)> _handler);
 
     static bool touchSupported();
@@ -158,7 +90,7 @@ public:
     static void BeginFrame();
     static void FeedTouch(int _fingerId, TouchPhase _phase, Vector2 _position);
     static void FeedMouseButton(int _button, bool _down, Vector2 _position);
-    static void FeedMouseMove(Vector2 _position);
+    static void FeedMouseMove(Vector2 _position, Vector2 _delta = Vector2(0.0f, 0.0f));
     static void FeedMouseWheel(Vector2 _steps);
     static void FeedKey(KeyCode _key, bool _down);
     // Lifts every touch, key and button at once, e.g. when the app loses focus: live touches

@@ -10,4 +10,13 @@ void InputSystem::ProcessInput()
     Input::BeginFrame();
 }
 
+void InputSystem::EndOfFrame()
+{
+    World* world = World::Current();
+    if (Input::cursorLocked() && world && world->scenes().isLoadPending())
+    {
+        Input::SetCursorLocked(false);
+    }
+}
+
 } // namespace engine

@@ -12,7 +12,7 @@ namespace
 struct Entry
 {
     int id;
-    SdlEventListener listener;
+    PlatformEventListener listener;
 };
 
 std::vector<Entry>& Listeners()
@@ -23,7 +23,7 @@ std::vector<Entry>& Listeners()
 int nextListenerId = 1;
 } // namespace
 
-int PlatformEvents::AddListener(SdlEventListener _listener)
+int PlatformEvents::AddListener(PlatformEventListener _listener)
 {
     const int id = nextListenerId++;
     Listeners().push_back({id, std::move(_listener)});
@@ -38,7 +38,7 @@ void PlatformEvents::RemoveListener(int _id)
         listeners.end());
 }
 
-void PlatformEvents::Dispatch(const void* _sdlEvent)
+void PlatformEvents::Dispatch(const PlatformEvent& _event)
 {
     // A copy, so that listeners may change the list while it is walked.
     const std::vector<Entry> snapshot = Listeners();
@@ -46,7 +46,7 @@ void PlatformEvents::Dispatch(const void* _sdlEvent)
     {
         if (entry.listener)
         {
-            entry.listener(_sdlEvent);
+            entry.listener(_event);
         }
     }
 }

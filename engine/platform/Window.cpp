@@ -4,10 +4,14 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlEventTranslator.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <variant>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define JETWASH_LEAK_CHECKED 1
@@ -52,6 +56,16 @@ void KeepGlDriverLoadedForLeakChecks()
 #endif
 }
 
+// Without a display SDL falls back to its offscreen driver, where a game window would run
+// unseen; only hidden windows and an explicit SDL_VIDEODRIVER=offscreen (tests) may use it.
+bool RunsUnseen()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && std::string_view(driver) == "offscreen" &&
+           !(asked && std::string_view(asked).find("offscreen") != std::string_view::npos);
+}
+
 bool TryContext(SDL_Window* _window, bool _es, SDL_GLContext& _context)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -76,6 +90,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::strin
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    if (!_options.hidden && RunsUnseen())
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("cannot open a window: no display found through DISPLAY or WAYLAND_DISPLAY");
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -173,59 +192,97 @@ void Window::SetFullscreen(bool _fullscreen)
 
 void Window::PumpEvents()
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent))
     {
-        switch (event.type)
+        if (const std::optional<PlatformEvent> event = TranslateSdlEvent(sdlEvent))
         {
-        case SDL_QUIT:
+            HandleEvent(*event);
+            PlatformEvents::Dispatch(*event);
+        }
+    }
+}
+
+void Window::HandleEvent(const PlatformEvent& _event)
+{
+    if (std::holds_alternative<QuitEvent>(_event))
+    {
+        Application::Quit();
+    }
+    else if (const auto* window = std::get_if<WindowEvent>(&_event))
+    {
+        switch (window->change)
+        {
+        case WindowChange::CloseAsked:
             Application::Quit();
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
+        case WindowChange::FocusLost:
+        case WindowChange::Hidden:
+        case WindowChange::Backgrounded:
             SetPaused(true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case WindowChange::FocusGained:
+        case WindowChange::Shown:
+        case WindowChange::Foregrounded:
             SetPaused(false);
             break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event)
-            {
-            case SDL_WINDOWEVENT_CLOSE:
-                Application::Quit();
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                SetPaused(true);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                SetPaused(false);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                RefreshSize();
-                break;
-            default:
-                break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!event.key.repeat && event.key.keysym.sym == SDLK_F11)
-            {
-                SetFullscreen(!fullscreen);
-            }
-            else if (!event.key.repeat && event.key.keysym.sym == SDLK_F12 && onScreenshotKey)
-            {
-                onScreenshotKey();
-            }
-            break;
-        default:
+        case WindowChange::Resized:
+            RefreshSize();
             break;
         }
-        PlatformEvents::Dispatch(&event);
     }
+    else if (const auto* key = std::get_if<KeyEvent>(&_event); key && key->down && !key->repeat)
+    {
+        if (key->key == KeyCode::F11)
+        {
+            SetFullscreen(!fullscreen);
+        }
+        else if (key->key == KeyCode::F12 && onScreenshotKey)
+        {
+            onScreenshotKey();
+        }
+    }
+}
+
+bool Window::SetRelativeMouse(bool _relative)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        return false;
+    }
+    SDL_Window* focused = SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus() : SDL_GetMouseFocus();
+    if (!_relative)
+    {
+        // Undoes either way of holding the pointer, whichever was taken.
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (focused)
+        {
+            SDL_SetWindowGrab(focused, SDL_FALSE);
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        return true;
+    }
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0)
+    {
+        return true;
+    }
+    Debug::LogWarning(std::string("cannot hold the mouse, confining it instead: ") + SDL_GetError());
+    if (focused)
+    {
+        SDL_SetWindowGrab(focused, SDL_TRUE);
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+bool Window::relativeMouse()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+
+bool Window::hasTouchDevice()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0;
 }
 
 void Window::SwapBuffers()

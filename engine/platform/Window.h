@@ -1,11 +1,13 @@
 #pragma once
 
 // The game's window with its OpenGL context (3.3 core, or GLES 3.0 where that is what the
-// platform has), high-DPI aware. PumpEvents forwards every event to PlatformEvents'
-// listeners and handles the app's own: closing the window asks the app to quit, losing focus
-// or being minimised pauses it, coming back resumes it, F11 toggles full screen and F12
-// asks for a screenshot. It keeps Screen at the drawable size. One window at a time; main
-// thread only.
+// platform has), high-DPI aware. PumpEvents translates each SDL event once into a
+// PlatformEvent, handles the app's own part of it (HandleEvent) and then hands it to
+// PlatformEvents' listeners: closing the window asks the app to quit, losing focus or being
+// minimised pauses it, coming back resumes it, F11 toggles full screen and F12 asks for a
+// screenshot. It keeps Screen at the drawable size. One window at a time; main thread only.
+
+#include "engine/platform/PlatformEvent.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,9 @@ public:
 
     // Handles the events that arrived since the last call. Cost: linear in the events.
     void PumpEvents();
+    // The window's own part of one event (PumpEvents calls it before the listeners hear the
+    // event; tests may call it with synthetic events).
+    void HandleEvent(const PlatformEvent& _event);
     void SwapBuffers();
 
     int drawableWidth() const { return pixelWidth; }
@@ -51,6 +56,15 @@ public:
     std::function<void(bool)> onPause;
     // F12.
     std::function<void()> onScreenshotKey;
+
+    // Relative mouse mode for mouse look: the pointer hidden and held in the focused window,
+    // motion reported as deltas only, so a turn never stops at the window's edge. Where the
+    // platform cannot hold the pointer it is confined and hidden instead (a turn then stops at
+    // the edge). False when no window system is up. Global to the app, as SDL's is.
+    static bool SetRelativeMouse(bool _relative);
+    static bool relativeMouse();
+    // Whether a touch screen is attached (once the window system is up).
+    static bool hasTouchDevice();
 
 private:
     Window() = default;

@@ -29,8 +29,26 @@ struct LoadedContent
 // Reads guns.json and levels.json from the directory.
 LoadedContent LoadGameContent(const std::filesystem::path& _contentDir);
 
-// $JETWASH_CONTENT_DIR if set, else the content/ folder of the source tree the game was built
-// from.
+// Where the designer content is, and every place that was tried.
+struct ContentDirectoryChoice
+{
+    std::filesystem::path directory; // empty when none was found
+    std::vector<std::filesystem::path> looked;
+    std::string error; // when none was found: the places, one a line
+};
+
+// The directory given on the command line if any, else $JETWASH_CONTENT_DIR if set (both taken
+// as given), else the first of these that holds guns.json: the installed share/jetwash beside
+// the executable's bin/, then the content/ folder of the executable's directory or the nearest
+// one above it (a build tree). Nothing is baked in, so a moved tree still finds its content.
+// Cost: a few file-system checks.
+ContentDirectoryChoice FindContentDirectory(const std::filesystem::path& _commandLine = {});
+// The same from a given environment value (null: unset) and executable path (empty: unknown).
+ContentDirectoryChoice FindContentDirectory(const std::filesystem::path& _commandLine,
+                                            const char* _environment,
+                                            const std::filesystem::path& _executable);
+
+// FindContentDirectory()'s directory (empty when there is none).
 std::filesystem::path DefaultContentDirectory();
 
 } // namespace jetwash

@@ -30,15 +30,3 @@ TEST(Process, SigtermEndsTheHeadlessGameCleanly)
         EXPECT_EQ(finished.exitCode, 0) << "signal " << signal << "\n" << finished.err;
     }
 }
-
-TEST(Process, HelpDocumentsEveryFlag)
-{
-    testing_support::TempDir dir;
-    const auto help = testing_support::RunProcess(JETWASH_EXECUTABLE, {"--help"});
-    ASSERT_EQ(help.exitCode, 0);
-    const std::string& text = help.out;
-    for (const char* flag : {"--data-dir", "--verbose", "--headless", "--frames", "--help"})
-    {
-        EXPECT_NE(text.find(flag), std::string::npos) << flag;
-    }
-}

@@ -1,5 +1,5 @@
-// The window as the app sees it, on SDL's offscreen driver where there is no display:
-// events pushed through SDL's own queue, handled by PumpEvents.
+// The window as the app sees it, on SDL's offscreen driver where there is no display: its own
+// handling of engine events, and SDL's queue pumped through the translation to the listeners.
 
 #include "Harness.h"
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 using engine::Application;
@@ -50,20 +51,10 @@ protected:
         Application::ResetQuitRequest();
     }
 
-    static void PushWindowEvent(SDL_WindowEventID _what)
+    void Send(engine::WindowChange _change) { window->HandleEvent(engine::WindowEvent{_change}); }
+    void Key(engine::KeyCode _key, bool _repeat = false)
     {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = static_cast<Uint8>(_what);
-        SDL_PushEvent(&event);
-    }
-    static void PushKey(SDL_Keycode _key, bool _repeat = false)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = _key;
-        event.key.repeat = _repeat ? 1 : 0;
-        SDL_PushEvent(&event);
+        window->HandleEvent(engine::KeyEvent{_key, true, _repeat});
     }
 
     std::unique_ptr<Window> window;
@@ -73,68 +64,83 @@ protected:
 
 TEST_F(WindowTest, FocusLossAndMinimisePauseOnceAndComingBackResumes)
 {
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    window->PumpEvents();
+    using engine::WindowChange;
+    Send(WindowChange::FocusLost);
+    Send(WindowChange::Hidden);
     EXPECT_EQ(pauses, std::vector<bool>{true});
     EXPECT_TRUE(window->isPaused());
 
-    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    window->PumpEvents();
+    Send(WindowChange::Shown);
+    Send(WindowChange::FocusGained);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
 
     // A phone sending the app to the background.
-    SDL_Event background{};
-    background.type = SDL_APP_WILLENTERBACKGROUND;
-    SDL_PushEvent(&background);
-    window->PumpEvents();
+    Send(WindowChange::Backgrounded);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(Application::isQuitRequested());
 }
 
 TEST_F(WindowTest, ClosingTheWindowAsksTheAppToQuit)
 {
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    window->PumpEvents();
+    Send(engine::WindowChange::CloseAsked);
     EXPECT_TRUE(Application::isQuitRequested());
 
     Application::ResetQuitRequest();
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    window->PumpEvents();
+    window->HandleEvent(engine::QuitEvent{});
     EXPECT_TRUE(Application::isQuitRequested());
 }
 
 TEST_F(WindowTest, F11TogglesFullScreenAndF12AsksForAScreenshotOncePerPress)
 {
+    using engine::KeyCode;
     testing_support::LogCapture log;
     const bool before = window->isFullscreen();
-    PushKey(SDLK_F11);
-    window->PumpEvents();
+    Key(KeyCode::F11);
     // The offscreen driver may refuse full screen; then the window says so and stays as it was.
     EXPECT_TRUE(window->isFullscreen() != before || log.Contains("cannot change full screen"));
-    PushKey(SDLK_F11);
-    window->PumpEvents();
+    Key(KeyCode::F11);
     EXPECT_EQ(window->isFullscreen(), before);
 
-    PushKey(SDLK_F12);
-    PushKey(SDLK_F12, true); // held: the key repeats
-    window->PumpEvents();
+    Key(KeyCode::F12);
+    Key(KeyCode::F12, true); // held: the key repeats
+    window->HandleEvent(engine::KeyEvent{KeyCode::F12, false, false});
     EXPECT_EQ(screenshots, 1);
+}
+
+TEST_F(WindowTest, ReleasingTheMouseAlwaysShowsThePointerAgain)
+{
+    // The offscreen driver cannot hold the pointer: the window confines and hides it instead.
+    testing_support::LogCapture log;
+    ASSERT_TRUE(Window::SetRelativeMouse(true));
+    EXPECT_TRUE(Window::relativeMouse() || log.Contains("cannot hold the mouse, confining it instead"));
+    EXPECT_TRUE(Window::relativeMouse() || SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+
+    ASSERT_TRUE(Window::SetRelativeMouse(false));
+    EXPECT_FALSE(Window::relativeMouse());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_FALSE(SDL_GetWindowGrab(SDL_GL_GetCurrentWindow()));
 }
 
 TEST_F(WindowTest, EveryEventReachesThePlatformListenersAndTheScreenFollowsTheDrawable)
 {
-    int seen = 0;
+    // Through SDL's own queue: each event translated once, the window's part done first.
+    std::vector<engine::PlatformEvent> heard;
     const int id = engine::PlatformEvents::AddListener(
-        [&seen](const void* _event) { seen += static_cast<const SDL_Event*>(_event)->type == SDL_KEYDOWN; });
-    PushKey(SDLK_a);
-    PushKey(SDLK_F12);
+        [this, &heard](const engine::PlatformEvent& _event)
+        {
+            EXPECT_EQ(screenshots, std::holds_alternative<engine::KeyEvent>(_event) ? 1 : 0);
+            heard.push_back(_event);
+        });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&key);
+    key.key.keysym.sym = SDLK_CAPSLOCK; // no use to anyone: not passed on
+    SDL_PushEvent(&key);
     window->PumpEvents();
     engine::PlatformEvents::RemoveListener(id);
-    EXPECT_EQ(seen, 2);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0] == engine::PlatformEvent(engine::KeyEvent{engine::KeyCode::F12, true, false}));
 
     // The window is resizable: the screen follows a new size at the next pump.
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 240);

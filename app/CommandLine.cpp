@@ -1,0 +1,131 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <ostream>
+
+namespace jetwash
+{
+
+namespace
+{
+
+std::string FrameCountCheck(const std::string& _text)
+{
+    long long value = 0;
+    return ParseWholeNumber(_text, kMaxFrames, value);
+}
+
+std::string WindowSizeCheck(const std::string& _text)
+{
+    int w = 0;
+    int h = 0;
+    return ParseWindowSize(_text, w, h);
+}
+
+// The parser writes into the command and the side fields it needs until they are resolved.
+struct Parser
+{
+    CLI::App app{"Jetwash: a first-person pressure-washing game"};
+    std::string windowSize;
+    CLI::Option* sandboxSpray = nullptr;
+    CLI::App* show = nullptr;
+    CLI::App* put = nullptr;
+
+    explicit Parser(Command& _command)
+    {
+        Options& options = _command.options;
+        const std::string maxFrames = std::to_string(kMaxFrames);
+        const std::string sides = std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
+        app.add_option("--data-dir", options.dataDir,
+                       "Directory for saves and settings (default: $XDG_DATA_HOME/jetwash or "
+                       "~/.local/share/jetwash)");
+        app.add_option("--content-dir", options.contentDir,
+                       "Directory of the designer content (default: $JETWASH_CONTENT_DIR, else found beside "
+                       "the executable)");
+        app.add_flag("--verbose", options.verbose,
+                     "Keep the debug log on (the game switches it off at start-up)");
+        app.add_flag(
+            "--headless", options.headless,
+            "No window, GPU or sound: run the frame loop at a fixed 60 frames per game second, as fast "
+            "as possible");
+        app.add_option("--frames", options.frames, "Stop after this many frames (0 to " + maxFrames + ")")
+            ->check(FrameCountCheck);
+        app.add_option("--window", windowSize,
+                       "Window size in points, WxH with each side " + sides + " (default 1280x720)")
+            ->check(WindowSizeCheck);
+        app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+        app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file on exit");
+        app.add_flag("--sandbox", options.sandbox, "Open the rendering sandbox instead of the game");
+        sandboxSpray =
+            app.add_option("--sandbox-spray", options.sandboxSprayFrames,
+                           "With --sandbox: aim at the crate and spray it for this many frames, 0 to " +
+                               maxFrames + " (for screenshots)")
+                ->check(FrameCountCheck);
+        CLI::App* save = app.add_subcommand("save", "Inspect or write a save file as JSON");
+        save->require_subcommand(1);
+        show = save->add_subcommand("show", "Print the record in FILE as JSON");
+        show->add_option("FILE", _command.saveFile, "Save file")->required();
+        put = save->add_subcommand("put", "Write the JSON record read from stdin to FILE, atomically");
+        put->add_option("FILE", _command.saveFile, "Save file")->required();
+    }
+};
+
+Command Refused(const std::string& _message, std::ostream& _err)
+{
+    _err << _message << "\nRun with --help for more information.\n";
+    Command exit;
+    exit.kind = CommandKind::Exit;
+    exit.exitCode = kUsageError;
+    return exit;
+}
+
+} // namespace
+
+Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out, std::ostream& _err)
+{
+    Command command;
+    Parser parser(command);
+    try
+    {
+        parser.app.parse(_argc, _argv);
+    }
+    catch (const CLI::ParseError& _error)
+    {
+        const int status = parser.app.exit(_error, _out, _err);
+        Command exit;
+        exit.kind = CommandKind::Exit;
+        exit.exitCode = status == 0 ? 0 : kUsageError;
+        return exit;
+    }
+    if (parser.sandboxSpray->count() > 0 && !command.options.sandbox)
+    {
+        return Refused("--sandbox-spray needs --sandbox", _err);
+    }
+    if (!parser.windowSize.empty())
+    {
+        ParseWindowSize(parser.windowSize, command.options.windowWidth, command.options.windowHeight);
+    }
+    command.kind = parser.show->parsed()  ? CommandKind::ShowSave
+                   : parser.put->parsed() ? CommandKind::PutSave
+                                          : CommandKind::RunGame;
+    return command;
+}
+
+std::vector<std::string> CommandLineFlags()
+{
+    Command command;
+    Parser parser(command);
+    std::vector<std::string> flags;
+    for (const CLI::Option* option : parser.app.get_options())
+    {
+        for (const std::string& name : option->get_lnames())
+        {
+            flags.push_back("--" + name);
+        }
+    }
+    return flags;
+}
+
+} // namespace jetwash

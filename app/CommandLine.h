@@ -1,0 +1,40 @@
+#pragma once
+
+// The command line: the game's flags and the save inspector's subcommands, parsed into what
+// main() runs. A flag given a value outside what it allows is refused with a message that says
+// what is allowed and what was given.
+
+#include "Options.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace jetwash
+{
+
+enum class CommandKind
+{
+    RunGame,
+    ShowSave, // jetwash save show FILE
+    PutSave,  // jetwash save put FILE < record.json
+    Exit,     // help was printed, or a mistake reported: end with exitCode
+};
+
+struct Command
+{
+    CommandKind kind = CommandKind::RunGame;
+    Options options;
+    std::string saveFile;
+    int exitCode = 0; // for Exit: 0 after --help, kUsageError after a mistake
+};
+
+inline constexpr int kUsageError = 2;
+
+// Parses the arguments (argv[0] is the program). Help goes to _out, mistakes to _err.
+Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out, std::ostream& _err);
+
+// Every long flag of the top-level command as the parser knows it, e.g. "--frames".
+std::vector<std::string> CommandLineFlags();
+
+} // namespace jetwash
