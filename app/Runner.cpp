@@ -31,6 +31,8 @@ namespace jetwash
 namespace
 {
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+constexpr const char* kWindowTitle = "Jetwash";
+constexpr const char* kDataDirectoryName = "jetwash";
 
 // The window and its GL context; both empty when headless.
 struct Display
@@ -42,6 +44,7 @@ struct Display
 bool OpenDisplay(const Options& _options, Display& _display)
 {
     engine::WindowOptions windowOptions;
+    windowOptions.title = kWindowTitle;
     windowOptions.width = _options.windowWidth;
     windowOptions.height = _options.windowHeight;
     windowOptions.fullscreen = _options.fullscreen;
@@ -158,6 +161,7 @@ int RunGame(const Options& _options)
 {
     using namespace engine;
     Debug::ForceLogEnabled(_options.verbose);
+    Application::SetProductName(kDataDirectoryName);
     if (!_options.dataDir.empty())
     {
         Application::SetPersistentDataPath(_options.dataDir);
