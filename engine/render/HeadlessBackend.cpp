@@ -14,12 +14,13 @@ class HeadlessDevice final : public RenderDevice
 public:
     void UploadTexture(Texture& _texture, int, int) override
     {
-        if (_texture.gpuHandle == 0 || _texture.gpuDevice != id())
+        auto& copy = GpuCopy(_texture);
+        if (!HoldsCopyOf(_texture))
         {
-            _texture.gpuHandle = nextHandle++;
-            _texture.gpuDevice = id();
+            copy.handle = nextHandle++;
+            copy.device = id();
         }
-        _texture.samplerDirty = false;
+        copy.samplerDirty = false;
     }
     void ReleaseTexture(std::uint32_t) override {}
     void ReleaseMesh(std::uint32_t, std::uint32_t, std::uint32_t) override {}
@@ -27,14 +28,9 @@ public:
     // What the GL device does when it binds a texture for a draw: send what changed.
     void Touch(const Texture* _texture)
     {
-        if (!_texture)
+        if (_texture)
         {
-            return;
-        }
-        auto& texture = const_cast<Texture&>(*_texture); // the GPU copy is not part of its value
-        if (texture.gpuDevice != id() || texture.hasDirtyRows() || !texture.uploadedOnce)
-        {
-            texture.Apply();
+            SendChanges(*_texture);
         }
     }
     // What it does when it draws a mesh: the copy follows the data.

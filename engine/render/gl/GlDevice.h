@@ -38,7 +38,7 @@ public:
     void Draw(const Mesh& _mesh);
 
 private:
-    static void ApplySampler(Texture& _texture);
+    static void ApplySampler(const Texture& _texture);
     void Upload(Mesh& _mesh);
 };
 
