@@ -19,6 +19,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
+#include "game/gameplay/CleanableShader.h"
 
 #include <initializer_list>
 #include <iostream>
@@ -167,6 +168,7 @@ int RunGame(const Options& _options)
         Application::SetPersistentDataPath(_options.dataDir);
     }
     Application::InstallQuitSignalHandlers();
+    CleanableShader::Get(); // the game's shaders join the engine's before any scene is built
 
     // 1. Bad designer data stops start-up before anything opens.
     LoadedContent content;

@@ -33,6 +33,17 @@ public:
             SendChanges(*_texture);
         }
     }
+    // What it does when it binds a material: every texture its shader declares.
+    void TouchTextures(const Material& _material)
+    {
+        for (const ShaderProperty& property : _material.shader().properties())
+        {
+            if (property.type == ShaderPropertyType::Texture)
+            {
+                Touch(_material.GetTexture(property.name).get());
+            }
+        }
+    }
     // What it does when it draws a mesh: the copy follows the data.
     void Touch(const Mesh* _mesh)
     {
@@ -69,17 +80,17 @@ public:
                     {
                         continue; // a shadow caster only
                     }
-                    device.Touch(item.material->mainTexture().get());
-                    if (item.material->shader().kind() == ShaderKind::Cleanable)
+                    const ShaderProgramKind kind = item.material->shader().source().program;
+                    if (kind == ShaderProgramKind::Lit || kind == ShaderProgramKind::Custom)
                     {
-                        device.Touch(item.material->GetTexture("_DirtMask").get());
+                        device.TouchTextures(*item.material);
+                        device.Touch(item.lightmap);
                     }
-                    device.Touch(item.lightmap);
                 }
             }
             if (pass.clear == CameraClearFlags::Skybox && _frame.settings && _frame.settings->skybox)
             {
-                device.Touch(_frame.settings->skybox->mainTexture().get());
+                device.TouchTextures(*_frame.settings->skybox);
             }
             for (const ParticleBatch* batch : pass.particles)
             {
