@@ -267,6 +267,20 @@ TEST_F(GlRenderTest, SkyboxClearShowsTheSkyNotTheBackground)
     EXPECT_LT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), camera.backgroundColor), 0.02f);
 }
 
+TEST_F(GlRenderTest, ASkyboxWithAPanoramaShowsItInsteadOfTheGradient)
+{
+    GameObject& object = scene->CreateObject("Camera");
+    object.AddComponent<Camera>().clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>(Shader::Skybox());
+    auto panorama = std::make_shared<Texture>(8, 4);
+    panorama->Fill(Color{0.9f, 0.5f, 0.1f, 1.0f});
+    sky->SetMainTexture(panorama);
+    RenderSettings::current().skybox = sky;
+    EXPECT_LT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), panorama->GetPixel(0, 0)), 0.02f);
+    sky->SetMainTexture(nullptr); // the gradient again
+    EXPECT_GT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), panorama->GetPixel(0, 0)), 0.2f);
+}
+
 TEST_F(GlRenderTest, SunCastsShadowsAndAmbientFogAndLightmapsChangeTheLight)
 {
     AddTopCamera(4.0f);
