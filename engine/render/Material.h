@@ -55,6 +55,7 @@ public:
     const std::map<std::string, float>& floatProperties() const { return floats; }
     const std::map<std::string, Color>& colorProperties() const { return colors; }
     const std::map<std::string, std::shared_ptr<Texture>>& textureProperties() const { return textures; }
+    const std::map<std::string, Vector4>& vectorProperties() const { return vectors; }
 
 private:
     const Shader* shaderRef;

@@ -84,33 +84,40 @@ std::unique_ptr<MaterialProgram> MaterialPrograms::Build(const Shader& _shader, 
 
 void MaterialPrograms::Bind(MaterialProgram& _program, const Shader& _shader, const Material& _material)
 {
+    // The property in hand has the default, so a value not set costs no second look-up.
+    const auto valueOr = [](const auto& _values, const std::string& _name, const auto& _default)
+    {
+        const auto it = _values.find(_name);
+        return it != _values.end() ? it->second : _default;
+    };
     const std::vector<ShaderProperty>& properties = _shader.properties();
     for (std::size_t i = 0; i < properties.size(); ++i)
     {
         const ShaderProperty& property = properties[i];
         const GLint at = _program.locations[i];
+        const Vector4& d = property.defaultValue;
         switch (property.type)
         {
         case ShaderPropertyType::Float:
-            glUniform1f(at, _material.GetFloat(property.name));
+            glUniform1f(at, valueOr(_material.floatProperties(), property.name, d.x));
             break;
         case ShaderPropertyType::Color:
         {
-            const Color c = _material.GetColor(property.name);
+            const Color c = valueOr(_material.colorProperties(), property.name, Color{d.x, d.y, d.z, d.w});
             glUniform4f(at, c.r, c.g, c.b, c.a);
             break;
         }
         case ShaderPropertyType::Vector:
         {
-            const Vector4 v = _material.GetVector(property.name);
+            const Vector4 v = valueOr(_material.vectorProperties(), property.name, d);
             glUniform4f(at, v.x, v.y, v.z, v.w);
             break;
         }
         case ShaderPropertyType::Texture:
         {
             // Bound even when the program does not read it, as the headless device counts it.
-            const auto texture = _material.GetTexture(property.name);
-            device.Bind(texture ? *texture : Fallback(property.defaultValue), property.textureUnit);
+            const Texture* texture = valueOr(_material.textureProperties(), property.name, nullptr).get();
+            device.Bind(texture ? *texture : Fallback(d), property.textureUnit);
             glUniform1i(at, property.textureUnit);
             glUniform1f(_program.setLocations[i], texture ? 1.0f : 0.0f);
             break;
