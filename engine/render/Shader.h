@@ -6,7 +6,7 @@
 //
 // The engine ships four:
 //   "Standard"  lit: _Color, _MainTex (unit 0), _MainTex_ST, _Glossiness; lightmap, shadows, fog
-//   "Unlit"     _Color, _MainTex (unit 0), _MainTex_ST; no light; fog
+//   "Unlit"     Standard's properties, no light (_Glossiness does nothing); fog
 //   "Particles" soft camera-facing droplets (particle batches draw with it)
 //   "Skybox"    _TopColor, _HorizonColor, _GroundColor, _SunColor, _SunSize, _Exposure,
 //               _Clouds (cover 0..1, default none), _CloudColor, or an equirectangular _MainTex
@@ -20,7 +20,9 @@
 // object's world bounds) and call Hash(vec2), Noise(vec2) and Fbm(vec2) (0..1 value noise).
 // Lit variants get the Standard properties besides their own. For every texture property
 // the backend also sets the float "<name>_Set": 1 when the material holds a texture, 0 when
-// the default colour stands in.
+// the default colour stands in. A shader with its own sources is drawn like a lit one: the
+// mesh's position, normal and texture coordinate at attribute locations 0, 1 and 2, and the
+// same engine uniforms (uModel, uNormalMatrix, uViewProjection, uCameraPos, uTime, ...).
 //
 // Shaders live for the whole process; main thread only.
 
