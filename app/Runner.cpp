@@ -19,6 +19,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
+#include "game/gameplay/CleanableShader.h"
 
 #include <initializer_list>
 #include <iostream>
@@ -31,6 +32,8 @@ namespace jetwash
 namespace
 {
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+constexpr const char* kWindowTitle = "Jetwash";
+constexpr const char* kDataDirectoryName = "jetwash";
 
 // The window and its GL context; both empty when headless.
 struct Display
@@ -42,6 +45,7 @@ struct Display
 bool OpenDisplay(const Options& _options, Display& _display)
 {
     engine::WindowOptions windowOptions;
+    windowOptions.title = kWindowTitle;
     windowOptions.width = _options.windowWidth;
     windowOptions.height = _options.windowHeight;
     windowOptions.fullscreen = _options.fullscreen;
@@ -158,11 +162,13 @@ int RunGame(const Options& _options)
 {
     using namespace engine;
     Debug::ForceLogEnabled(_options.verbose);
+    Application::SetProductName(kDataDirectoryName);
     if (!_options.dataDir.empty())
     {
         Application::SetPersistentDataPath(_options.dataDir);
     }
     Application::InstallQuitSignalHandlers();
+    CleanableShader::Get(); // the game's shaders join the engine's before any scene is built
 
     // 1. Bad designer data stops start-up before anything opens.
     LoadedContent content;

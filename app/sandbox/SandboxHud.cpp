@@ -6,12 +6,12 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSynth.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/UiFactory.h"
+#include "game/audio/SoundRecipes.h"
 
 #include <array>
 #include <cmath>
@@ -247,7 +247,7 @@ SandboxHud& BuildSandboxHud(Scene& _scene, SandboxCleaner& _cleaner)
     SandboxHud& hud = root.AddComponent<SandboxHud>();
     hud.cleaner = &_cleaner;
     hud.sound = &root.AddComponent<AudioSource>();
-    hud.clickClip = AudioSynth::Click();
+    hud.clickClip = SoundRecipes::Click();
     root.AddComponent<AudioListener>();
 
     BuildProgressCard(hud, root);

@@ -15,6 +15,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/CleanableShader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,7 +31,7 @@ using namespace engine;
 std::shared_ptr<Material> Lit(const Color& _color, std::shared_ptr<Texture> _texture = nullptr,
                               float _gloss = 0.25f, Vector2 _tiling = Vector2(1.0f))
 {
-    auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Standard));
+    auto material = std::make_shared<Material>(Shader::Standard());
     material->SetColor(_color);
     material->SetMainTexture(std::move(_texture));
     material->SetFloat("_Glossiness", _gloss);
@@ -53,7 +54,7 @@ void DressSky()
 {
     RenderSettingsData& settings = RenderSettings::current();
     settings = RenderSettingsData{};
-    auto sky = std::make_shared<Material>(Shader::Get(ShaderKind::Skybox));
+    auto sky = std::make_shared<Material>(Shader::Skybox());
     sky->SetColor("_TopColor", Color{0.24f, 0.47f, 0.82f, 1.0f});
     sky->SetColor("_HorizonColor", Color{0.76f, 0.85f, 0.93f, 1.0f});
     sky->SetColor("_GroundColor", Color{0.45f, 0.50f, 0.45f, 1.0f});
@@ -163,7 +164,7 @@ sandbox::SandboxCleaner& BuildCrate(Scene& _scene)
     const Vector3 crateSize(1.3f, 1.1f, 1.1f);
     GameObject& pallet = Solid(_scene, "Pallet", Primitives::Box({1.6f, 0.14f, 1.4f}), wood,
                                {0.2f, 0.13f, 0.6f}, {0.0f, 22.0f, 0.0f});
-    auto crateMaterial = std::make_shared<Material>(Shader::Get(ShaderKind::Cleanable));
+    auto crateMaterial = std::make_shared<Material>(CleanableShader::Get());
     crateMaterial->SetMainTexture(sandbox::MakeCrateTexture());
     crateMaterial->SetFloat("_Glossiness", 0.55f);
     GameObject& crate = Solid(_scene, "DirtyCrate", Primitives::Box(crateSize), crateMaterial,

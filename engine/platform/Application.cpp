@@ -14,9 +14,12 @@ namespace
 {
 std::atomic<bool> quitRequested{false};
 
+constexpr const char* kDefaultProductName = "app";
+
 struct DataPath
 {
     std::string path;
+    std::string productName = kDefaultProductName;
     bool created = false;
 };
 
@@ -28,15 +31,16 @@ DataPath& Data()
 
 std::string DefaultDataPath()
 {
+    const std::string& product = Data().productName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     {
-        return (std::filesystem::path(xdg) / "jetwash").string();
+        return (std::filesystem::path(xdg) / product).string();
     }
     if (const char* home = std::getenv("HOME"); home && *home)
     {
-        return (std::filesystem::path(home) / ".local" / "share" / "jetwash").string();
+        return (std::filesystem::path(home) / ".local" / "share" / product).string();
     }
-    return (std::filesystem::current_path() / "jetwash-data").string();
+    return (std::filesystem::current_path() / (product + "-data")).string();
 }
 
 extern "C" void OnQuitSignal(int)
@@ -69,6 +73,18 @@ void Application::SetPersistentDataPath(const std::string& _path)
 {
     Data().path = _path.empty() ? DefaultDataPath() : std::filesystem::absolute(_path).string();
     Data().created = false;
+}
+
+void Application::SetProductName(const std::string& _name)
+{
+    DataPath& data = Data();
+    const bool defaultPath = data.path.empty() || data.path == DefaultDataPath();
+    data.productName = _name.empty() ? kDefaultProductName : _name;
+    if (defaultPath)
+    {
+        data.path = DefaultDataPath();
+        data.created = false;
+    }
 }
 
 void Application::Quit()

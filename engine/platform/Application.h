@@ -11,10 +11,12 @@ namespace engine
 class Application
 {
 public:
-    // $XDG_DATA_HOME/jetwash, else ~/.local/share/jetwash, unless overridden; created on
+    // $XDG_DATA_HOME/<product>, else ~/.local/share/<product>, unless overridden; created on
     // first use.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& _path);
+    // The data directory's name; "app" until the app names itself. An overridden path stays.
+    static void SetProductName(const std::string& _name);
 
     // The frame loop ends after the current frame and delivers the quitting callbacks.
     static void Quit();

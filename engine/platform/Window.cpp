@@ -14,14 +14,14 @@
 #include <variant>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define JETWASH_LEAK_CHECKED 1
+#define ENGINE_LEAK_CHECKED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define JETWASH_LEAK_CHECKED 1
+#define ENGINE_LEAK_CHECKED 1
 #endif
 #endif
 
-#if JETWASH_LEAK_CHECKED
+#if ENGINE_LEAK_CHECKED
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -42,7 +42,7 @@ SDL_Window* AsWindow(void* _window)
 // suppressions match them by name.
 void KeepGlDriverLoadedForLeakChecks()
 {
-#if JETWASH_LEAK_CHECKED
+#if ENGINE_LEAK_CHECKED
     dl_iterate_phdr(
         [](dl_phdr_info* _info, size_t, void*)
         {

@@ -18,8 +18,8 @@ namespace engine
 
 struct WindowOptions
 {
-    std::string title = "Jetwash";
-    int width = 1280; // points
+    std::string title = "Game"; // the app names itself
+    int width = 1280;           // points
     int height = 720;
     bool fullscreen = false;
     bool hidden = false; // for tests: a context without a visible window

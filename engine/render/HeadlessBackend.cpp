@@ -14,12 +14,13 @@ class HeadlessDevice final : public RenderDevice
 public:
     void UploadTexture(Texture& _texture, int, int) override
     {
-        if (_texture.gpuHandle == 0 || _texture.gpuDevice != id())
+        auto& copy = GpuCopy(_texture);
+        if (!HoldsCopyOf(_texture))
         {
-            _texture.gpuHandle = nextHandle++;
-            _texture.gpuDevice = id();
+            copy.handle = nextHandle++;
+            copy.device = id();
         }
-        _texture.samplerDirty = false;
+        copy.samplerDirty = false;
     }
     void ReleaseTexture(std::uint32_t) override {}
     void ReleaseMesh(std::uint32_t, std::uint32_t, std::uint32_t) override {}
@@ -27,14 +28,20 @@ public:
     // What the GL device does when it binds a texture for a draw: send what changed.
     void Touch(const Texture* _texture)
     {
-        if (!_texture)
+        if (_texture)
         {
-            return;
+            SendChanges(*_texture);
         }
-        auto& texture = const_cast<Texture&>(*_texture); // the GPU copy is not part of its value
-        if (texture.gpuDevice != id() || texture.hasDirtyRows() || !texture.uploadedOnce)
+    }
+    // What it does when it binds a material: every texture its shader declares.
+    void TouchTextures(const Material& _material)
+    {
+        for (const ShaderProperty& property : _material.shader().properties())
         {
-            texture.Apply();
+            if (property.type == ShaderPropertyType::Texture)
+            {
+                Touch(_material.GetTexture(property.name).get());
+            }
         }
     }
     // What it does when it draws a mesh: the copy follows the data.
@@ -73,17 +80,17 @@ public:
                     {
                         continue; // a shadow caster only
                     }
-                    device.Touch(item.material->mainTexture().get());
-                    if (item.material->shader().kind() == ShaderKind::Cleanable)
+                    const ShaderProgramKind kind = item.material->shader().source().program;
+                    if (kind == ShaderProgramKind::Lit || kind == ShaderProgramKind::Custom)
                     {
-                        device.Touch(item.material->GetTexture("_DirtMask").get());
+                        device.TouchTextures(*item.material);
+                        device.Touch(item.lightmap);
                     }
-                    device.Touch(item.lightmap);
                 }
             }
             if (pass.clear == CameraClearFlags::Skybox && _frame.settings && _frame.settings->skybox)
             {
-                device.Touch(_frame.settings->skybox->mainTexture().get());
+                device.TouchTextures(*_frame.settings->skybox);
             }
             for (const ParticleBatch* batch : pass.particles)
             {

@@ -1,9 +1,11 @@
 #pragma once
 
-// A shader with its properties set by name: textures, floats and colours. Copying a material
-// makes an independent instance (a renderer's own material), sharing the textures.
-// Reading a property that was never set gives the default the shader uses.
-// Share materials with std::shared_ptr<Material>. Cost: property access is a map look-up.
+// A shader with its properties set by name: textures, floats, colours and vectors. Copying a
+// material makes an independent instance (a renderer's own material), sharing the textures.
+// Reading a property that was never set gives the default its shader declares; one the shader
+// does not declare reads as 0, white, (1, 1, 0, 0) or no texture.
+// Share materials with std::shared_ptr<Material>. Cost: property access is a map look-up and
+// a walk over the shader's declared properties.
 
 #include "engine/core/Math.h"
 #include "engine/render/Shader.h"
@@ -19,7 +21,7 @@ namespace engine
 class Material
 {
 public:
-    explicit Material(const Shader& _shader = Shader::Get(ShaderKind::Standard));
+    explicit Material(const Shader& _shader = Shader::Standard());
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
@@ -36,9 +38,9 @@ public:
         textures[_name] = std::move(_texture);
     }
     std::shared_ptr<Texture> GetTexture(const std::string& _name) const;
-    // "_MainTex_ST" (tiling x, y, offset x, y; default 1, 1, 0, 0) scales the main texture.
     void SetVector(const std::string& _name, const Vector4& _value) { vectors[_name] = _value; }
     Vector4 GetVector(const std::string& _name) const;
+    // Set on this material or declared by its shader.
     bool HasProperty(const std::string& _name) const;
 
     // "_Color" and "_MainTex".
@@ -53,6 +55,7 @@ public:
     const std::map<std::string, float>& floatProperties() const { return floats; }
     const std::map<std::string, Color>& colorProperties() const { return colors; }
     const std::map<std::string, std::shared_ptr<Texture>>& textureProperties() const { return textures; }
+    const std::map<std::string, Vector4>& vectorProperties() const { return vectors; }
 
 private:
     const Shader* shaderRef;

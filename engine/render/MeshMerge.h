@@ -4,8 +4,8 @@
 // coordinates packed side by side into one atlas: every part keeps its unit square of
 // coordinates, shrunk into a rectangle of the atlas that no other part uses, sized by the
 // part's surface area so that a mask pixel covers about the same area everywhere.
-// A cleanable object made of several primitives needs this. Cost: linear in the vertices,
-// plus a sort and a few packing passes over the parts.
+// An object made of several primitives that one mask paints over needs this. Cost: linear in
+// the vertices, plus a sort and a few packing passes over the parts.
 
 #include "engine/render/MeshData.h"
 

@@ -26,6 +26,19 @@ RenderDevice* RenderDevice::Active()
     return activeDevice;
 }
 
+bool RenderDevice::HoldsCopyOf(const Texture& _texture) const
+{
+    return _texture.gpu.handle != 0 && _texture.gpu.device == deviceId;
+}
+
+void RenderDevice::SendChanges(const Texture& _texture)
+{
+    if (!HoldsCopyOf(_texture) || _texture.hasDirtyRows() || !_texture.uploadedOnce)
+    {
+        const_cast<Texture&>(_texture).Apply(); // the GPU copy is not part of its value
+    }
+}
+
 void RenderDevice::MakeActive()
 {
     activeDevice = this;

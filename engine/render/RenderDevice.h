@@ -5,12 +5,13 @@
 // keeps no GPU memory but records every upload the same way. At most one device is active;
 // without one, uploads are only counted. Main thread only.
 
+#include "engine/render/Texture.h"
+
 #include <cstdint>
 
 namespace engine
 {
 
-class Texture;
 class Mesh;
 
 class RenderDevice
@@ -30,10 +31,19 @@ public:
 
     // Unique per device over the process, never 0.
     std::uint32_t id() const { return deviceId; }
+    // Whether this device holds a copy of the texture (one made by another device does not count).
+    bool HoldsCopyOf(const Texture& _texture) const;
 
     static RenderDevice* Active();
     // Makes this device the one textures and meshes talk to; a destroyed device steps down.
     void MakeActive();
+
+protected:
+    // A texture's GPU copy, for the devices that keep it. Cost: none.
+    static auto& GpuCopy(const Texture& _texture) { return _texture.gpu; }
+    // Sends what drawing the texture needs: every row when this device has no copy yet, else
+    // the rows changed since. Cost: proportional to the rows sent.
+    void SendChanges(const Texture& _texture);
 
 private:
     std::uint32_t deviceId;

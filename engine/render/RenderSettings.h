@@ -40,7 +40,7 @@ struct RenderSettingsData
     float fogStartDistance = 0.0f;
     float fogEndDistance = 300.0f;
 
-    std::shared_ptr<Material> skybox; // a "Jetwash/Skybox" material, or none
+    std::shared_ptr<Material> skybox; // a "Skybox" material, or none
 
     std::vector<LightmapData> lightmaps; // by slot (MeshRenderer::lightmapIndex)
 

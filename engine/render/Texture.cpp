@@ -40,9 +40,9 @@ Texture::Texture(int _width, int _height, TextureFormat _format)
 Texture::~Texture()
 {
     RenderDevice* device = RenderDevice::Active();
-    if (gpuHandle != 0 && device && device->id() == gpuDevice)
+    if (gpu.handle != 0 && device && device->id() == gpu.device)
     {
-        device->ReleaseTexture(gpuHandle);
+        device->ReleaseTexture(gpu.handle);
     }
 }
 
@@ -135,7 +135,7 @@ void Texture::MarkRowsDirty(int _firstRow, int _lastRow)
 void Texture::Apply()
 {
     RenderDevice* device = RenderDevice::Active();
-    const bool needsWhole = !uploadedOnce || (device && gpuDevice != device->id());
+    const bool needsWhole = !uploadedOnce || (device && gpu.device != device->id());
     int first = dirtyFirst;
     int last = dirtyLast;
     if (needsWhole)
@@ -162,13 +162,13 @@ void Texture::Apply()
 
 void Texture::SetFilterMode(FilterMode _mode)
 {
-    samplerDirty = samplerDirty || filter != _mode;
+    gpu.samplerDirty = gpu.samplerDirty || filter != _mode;
     filter = _mode;
 }
 
 void Texture::SetWrapMode(TextureWrapMode _mode)
 {
-    samplerDirty = samplerDirty || wrap != _mode;
+    gpu.samplerDirty = gpu.samplerDirty || wrap != _mode;
     wrap = _mode;
 }
 

@@ -105,16 +105,22 @@ public:
     // Top row first, as PNG files hold it.
     Image ToImage() const;
 
-    // For the render backends: the GPU copy's handle and the device that made it (0 = none
-    // yet; a copy made by another device is stale), and whether the sampler settings changed
-    // since the backend last looked.
-    std::uint32_t gpuHandle = 0;
-    std::uint32_t gpuDevice = 0;
-    bool samplerDirty = true;
+private:
+    // Only the render devices reach the GPU copy (RenderDevice's helpers for its subclasses).
+    friend class RenderDevice;
+    // The GPU copy's handle and the device that made it (0 = none yet; a copy made by another
+    // device is stale), and whether the sampler settings changed since the device last looked.
+    // Not part of the texture's value, so a const texture's copy may change.
+    struct GpuCopy
+    {
+        std::uint32_t handle = 0;
+        std::uint32_t device = 0;
+        bool samplerDirty = true;
+    };
+    mutable GpuCopy gpu;
     // Set by the first upload; a later Apply sends only the dirty rows.
     bool uploadedOnce = false;
 
-private:
     int w;
     int h;
     TextureFormat pixelFormat;

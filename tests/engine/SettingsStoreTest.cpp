@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace engine;
 
 namespace
@@ -74,4 +77,33 @@ TEST_F(SettingsStoreTest, SaveReportsAFailure)
     SettingsStore::SetInt("key", 1);
     EXPECT_FALSE(SettingsStore::Save());
     EXPECT_TRUE(log.Contains("cannot save the settings"));
+}
+
+TEST(DataPathTest, TheDataDirectoryIsNamedByTheAppAndAnOverrideStays)
+{
+    testing_support::TempDir home;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    Application::SetProductName("");
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), (home.path() / "app").string());
+    Application::SetProductName("washer");
+    EXPECT_EQ(Application::persistentDataPath(), (home.path() / "washer").string());
+    EXPECT_EQ(std::filesystem::path(SettingsStore::FilePath()).parent_path(), home.path() / "washer");
+
+    Application::SetPersistentDataPath((home.path() / "chosen").string());
+    Application::SetProductName("other");
+    EXPECT_EQ(Application::persistentDataPath(), (home.path() / "chosen").string());
+
+    Application::SetProductName("");
+    Application::SetPersistentDataPath("");
+    if (before)
+    {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("XDG_DATA_HOME");
+    }
 }

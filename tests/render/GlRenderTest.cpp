@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "game/gameplay/CleanableShader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -84,7 +85,7 @@ protected:
 
     static std::shared_ptr<Material> Cleanable(std::shared_ptr<Texture> _mask)
     {
-        auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Cleanable));
+        auto material = std::make_shared<Material>(jetwash::CleanableShader::Get());
         material->SetColor(Color{0.45f, 0.45f, 0.5f, 1.0f}); // dark enough that the sheen does not saturate
         material->SetTexture("_DirtMask", std::move(_mask));
         return material;
@@ -245,7 +246,7 @@ TEST_F(GlRenderTest, SkyboxClearShowsTheSkyNotTheBackground)
     Camera& camera = object.AddComponent<Camera>();
     camera.backgroundColor = Color{1.0f, 0.0f, 1.0f, 1.0f};
     camera.clearFlags = CameraClearFlags::Skybox;
-    auto sky = std::make_shared<Material>(Shader::Get(ShaderKind::Skybox));
+    auto sky = std::make_shared<Material>(Shader::Skybox());
     sky->SetColor("_TopColor", Color{0.1f, 0.3f, 0.9f, 1.0f});
     sky->SetColor("_HorizonColor", Color{0.9f, 0.9f, 0.9f, 1.0f});
     RenderSettings::current().skybox = sky;
@@ -264,6 +265,20 @@ TEST_F(GlRenderTest, SkyboxClearShowsTheSkyNotTheBackground)
 
     RenderSettings::current().skybox = nullptr; // no sky: the background colour
     EXPECT_LT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), camera.backgroundColor), 0.02f);
+}
+
+TEST_F(GlRenderTest, ASkyboxWithAPanoramaShowsItInsteadOfTheGradient)
+{
+    GameObject& object = scene->CreateObject("Camera");
+    object.AddComponent<Camera>().clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>(Shader::Skybox());
+    auto panorama = std::make_shared<Texture>(8, 4);
+    panorama->Fill(Color{0.9f, 0.5f, 0.1f, 1.0f});
+    sky->SetMainTexture(panorama);
+    RenderSettings::current().skybox = sky;
+    EXPECT_LT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), panorama->GetPixel(0, 0)), 0.02f);
+    sky->SetMainTexture(nullptr); // the gradient again
+    EXPECT_GT(ColorDistance(MeanColor(Shoot(), 0, 0, W, H), panorama->GetPixel(0, 0)), 0.2f);
 }
 
 TEST_F(GlRenderTest, SunCastsShadowsAndAmbientFogAndLightmapsChangeTheLight)
@@ -357,7 +372,7 @@ TEST_F(GlRenderTest, UnlitSurfacesShowTheirColourWhateverTheLight)
 {
     AddTopCamera();
     Light& sun = AddSun();
-    auto sign = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    auto sign = std::make_shared<Material>(Shader::Unlit());
     sign->SetColor(Color{0.2f, 0.6f, 0.4f, 1.0f});
     AddPlane(sign);
     const Color lit = Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f);
@@ -367,13 +382,87 @@ TEST_F(GlRenderTest, UnlitSurfacesShowTheirColourWhateverTheLight)
     EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), lit), 0.01f);
 }
 
+// Shaders registered the way a game does: a lit variant, a shader with its own sources, and
+// one whose GLSL does not compile.
+const Shader& RegisteredOnce(ShaderDescription _description)
+{
+    const Shader* shader = Shader::Find(_description.name);
+    return shader ? *shader : *Shader::Register(std::move(_description));
+}
+
+const Shader& PaintVariant()
+{
+    ShaderDescription d;
+    d.name = "Test/Paint";
+    d.defines = "#define UNLIT 1\n";
+    d.surfaceCode = "uniform vec4 _Paint;\nuniform sampler2D _Stripe;\n"
+                    "void Surface(inout vec4 albedo, inout float gloss, inout vec3 emission)\n"
+                    "{ albedo.rgb = _Paint.rgb * texture(_Stripe, vUv).rgb; }\n";
+    d.properties = {ColorProperty("_Paint", Color{0.8f, 0.2f, 0.1f, 1.0f}),
+                    TextureProperty("_Stripe", 3, Color{1.0f, 1.0f, 0.5f, 1.0f})};
+    return RegisteredOnce(std::move(d));
+}
+
+const Shader& FlatFill()
+{
+    ShaderDescription d;
+    d.name = "Test/Flat";
+    d.program = ShaderProgramKind::Custom;
+    d.vertexSource =
+        "layout(location = 0) in vec3 aPosition;\nuniform mat4 uModel;\nuniform mat4 uViewProjection;\n"
+        "void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }\n";
+    d.fragmentSource = "uniform vec4 _Fill;\nuniform float _Strength;\nout vec4 fragColor;\n"
+                       "void main() { fragColor = vec4(_Fill.rgb * _Strength, 1.0); }\n";
+    d.properties = {ColorProperty("_Fill", Color{0.1f, 0.7f, 0.3f, 1.0f}), FloatProperty("_Strength", 1.0f)};
+    return RegisteredOnce(std::move(d));
+}
+
+TEST_F(GlRenderTest, RegisteredShadersDrawWithTheirDeclaredPropertiesAndABrokenOneIsLeftOut)
+{
+    AddTopCamera();
+    AddSun();
+    auto paint = std::make_shared<Material>(PaintVariant());
+    MeshRenderer& plane = AddPlane(paint);
+    // Defaults: the declared colour times the declared fallback of the texture.
+    EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), Color{0.8f, 0.2f, 0.05f, 1.0f}),
+              0.02f);
+    paint->SetColor("_Paint", Color{0.2f, 0.4f, 0.9f, 1.0f});
+    paint->SetTexture("_Stripe", HalfDirtyMask(TextureFormat::RGBA32)); // left half green, right black
+    const Image striped = Shoot();
+    EXPECT_LT(ColorDistance(Dirty(striped), Color{0.0f, 0.4f, 0.0f, 1.0f}), 0.02f);
+    EXPECT_LT(ColorDistance(Clean(striped), Color{0.0f, 0.0f, 0.0f, 1.0f}), 0.02f);
+
+    auto flat = std::make_shared<Material>(FlatFill());
+    plane.SetSharedMaterial(flat);
+    EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), Color{0.1f, 0.7f, 0.3f, 1.0f}), 0.02f);
+    flat->SetFloat("_Strength", 0.5f);
+    EXPECT_LT(ColorDistance(Ground(Shoot(), -0.5f, -0.5f, 0.5f, 0.5f), Color{0.05f, 0.35f, 0.15f, 1.0f}),
+              0.02f);
+
+    testing_support::LogCapture log;
+    ShaderDescription broken;
+    broken.name = "Test/Broken";
+    broken.surfaceCode =
+        "void Surface(inout vec4 albedo, inout float gloss, inout vec3 emission) { nonsense; }\n";
+    plane.SetSharedMaterial(std::make_shared<Material>(RegisteredOnce(broken)));
+    MeshRenderer& other = AddPlane(flat, Vector2(0.5f));
+    other.transform().SetLocalPosition({0.6f, 0.01f, 0.0f});
+    const Image withBroken = Shoot();
+    Shoot();
+    EXPECT_EQ(log.Count("shader \"Test/Broken\""), 1) << "logged once, not every frame";
+    EXPECT_LT(ColorDistance(Ground(withBroken, -0.8f, -0.8f, -0.2f, 0.8f), Color{0, 0, 0, 1}), 0.02f);
+    EXPECT_LT(
+        ColorDistance(Ground(withBroken, 0.45f, -0.15f, 0.75f, 0.15f), Color{0.05f, 0.35f, 0.15f, 1.0f}),
+        0.02f);
+}
+
 TEST_F(GlRenderTest, TransparentMaterialsBlendOverWhatIsBehindThem)
 {
     AddTopCamera();
-    auto blue = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    auto blue = std::make_shared<Material>(Shader::Unlit());
     blue->SetColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
     AddPlane(blue);
-    auto glass = std::make_shared<Material>(Shader::Get(ShaderKind::Unlit));
+    auto glass = std::make_shared<Material>(Shader::Unlit());
     glass->SetColor(Color{1.0f, 0.0f, 0.0f, 0.5f});
     glass->transparent = true;
     GameObject& pane = scene->CreateObject("Pane");

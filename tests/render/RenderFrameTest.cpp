@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -248,18 +250,39 @@ TEST_F(RenderFrameTest, ARefilledOverlayHoldsOnlyTheNewFrameAndLetsOldTexturesGo
     EXPECT_EQ(only.vertices[0].position, Vector2(5, 5));
 }
 
-TEST_F(RenderFrameTest, DrawingSendsChangedRowsOfWhatIsDrawnAsTheGlBackendWould)
+// A lit variant with a mask of its own, as a game registers one.
+const Shader& MaskedShader()
+{
+    static const Shader* shader = []
+    {
+        ShaderDescription description;
+        description.name = "Test/Masked";
+        description.surfaceCode = "uniform sampler2D _Mask;\n"
+                                  "void Surface(inout vec4 albedo, inout float gloss, inout vec3 emission)\n"
+                                  "{ albedo.rgb *= texture(_Mask, vUv).g; }\n";
+        description.properties = {TextureProperty("_Mask", 1, Color{0, 0, 0, 1}),
+                                  ColorProperty("_Tint", Color{0.5f, 0.25f, 0.0f, 1.0f}),
+                                  FloatProperty("_Glossiness", 0.75f), FloatProperty("_Wear", 0.2f)};
+        return Shader::Register(description);
+    }();
+    return *shader;
+}
+
+TEST_F(RenderFrameTest, DrawingSendsChangedRowsOfEveryDeclaredTextureAsTheGlBackendWould)
 {
     AddCamera("Eye", 0.0f);
     MeshRenderer& crate = AddBox("Crate", {0, 0, 4});
+    auto main = std::make_shared<Texture>(8, 8);
     auto mask = std::make_shared<Texture>(16, 16, TextureFormat::R8);
     auto unused = std::make_shared<Texture>(16, 16);
-    Material cleanable(Shader::Get(ShaderKind::Cleanable));
-    cleanable.SetTexture("_DirtMask", mask);
-    cleanable.SetTexture("_Unused", unused); // no shader reads it: never sent
-    crate.SetMaterial(cleanable);
+    Material masked(MaskedShader());
+    masked.SetMainTexture(main);
+    masked.SetTexture("_Mask", mask);
+    masked.SetTexture("_Unused", unused); // the shader does not declare it: never sent
+    crate.SetMaterial(masked);
 
     harness.Step();
+    EXPECT_EQ(main->uploadStats().rowsUploaded, 8);
     EXPECT_EQ(mask->uploadStats().rowsUploaded, 16);
     EXPECT_EQ(crate.mesh()->gpuVersion, crate.mesh()->version());
     mask->SetPixel(3, 9, Color{0, 0, 0, 1}); // changed, not applied by hand
@@ -267,28 +290,95 @@ TEST_F(RenderFrameTest, DrawingSendsChangedRowsOfWhatIsDrawnAsTheGlBackendWould)
     EXPECT_EQ(mask->uploadStats().rowsUploaded, 17);
     harness.Step(); // nothing changed
     EXPECT_EQ(mask->uploadStats().uploads, 2);
+    EXPECT_EQ(main->uploadStats().uploads, 1);
     EXPECT_EQ(unused->uploadStats().uploads, 0);
+
+    // The sky's declared texture is sent the same way.
+    auto sky = std::make_shared<Material>(Shader::Skybox());
+    auto panorama = std::make_shared<Texture>(4, 2);
+    sky->SetMainTexture(panorama);
+    RenderSettings::current().skybox = sky;
+    harness.Step();
+    EXPECT_EQ(panorama->uploadStats().rowsUploaded, 2);
 }
 
-TEST_F(RenderFrameTest, MaterialsHoldPropertiesByNameWithShaderDefaults)
+TEST_F(RenderFrameTest, MaterialsHoldPropertiesByNameWithTheirShadersDefaults)
 {
-    Material cleanable(Shader::Get(ShaderKind::Cleanable));
-    EXPECT_EQ(Shader::Find("Jetwash/Cleanable"), &cleanable.shader());
+    Material masked(MaskedShader());
+    EXPECT_EQ(Shader::Find("Test/Masked"), &masked.shader());
     EXPECT_EQ(Shader::Find("Legacy/Diffuse"), nullptr);
-    EXPECT_FLOAT_EQ(cleanable.GetFloat("_showDustRemains"), 0.0f);
-    EXPECT_FALSE(cleanable.HasProperty("_DirtMask"));
+    // Declared by the variant, by the lit shader it builds on, and overridden by the variant.
+    EXPECT_EQ(masked.GetColor("_Tint"), (Color{0.5f, 0.25f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(masked.GetFloat("_Wear"), 0.2f);
+    EXPECT_EQ(masked.GetVector("_MainTex_ST"), Vector4(1, 1, 0, 0));
+    EXPECT_FLOAT_EQ(masked.GetFloat("_Glossiness"), 0.75f);
+    EXPECT_FLOAT_EQ(Material().GetFloat("_Glossiness"), 0.3f);
+    EXPECT_TRUE(masked.HasProperty("_Mask"));
+    EXPECT_EQ(masked.GetTexture("_Mask"), nullptr);
+    // Not declared, or declared with another type: the neutral values.
+    EXPECT_FALSE(masked.HasProperty("_Other"));
+    EXPECT_FLOAT_EQ(masked.GetFloat("_Tint"), 0.0f);
+    EXPECT_EQ(masked.GetColor("_Other"), (Color{1, 1, 1, 1}));
+
     auto mask = std::make_shared<Texture>(8, 8, TextureFormat::R8);
-    cleanable.SetTexture("_DirtMask", mask);
-    cleanable.SetFloat("_dustRemainTime", 0.5f);
+    masked.SetTexture("_Mask", mask);
+    masked.SetFloat("_Wear", 0.5f);
 
     // A renderer's own instance starts as a copy and then changes alone.
     MeshRenderer& crate = AddBox("Crate", {0, 0, 3});
-    crate.SetSharedMaterial(std::make_shared<Material>(cleanable));
-    crate.material().SetFloat("_onDustComplete", 1.0f);
-    EXPECT_FLOAT_EQ(crate.sharedMaterial()->GetFloat("_onDustComplete"), 0.0f);
-    EXPECT_EQ(crate.activeMaterial()->GetTexture("_DirtMask"), mask);
-    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_dustRemainTime"), 0.5f);
-    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_onDustComplete"), 1.0f);
+    crate.SetSharedMaterial(std::make_shared<Material>(masked));
+    crate.material().SetFloat("_Glossiness", 1.0f);
+    EXPECT_FLOAT_EQ(crate.sharedMaterial()->GetFloat("_Glossiness"), 0.75f);
+    EXPECT_EQ(crate.activeMaterial()->GetTexture("_Mask"), mask);
+    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_Wear"), 0.5f);
+    EXPECT_FLOAT_EQ(crate.activeMaterial()->GetFloat("_Glossiness"), 1.0f);
+}
+
+TEST(ShaderTest, RegistrationRefusesWhatCouldNotBeBound)
+{
+    const auto description = [](std::string _name, std::vector<ShaderProperty> _properties)
+    {
+        ShaderDescription d;
+        d.name = std::move(_name);
+        d.properties = std::move(_properties);
+        return d;
+    };
+    const Color black{0, 0, 0, 1};
+    const struct
+    {
+        ShaderDescription description;
+        const char* reason;
+    } refused[] = {
+        {description("", {}), "needs a name"},
+        {description("Standard", {}), "already registered"},
+        {description("Test/Twice", {FloatProperty("_A", 0), ColorProperty("_A", black)}), "declared twice"},
+        {description("Test/Unit", {TextureProperty("_Far", Shader::kMaterialTextureUnits, black)}),
+         "outside"},
+        {description("Test/Negative", {TextureProperty("_Below", -1, black)}), "outside"},
+        {description("Test/Shared", {TextureProperty("_A", 2, black), TextureProperty("_B", 2, black)}),
+         "shares unit"},
+        // The lit shader's main texture holds unit 0.
+        {description("Test/OnMain", {TextureProperty("_Detail", 0, black)}), "shares unit"},
+    };
+    for (const auto& c : refused)
+    {
+        std::string error;
+        EXPECT_EQ(Shader::Register(c.description, &error), nullptr) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (!c.description.name.empty() && c.description.name != "Standard")
+        {
+            EXPECT_EQ(Shader::Find(c.description.name), nullptr) << c.reason;
+        }
+    }
+
+    // The engine's own are there under their names, with what they declare.
+    EXPECT_EQ(Shader::Find("Standard"), &Shader::Standard());
+    EXPECT_EQ(Shader::Find("Unlit"), &Shader::Unlit());
+    EXPECT_EQ(Shader::Find("Particles"), &Shader::Particles());
+    EXPECT_EQ(Shader::Find("Skybox"), &Shader::Skybox());
+    ASSERT_NE(Shader::Skybox().FindProperty("_SunSize"), nullptr);
+    EXPECT_FLOAT_EQ(Material(Shader::Skybox()).GetFloat("_SunSize"), 0.04f);
+    EXPECT_FLOAT_EQ(Material(Shader::Skybox()).GetFloat("_Exposure"), 1.0f);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(TextureTest, FirstApplySendsEveryRowThenOnlyTheRowsChangedSince)
     mask.Apply();
     EXPECT_EQ(mask.uploadStats().rowsUploaded, 32);
     EXPECT_EQ(mask.uploadStats().bytesUploaded, 64 * 32);
-    EXPECT_NE(mask.gpuHandle, 0u);
+    EXPECT_TRUE(engine::RenderDevice::Active()->HoldsCopyOf(mask));
 
     mask.Apply(); // nothing changed: nothing sent
     EXPECT_EQ(mask.uploadStats().uploads, 1);
@@ -62,11 +62,11 @@ TEST_F(TextureTest, ACopyMadeByAnotherDeviceIsReplacedWhole)
 {
     Texture texture(4, 16);
     texture.Apply();
-    const std::uint32_t firstDevice = texture.gpuDevice;
     auto other = engine::CreateHeadlessRenderBackend(); // now the active device
+    EXPECT_FALSE(engine::RenderDevice::Active()->HoldsCopyOf(texture));
     texture.SetPixel(0, 0, Color{1, 0, 0, 1});
     texture.Apply();
-    EXPECT_NE(texture.gpuDevice, firstDevice);
+    EXPECT_TRUE(engine::RenderDevice::Active()->HoldsCopyOf(texture));
     EXPECT_EQ(texture.uploadStats().rowsUploaded, 16 + 16);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/gameplay/CleanableShader.h"
 
 #include "UiFixture.h"
 
@@ -30,7 +31,7 @@ protected:
         UiFixture::SetUp();
         harness.world().AddSystem(audio);
         GameObject& crate = scene().CreateObject("DirtyCrate");
-        auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Cleanable));
+        auto material = std::make_shared<Material>(jetwash::CleanableShader::Get());
         crate.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Box(Vector3(1.0f)), "Crate"),
                                          material);
         cleaner = &crate.AddComponent<SandboxCleaner>();

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlMaterialPrograms.h"
 #include "engine/render/gl/GlOverlayPass.h"
 #include "engine/render/gl/GlParticlePass.h"
 #include "engine/render/gl/GlProgram.h"
@@ -44,18 +45,18 @@ public:
         const std::string header =
             es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
                : "#version 330 core\n";
-        if (!standard.Build(header, gl::kLitVertex, gl::kLitFragment, _error) ||
-            !cleanable.Build(header + "#define CLEANABLE 1\n", gl::kLitVertex, gl::kLitFragment, _error) ||
-            !unlit.Build(header + "#define UNLIT 1\n", gl::kLitVertex, gl::kLitFragment, _error) ||
+        programs = std::make_unique<MaterialPrograms>(device, header);
+        // The engine's own shaders are built now, so that a context that cannot run them is
+        // known at once; the game's are built when first drawn.
+        if (!programs->Get(Shader::Standard(), _error) || !programs->Get(Shader::Unlit(), _error) ||
+            !programs->Get(Shader::Skybox(), _error) ||
             !shadow.Build(header, gl::kShadowVertex, gl::kShadowFragment, _error) ||
-            !sky.Build(header, gl::kSkyVertex, gl::kSkyFragment, _error) ||
             !particles.Create(header, _error) || !overlays.Create(header, _error))
         {
             return false;
         }
         device.MakeActive();
         white.Fill(Color{1, 1, 1, 1});
-        black.Fill(Color{0, 0, 0, 1});
         glGenVertexArrays(1, &emptyVertexArray);
         CreateShadowMap();
         return true;
@@ -313,10 +314,16 @@ private:
             return; // only here to cast a shadow
         }
         const Material& material = *_item.material;
-        const ShaderKind kind = material.shader().kind();
-        Program& program = kind == ShaderKind::Cleanable ? cleanable
-                           : kind == ShaderKind::Unlit   ? unlit
-                                                         : standard;
+        const Shader& shader = material.shader();
+        const ShaderProgramKind kind = shader.source().program;
+        MaterialProgram* surface = kind == ShaderProgramKind::Lit || kind == ShaderProgramKind::Custom
+                                       ? programs->Get(shader)
+                                       : nullptr;
+        if (!surface)
+        {
+            return; // not a surface shader, or one that did not build (logged)
+        }
+        Program& program = surface->program;
         program.Use();
         const RenderSettingsData& settings = *_frame.settings;
         program.Set("uModel", _item.model);
@@ -352,13 +359,7 @@ private:
         program.Set("uFogColor", settings.fogColor);
         program.Set("uFogParams", Vector4(fogMode, settings.fogDensity, settings.fogStartDistance,
                                           settings.fogEndDistance));
-        program.Set("_Color", material.color());
-        program.Set("_Glossiness", material.GetFloat("_Glossiness"));
-        program.Set("_MainTex_ST", material.GetVector("_MainTex_ST"));
-
-        const auto mainTexture = material.mainTexture();
-        device.Bind(mainTexture ? *mainTexture : white, kUnitMain);
-        program.Set("_MainTex", static_cast<int>(kUnitMain));
+        programs->Bind(*surface, shader, material);
         glActiveTexture(GL_TEXTURE0 + kUnitShadow);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         program.Set("uShadowMap", static_cast<int>(kUnitShadow));
@@ -366,21 +367,8 @@ private:
         device.Bind(_item.lightmap ? *_item.lightmap : white, kUnitLightmap);
         program.Set("uLightmap", static_cast<int>(kUnitLightmap));
         program.Set("uLightmapST", _item.lightmapScaleOffset);
-        if (kind == ShaderKind::Cleanable)
-        {
-            const auto mask = material.GetTexture("_DirtMask");
-            device.Bind(mask ? *mask : black, kUnitMask);
-            program.Set("_DirtMask", static_cast<int>(kUnitMask));
-            program.Set("_DirtColor", material.GetColor("_DirtColor"));
-            program.Set("_HighlightColor", material.GetColor("_HighlightColor"));
-            program.Set("_SheenColor", material.GetColor("_SheenColor"));
-            program.Set("_showDustRemains", material.GetFloat("_showDustRemains"));
-            program.Set("_dustRemainTime", material.GetFloat("_dustRemainTime"));
-            program.Set("_onDustComplete", material.GetFloat("_onDustComplete"));
-            program.Set("_onDustCompleteTimer", material.GetFloat("_onDustCompleteTimer"));
-            program.Set("uBoundsMin", _item.worldBounds.min);
-            program.Set("uBoundsSize", _item.worldBounds.size());
-        }
+        program.Set("uBoundsMin", _item.worldBounds.min);
+        program.Set("uBoundsSize", _item.worldBounds.size());
         device.Draw(*_item.mesh);
     }
 
@@ -390,22 +378,17 @@ private:
         // Only the rotation of the view matters for directions.
         Matrix4 view = _pass.view;
         view[3] = Vector4(0, 0, 0, 1);
+        MaterialProgram* program = programs->Get(_sky.shader());
+        if (!program)
+        {
+            return; // a shader that did not build (logged)
+        }
+        Program& sky = program->program;
         sky.Use();
         sky.Set("uInverseViewProjection", glm::inverse(_pass.projection * view));
-        sky.Set("_TopColor", _sky.GetColor("_TopColor"));
-        sky.Set("_HorizonColor", _sky.GetColor("_HorizonColor"));
-        sky.Set("_GroundColor", _sky.GetColor("_GroundColor"));
-        sky.Set("_SunColor", _sky.GetColor("_SunColor"));
-        sky.Set("_SunSize", _sky.GetFloat("_SunSize"));
-        sky.Set("_Exposure", _sky.GetFloat("_Exposure"));
-        sky.Set("_Clouds", std::clamp(_sky.GetFloat("_Clouds"), 0.0f, 1.0f));
-        sky.Set("_CloudColor", _sky.GetColor("_CloudColor"));
         sky.Set("uSunDir", _frame.sun.direction);
         sky.Set("uSunOn", _frame.sun.present ? 1.0f : 0.0f);
-        const auto texture = _sky.mainTexture();
-        sky.Set("uHasTexture", texture ? 1.0f : 0.0f);
-        device.Bind(texture ? *texture : white, kUnitMain);
-        sky.Set("_MainTex", static_cast<int>(kUnitMain));
+        programs->Bind(*program, _sky.shader(), _sky);
         (void)_viewProjection;
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -416,15 +399,11 @@ private:
     }
 
     GlDevice device;
-    Program standard;
-    Program cleanable;
-    Program unlit;
+    std::unique_ptr<MaterialPrograms> programs;
     Program shadow;
-    Program sky;
     ParticlePass particles;
     OverlayPass overlays;
     Texture white{1, 1};
-    Texture black{1, 1};
     GLuint emptyVertexArray = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;

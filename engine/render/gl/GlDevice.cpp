@@ -12,13 +12,14 @@ void GlDevice::UploadTexture(Texture& _texture, int _firstRow, int _lastRow)
 {
     const bool r8 = _texture.format() == TextureFormat::R8;
     const GLenum layout = r8 ? GL_RED : GL_RGBA;
+    auto& copy = GpuCopy(_texture);
     glActiveTexture(GL_TEXTURE0 + kUnitUpload);
-    if (_texture.gpuHandle == 0 || _texture.gpuDevice != id())
+    if (!HoldsCopyOf(_texture))
     {
         GLuint handle = 0;
         glGenTextures(1, &handle);
-        _texture.gpuHandle = handle;
-        _texture.gpuDevice = id();
+        copy.handle = handle;
+        copy.device = id();
         glBindTexture(GL_TEXTURE_2D, handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, _texture.width(), _texture.height(), 0, layout,
@@ -32,11 +33,11 @@ void GlDevice::UploadTexture(Texture& _texture, int _firstRow, int _lastRow)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
         }
-        _texture.samplerDirty = true;
+        copy.samplerDirty = true;
     }
     else
     {
-        glBindTexture(GL_TEXTURE_2D, _texture.gpuHandle);
+        glBindTexture(GL_TEXTURE_2D, copy.handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const int first = std::clamp(_firstRow, 0, _texture.height() - 1);
         const int last = std::clamp(_lastRow, first, _texture.height() - 1);
@@ -68,17 +69,12 @@ void GlDevice::ReleaseMesh(std::uint32_t _vertexArray, std::uint32_t _vertexBuff
 
 void GlDevice::Bind(const Texture& _texture, int _unit)
 {
-    auto& texture = const_cast<Texture&>(_texture); // the GPU copy is not part of its value
-    if (texture.gpuHandle == 0 || texture.gpuDevice != id() || texture.hasDirtyRows() ||
-        !texture.uploadedOnce)
-    {
-        texture.Apply();
-    }
+    SendChanges(_texture);
     glActiveTexture(GL_TEXTURE0 + _unit);
-    glBindTexture(GL_TEXTURE_2D, texture.gpuHandle);
-    if (texture.samplerDirty)
+    glBindTexture(GL_TEXTURE_2D, GpuCopy(_texture).handle);
+    if (GpuCopy(_texture).samplerDirty)
     {
-        ApplySampler(texture);
+        ApplySampler(_texture);
     }
 }
 
@@ -93,7 +89,7 @@ void GlDevice::Draw(const Mesh& _mesh)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.data().indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
-void GlDevice::ApplySampler(Texture& _texture)
+void GlDevice::ApplySampler(const Texture& _texture)
 {
     const bool linear = _texture.filterMode() == FilterMode::Bilinear;
     const GLint minFilter = _texture.useMipmaps
@@ -104,7 +100,7 @@ void GlDevice::ApplySampler(Texture& _texture)
     const GLint wrap = _texture.wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    _texture.samplerDirty = false;
+    GpuCopy(_texture).samplerDirty = false;
 }
 
 void GlDevice::Upload(Mesh& _mesh)

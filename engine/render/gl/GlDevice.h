@@ -6,20 +6,22 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 namespace engine::gl
 {
 
+// Materials bind their textures on units 0..Shader::kMaterialTextureUnits - 1; the engine's
+// own come after them.
 enum TextureUnit
 {
-    kUnitMain = 0,
-    kUnitMask = 1,
-    kUnitShadow = 2,
-    kUnitLightmap = 3,
+    kUnitMain = 0, // particles and overlays
+    kUnitShadow = Shader::kMaterialTextureUnits,
+    kUnitLightmap,
     // Uploads bind here, so that a texture uploaded in the middle of setting up a draw does
     // not replace one already bound for it.
-    kUnitUpload = 7
+    kUnitUpload
 };
 
 class GlDevice final : public RenderDevice
@@ -38,7 +40,7 @@ public:
     void Draw(const Mesh& _mesh);
 
 private:
-    static void ApplySampler(Texture& _texture);
+    static void ApplySampler(const Texture& _texture);
     void Upload(Mesh& _mesh);
 };
 

@@ -8,10 +8,10 @@ namespace engine::gl
 
 namespace
 {
-GLuint Compile(GLenum _type, const std::string& _header, const char* _source, std::string* _error)
+GLuint Compile(GLenum _type, const std::string& _header, const std::string& _source, std::string* _error)
 {
     const GLuint shader = glCreateShader(_type);
-    const char* parts[2] = {_header.c_str(), _source};
+    const char* parts[2] = {_header.c_str(), _source.c_str()};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -39,7 +39,7 @@ Program::~Program()
     }
 }
 
-bool Program::Build(const std::string& _header, const char* _vertex, const char* _fragment,
+bool Program::Build(const std::string& _header, const std::string& _vertex, const std::string& _fragment,
                     std::string* _error)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, _header, _vertex, _error);
@@ -73,6 +73,11 @@ bool Program::Build(const std::string& _header, const char* _vertex, const char*
 void Program::Use() const
 {
     glUseProgram(id);
+}
+
+std::int32_t Program::UniformLocation(const std::string& _name) const
+{
+    return glGetUniformLocation(id, _name.c_str());
 }
 
 std::int32_t Program::Location(const char* _name)

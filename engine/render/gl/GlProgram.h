@@ -22,8 +22,11 @@ public:
 
     // _header goes before both sources (version line, precision, defines). False with the
     // compiler's or linker's message on failure.
-    bool Build(const std::string& _header, const char* _vertex, const char* _fragment, std::string* _error);
+    bool Build(const std::string& _header, const std::string& _vertex, const std::string& _fragment,
+               std::string* _error);
     void Use() const;
+    // -1 for a name the program does not use. Cost: a query of the driver; keep the answer.
+    std::int32_t UniformLocation(const std::string& _name) const;
 
     // Uniforms by name; a name the program does not use is ignored. Cost: a hash look-up.
     void Set(const char* _name, float _v);

@@ -59,18 +59,8 @@ uniform sampler2D uLightmap;
 uniform float uLightmapOn;
 uniform vec4 uLightmapST;
 uniform float uTime;
-#ifdef CLEANABLE
-uniform sampler2D _DirtMask;
-uniform vec4 _DirtColor;
-uniform vec4 _HighlightColor;
-uniform vec4 _SheenColor;
-uniform float _showDustRemains;
-uniform float _dustRemainTime;
-uniform float _onDustComplete;
-uniform float _onDustCompleteTimer;
-uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMin; // the drawn object's world bounds
 uniform vec3 uBoundsSize;
-#endif
 out vec4 fragColor;
 
 float Hash(vec2 p)
@@ -131,34 +121,18 @@ float Shadow()
     return mix(1.0, lit, uShadowStrength);
 }
 
+#ifdef SURFACE_HOOK
+void Surface(inout vec4 albedo, inout float gloss, inout vec3 emission); // the variant's code, after main
+#endif
+
 void main()
 {
     vec4 albedo = texture(_MainTex, vMainUv) * _Color;
     vec3 n = normalize(vNormal);
     float gloss = _Glossiness;
     vec3 emission = vec3(0.0);
-#ifdef CLEANABLE
-    float mask = texture(_DirtMask, vUv).g;
-    float dirt = smoothstep(0.0, 0.35, mask);
-    float grain = Fbm(vUv * 48.0);
-    float streaks = Fbm(vec2(vUv.x * 90.0, vUv.y * 9.0));
-    // Thin dirt lets a little of the surface through; its shading (boards, grooves) stays.
-    float surface = dot(albedo.rgb, vec3(0.333));
-    vec3 grime = _DirtColor.rgb * (0.55 + 0.75 * grain) * (0.8 + 0.35 * streaks) * (0.7 + 0.6 * surface);
-    float coverage = dirt * mix(0.8, 0.96, smoothstep(0.35, 1.0, mask));
-    albedo.rgb = mix(albedo.rgb, grime, coverage);
-    gloss = mix(gloss, 0.02, dirt);
-    float pulse = 0.6 + 0.4 * sin(uTime * 7.0);
-    float highlight = _showDustRemains * clamp(_dustRemainTime, 0.0, 1.0) * dirt;
-    albedo.rgb = mix(albedo.rgb, _HighlightColor.rgb, highlight * 0.75);
-    emission += _HighlightColor.rgb * highlight * pulse * 0.9;
-    // The sheen: a bright band that sweeps diagonally over the object as the timer rises.
-    vec3 rel = (vWorldPos - uBoundsMin) / max(uBoundsSize, vec3(1e-3));
-    float along = dot(rel, vec3(0.45, 0.35, 0.2));
-    float center = _onDustCompleteTimer * 1.5 - 0.25;
-    float offset = (along - center) / 0.09; // pow() of a negative base is undefined in GLSL
-    float band = exp(-offset * offset);
-    emission += _SheenColor.rgb * _onDustComplete * (band * 1.1 + 0.18 * clamp(_onDustCompleteTimer, 0.0, 1.0));
+#ifdef SURFACE_HOOK
+    Surface(albedo, gloss, emission);
 #endif
 #ifdef UNLIT
     vec3 color = albedo.rgb;
@@ -247,10 +221,10 @@ uniform vec4 _GroundColor;
 uniform vec4 _SunColor;
 uniform float _SunSize;
 uniform float _Exposure;
-uniform float _Clouds; // cover, 0 = clear sky
+uniform float _Clouds; // cover 0..1, 0 = clear sky
 uniform vec4 _CloudColor;
 uniform sampler2D _MainTex;
-uniform float uHasTexture;
+uniform float _MainTex_Set;
 uniform vec3 uSunDir;
 uniform float uSunOn;
 out vec4 fragColor;
@@ -274,7 +248,8 @@ float SkyNoise(vec2 p)
 // Soft heaps of cloud on a layer high above, thinning towards the horizon.
 float Clouds(vec3 d)
 {
-    if (_Clouds <= 0.0 || d.y <= 0.0)
+    float clouds = clamp(_Clouds, 0.0, 1.0);
+    if (clouds <= 0.0 || d.y <= 0.0)
     {
         return 0.0;
     }
@@ -287,7 +262,7 @@ float Clouds(vec3 d)
         p = p * 2.07 + vec2(3.1, 1.7);
         amplitude *= 0.5;
     }
-    float cover = smoothstep(1.0 - _Clouds, 1.0 - _Clouds + 0.28, n);
+    float cover = smoothstep(1.0 - clouds, 1.0 - clouds + 0.28, n);
     return cover * smoothstep(0.0, 0.05, d.y);
 }
 
@@ -295,7 +270,7 @@ void main()
 {
     vec3 d = normalize(vDirection);
     vec3 color;
-    if (uHasTexture > 0.5)
+    if (_MainTex_Set > 0.5)
     {
         float u = atan(d.z, d.x) / 6.2831853 + 0.5;
         float v = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;

@@ -7,7 +7,8 @@ namespace engine::gl
 {
 
 extern const char* const kLitVertex;
-extern const char* const kLitFragment; // CLEANABLE and UNLIT select the variants
+// UNLIT leaves the light out; SURFACE_HOOK calls a variant's Surface(), appended after it.
+extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSynth.h"
+#include "game/audio/SoundRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 using engine::AudioClipPtr;
-using engine::AudioSynth;
+using jetwash::SoundRecipes;
 
 namespace
 {
@@ -22,13 +22,13 @@ struct Recipe
 };
 
 const Recipe kRecipes[] = {
-    {"click", [] { return AudioSynth::Click(); }, 1, 0.01f, 0.1f, false},
-    {"spray", [] { return AudioSynth::SprayNoiseLoop(1.0f); }, 1, 0.99f, 1.01f, true},
-    {"chime", [] { return AudioSynth::Chime(); }, 1, 0.5f, 3.0f, false},
-    {"gun start", [] { return AudioSynth::Whoosh(true); }, 1, 0.1f, 1.0f, false},
-    {"gun stop", [] { return AudioSynth::Whoosh(false); }, 1, 0.1f, 1.0f, false},
-    {"footstep", [] { return AudioSynth::Footstep(3); }, 1, 0.05f, 0.5f, false},
-    {"music", [] { return AudioSynth::MusicLoop(4, 120.0f); }, 2, 7.99f, 8.01f, true},
+    {"click", [] { return SoundRecipes::Click(); }, 1, 0.01f, 0.1f, false},
+    {"spray", [] { return SoundRecipes::SprayNoiseLoop(1.0f); }, 1, 0.99f, 1.01f, true},
+    {"chime", [] { return SoundRecipes::Chime(); }, 1, 0.5f, 3.0f, false},
+    {"gun start", [] { return SoundRecipes::Whoosh(true); }, 1, 0.1f, 1.0f, false},
+    {"gun stop", [] { return SoundRecipes::Whoosh(false); }, 1, 0.1f, 1.0f, false},
+    {"footstep", [] { return SoundRecipes::Footstep(3); }, 1, 0.05f, 0.5f, false},
+    {"music", [] { return SoundRecipes::MusicLoop(4, 120.0f); }, 2, 7.99f, 8.01f, true},
 };
 
 // Largest jump between neighbouring samples of one channel, end-to-start join excluded.
@@ -42,7 +42,7 @@ float LargestStep(const engine::AudioClip& _clip, int _channel)
     return largest;
 }
 
-TEST(SynthTest, RecipesMakeAudibleDeterministicClips)
+TEST(SoundRecipesTest, RecipesMakeAudibleDeterministicClips)
 {
     for (const Recipe& r : kRecipes)
     {
@@ -71,7 +71,7 @@ TEST(SynthTest, RecipesMakeAudibleDeterministicClips)
     }
 }
 
-TEST(SynthTest, LoopsJoinWithoutAClick)
+TEST(SoundRecipesTest, LoopsJoinWithoutAClick)
 {
     for (const Recipe& r : kRecipes)
     {
@@ -89,12 +89,12 @@ TEST(SynthTest, LoopsJoinWithoutAClick)
     }
 }
 
-TEST(SynthTest, OutOfRangeArgumentsStillMakeAClip)
+TEST(SoundRecipesTest, OutOfRangeArgumentsStillMakeAClip)
 {
-    EXPECT_NE(AudioSynth::SprayNoiseLoop(-5.0f), nullptr);
-    EXPECT_NE(AudioSynth::MusicLoop(0, std::nanf("")), nullptr);
-    EXPECT_NE(AudioSynth::MusicLoop(1000, 1e9f), nullptr);
-    EXPECT_NE(AudioSynth::Footstep(1)->samples(), 0);
+    EXPECT_NE(SoundRecipes::SprayNoiseLoop(-5.0f), nullptr);
+    EXPECT_NE(SoundRecipes::MusicLoop(0, std::nanf("")), nullptr);
+    EXPECT_NE(SoundRecipes::MusicLoop(1000, 1e9f), nullptr);
+    EXPECT_NE(SoundRecipes::Footstep(1)->samples(), 0);
 }
 
 } // namespace

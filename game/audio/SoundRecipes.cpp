@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSynth.h"
+#include "game/audio/SoundRecipes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace engine
+namespace jetwash
 {
 
 namespace
 {
+using engine::AudioClip;
+using engine::AudioClipPtr;
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
@@ -85,7 +87,7 @@ float NoteFrequency(int _midi)
 
 } // namespace
 
-AudioClipPtr AudioSynth::Click()
+AudioClipPtr SoundRecipes::Click()
 {
     const int n = Frames(0.04f, kRate);
     std::vector<float> s(static_cast<size_t>(n));
@@ -102,7 +104,7 @@ AudioClipPtr AudioSynth::Click()
     return Make("click", std::move(s), 1, kRate);
 }
 
-AudioClipPtr AudioSynth::SprayNoiseLoop(float _seconds)
+AudioClipPtr SoundRecipes::SprayNoiseLoop(float _seconds)
 {
     const int n = Frames(std::clamp(_seconds, 0.25f, 30.0f), kRate);
     const int fade = std::min(n / 4, kRate / 10);
@@ -135,7 +137,7 @@ AudioClipPtr AudioSynth::SprayNoiseLoop(float _seconds)
     return Make("spray loop", std::move(s), 1, kRate);
 }
 
-AudioClipPtr AudioSynth::Chime()
+AudioClipPtr SoundRecipes::Chime()
 {
     const int n = Frames(1.5f, kRate);
     std::vector<float> s(static_cast<size_t>(n));
@@ -164,7 +166,7 @@ AudioClipPtr AudioSynth::Chime()
     return Make("chime", std::move(s), 1, kRate);
 }
 
-AudioClipPtr AudioSynth::Whoosh(bool _starting)
+AudioClipPtr SoundRecipes::Whoosh(bool _starting)
 {
     const int n = Frames(0.35f, kRate);
     std::vector<float> s(static_cast<size_t>(n));
@@ -184,7 +186,7 @@ AudioClipPtr AudioSynth::Whoosh(bool _starting)
     return Make(_starting ? "gun start" : "gun stop", std::move(s), 1, kRate);
 }
 
-AudioClipPtr AudioSynth::Footstep(std::uint32_t _seed)
+AudioClipPtr SoundRecipes::Footstep(std::uint32_t _seed)
 {
     Noise pick(_seed * 2654435761u + 1u);
     const float length = 0.12f + 0.05f * (pick.Next() * 0.5f + 0.5f);
@@ -204,7 +206,7 @@ AudioClipPtr AudioSynth::Footstep(std::uint32_t _seed)
     return Make("footstep", std::move(s), 1, kRate);
 }
 
-AudioClipPtr AudioSynth::MusicLoop(int _bars, float _tempo, std::uint32_t _seed)
+AudioClipPtr SoundRecipes::MusicLoop(int _bars, float _tempo, std::uint32_t _seed)
 {
     constexpr int kMusicRate = 22050;
     const int bars = std::clamp(_bars, 1, 64);
@@ -280,4 +282,4 @@ AudioClipPtr AudioSynth::MusicLoop(int _bars, float _tempo, std::uint32_t _seed)
     return Make("music loop", std::move(stereo), 2, kMusicRate);
 }
 
-} // namespace engine
+} // namespace jetwash
