@@ -5,10 +5,10 @@
 
 #include "Harness.h"
 
+#include "engine/core/MeshData.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/MeshData.h"
 
 #include <gtest/gtest.h>
 
