@@ -45,7 +45,7 @@ protected:
     }
 
     testing_support::Harness harness;
-    engine::PhysicsWorld physics{harness.world()};
+    engine::PhysicsWorld& physics = harness.services().physics;
 };
 
 // A 2 x 2 quad in the XY plane around the origin, texture coordinates (0, 0) bottom-left to

@@ -5,7 +5,6 @@
 #include "sandbox/SandboxCleaner.h"
 #include "sandbox/SandboxTextures.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        harness.world().AddSystem(audio);
         GameObject& crate = scene().CreateObject("DirtyCrate");
         auto material = std::make_shared<Material>(Shader::Get(ShaderKind::Cleanable));
         crate.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Box(Vector3(1.0f)), "Crate"),
@@ -37,11 +35,6 @@ protected:
         cleaner->mask = jetwash::sandbox::MakeDirtMask(64);
         hud = &jetwash::sandbox::BuildSandboxHud(scene(), *cleaner);
         Frame();
-    }
-    void TearDown() override
-    {
-        harness.world().RemoveSystem(audio);
-        UiFixture::TearDown();
     }
 
     // The centre of a named object on screen.
@@ -53,7 +46,6 @@ protected:
     }
     Material& crateMaterial() { return cleaner->GetComponent<MeshRenderer>()->material(); }
 
-    AudioEngine audio{true};
     SandboxCleaner* cleaner = nullptr;
     SandboxHud* hud = nullptr;
 };
