@@ -11,8 +11,6 @@
 
 #include "UiFixture.h"
 
-#include <cmath>
-
 namespace ui_test
 {
 namespace
@@ -50,13 +48,23 @@ protected:
     SandboxHud* hud = nullptr;
 };
 
-TEST_F(SandboxHudTest, TheBarAndTheCounterShowTheCleanedShare)
+// One sweep brushes 3 faces of 8 rows at 10 frames a row, then holds the crate clean for 3 s.
+TEST_F(SandboxHudTest, TheBarAndTheCounterFollowTheWash)
 {
-    Frame(60);
-    ASSERT_GT(cleaner->progress(), 0.0f);
-    EXPECT_EQ(hud->progressFill->fillAmount(), cleaner->progress());
-    EXPECT_EQ(hud->percentText->text(),
-              std::to_string(static_cast<int>(std::lround(cleaner->progress() * 100.0f))) + "%");
+    EXPECT_EQ(hud->progressFill->fillAmount(), 0.0f);
+    EXPECT_EQ(hud->percentText->text(), "0%");
+    EXPECT_EQ(hud->detailText->text(), "Washing the crate\u2026");
+
+    Frame(60); // a quarter of the sweep
+    EXPECT_GT(hud->progressFill->fillAmount(), 0.0f);
+    EXPECT_LT(hud->progressFill->fillAmount(), 1.0f);
+    EXPECT_NE(hud->percentText->text(), "0%");
+    EXPECT_NE(hud->percentText->text(), "100%");
+
+    Frame(200); // the sweep is over, the hold is not
+    EXPECT_EQ(hud->progressFill->fillAmount(), 1.0f);
+    EXPECT_EQ(hud->percentText->text(), "100%");
+    EXPECT_EQ(hud->detailText->text(), "Washed clean 1 time");
 }
 
 TEST_F(SandboxHudTest, TheActionButtonsStartTheHighlightAndTheSheenWithAClick)
