@@ -4,27 +4,20 @@
 #include "Screenshot.h"
 #include "sandbox/SandboxScene.h"
 
-#include "engine/animation/AnimationWorld.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/boot/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/PlatformInput.h"
-#include "engine/particles/ParticleWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
-#include "engine/ui/EventSystem.h"
 #include "game/content/GameContent.h"
 #include "game/gameplay/CleanableShader.h"
 
-#include <initializer_list>
 #include <iostream>
 #include <memory>
-#include <vector>
 
 namespace jetwash
 {
@@ -65,51 +58,6 @@ bool OpenDisplay(const Options& _options, Display& _display)
     engine::PlatformInput::InstallPlatformHooks();
     return true;
 }
-
-// The engine's services. They are made before the world, so that the scenes' colliders,
-// particle systems, animators and sounds join them, and outlive it.
-struct Services
-{
-    explicit Services(std::unique_ptr<engine::RenderBackend> _backend, bool _headless)
-        : renderer(std::move(_backend)), audio(_headless)
-    {
-    }
-
-    engine::Renderer renderer;
-    engine::InputSystem input;
-    engine::ui::EventSystem uiEvents;
-    engine::AudioEngine audio; // silent when headless; without a sound device, silent too
-    engine::PhysicsWorld physics;
-    engine::ParticleWorld particles;
-    engine::AnimationWorld animation;
-};
-
-// Adds the systems in the order the frame runs them and removes them in reverse.
-class SystemsInWorld
-{
-public:
-    SystemsInWorld(engine::World& _world, std::initializer_list<engine::FrameSystem*> _systems)
-        : world(_world), systems(_systems)
-    {
-        for (engine::FrameSystem* system : systems)
-        {
-            world.AddSystem(*system);
-        }
-    }
-    ~SystemsInWorld()
-    {
-        for (auto it = systems.rbegin(); it != systems.rend(); ++it)
-        {
-            world.RemoveSystem(**it);
-        }
-    }
-    SystemsInWorld(const SystemsInWorld&) = delete;
-    SystemsInWorld& operator=(const SystemsInWorld&) = delete;
-
-private:
-    engine::World& world;
-    std::vector<engine::FrameSystem*> systems;
-};
 
 // Runs frames until the app is asked to quit or the frame limit is reached.
 void RunFrames(const Options& _options, engine::World& _world, engine::ManualClock& _manualClock,
@@ -196,7 +144,9 @@ int RunGame(const Options& _options)
         return 1;
     }
     const int inputListener = PlatformEvents::AddListener(PlatformInput::HandleEvent);
-    Services services(std::move(display.backend), _options.headless);
+    // The services outlive the world, so that the scenes' colliders, particle systems, animators
+    // and sounds join them; silent when headless, and without a sound device silent too.
+    EngineServices services({.renderBackend = std::move(display.backend), .soundDevice = !_options.headless});
 
     // 3. Headless runs on a manual clock: a fixed 60 frames per game second, as fast as it can.
     ManualClock manualClock;
@@ -206,10 +156,7 @@ int RunGame(const Options& _options)
     int exitCode = 0;
     {
         World world(clock);
-        // Input first, so the UI sees this frame's touches; audio last, after the listener moved.
-        const SystemsInWorld systems(world, {&services.input, &services.uiEvents, &services.physics,
-                                             &services.particles, &services.animation, &services.renderer,
-                                             &services.audio});
+        const ServicesInWorld systems(world, services);
         if (_options.sandbox)
         {
             RegisterSandboxScene(world.scenes(), {_options.sandboxSprayFrames});

@@ -8,20 +8,7 @@
 namespace engine
 {
 
-namespace
-{
-// Live animation worlds, oldest first; the newest is current.
-std::vector<AnimationWorld*>& LiveWorlds()
-{
-    static std::vector<AnimationWorld*> worlds;
-    return worlds;
-}
-} // namespace
-
-AnimationWorld::AnimationWorld()
-{
-    LiveWorlds().push_back(this);
-}
+AnimationWorld::AnimationWorld() = default;
 
 AnimationWorld::~AnimationWorld()
 {
@@ -29,12 +16,11 @@ AnimationWorld::~AnimationWorld()
     {
         a->world = nullptr;
     }
-    std::erase(LiveWorlds(), this);
 }
 
 AnimationWorld* AnimationWorld::Current()
 {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    return CurrentInstance<AnimationWorld>::Current();
 }
 
 void AnimationWorld::Register(Animator& _animator)

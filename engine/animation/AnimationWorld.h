@@ -5,6 +5,8 @@
 // join the newest live animation world when they are enabled and leave it when disabled or
 // destroyed. The runner owns one and adds it to the world. Main thread only.
 
+#include "engine/base/CurrentInstance.h"
+#include "engine/core/Handle.h"
 #include "engine/scene/World.h"
 
 #include <vector>
@@ -33,6 +35,7 @@ public:
 private:
     std::vector<Animator*> animators;
     std::vector<Handle<Animator>> running; // this frame's animators, reused
+    CurrentInstance<AnimationWorld> registration{*this};
 };
 
 } // namespace engine

@@ -9,16 +9,6 @@
 namespace engine
 {
 
-namespace
-{
-// Every engine alive, oldest first; the newest is current. Engines may end in any order.
-std::vector<AudioEngine*>& Alive()
-{
-    static std::vector<AudioEngine*> alive;
-    return alive;
-}
-} // namespace
-
 AudioEngine::AudioEngine(bool _headless)
 {
     if (!_headless)
@@ -34,20 +24,17 @@ AudioEngine::AudioEngine(bool _headless)
     {
         device = OpenSilentAudioDevice(*this);
     }
-    Alive().push_back(this);
     RefreshListeners();
 }
 
 AudioEngine::~AudioEngine()
 {
     device.reset(); // stops the audio thread before the mixer goes
-    std::erase(Alive(), this);
 }
 
 AudioEngine* AudioEngine::Current()
 {
-    const auto& alive = Alive();
-    return alive.empty() ? nullptr : alive.back();
+    return CurrentInstance<AudioEngine>::Current();
 }
 
 VoiceId AudioEngine::Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused)

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/base/CurrentInstance.h"
 #include "engine/scene/World.h"
 
 #include <array>
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<AudioDevice> device;
     bool paused = false;
     bool warnedFull = false;
+    CurrentInstance<AudioEngine> registration{*this};
 };
 
 } // namespace engine

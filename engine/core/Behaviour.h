@@ -28,6 +28,7 @@ public:
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;
+    // The owner's GetComponent: linear in its components, not cached (see GameObject).
     template <class T> T* GetComponent() const;
 
     bool enabled() const { return enabledFlag; }

@@ -61,10 +61,18 @@ public:
     bool IsDestroying() const { return destroying; }
 
     template <class T, class... Args> T& AddComponent(Args&&... _args);
+    // Component lookups are not cached: each call tries a dynamic_cast on the components in
+    // the order they were added, so it is linear in this object's components (a few, as a
+    // rule) and allocates nothing. A per-frame path that needs the same component every
+    // frame should look it up once (Awake or Start) and keep it in a Handle.
     template <class T> T* GetComponent() const;
+    // Linear in the components; allocates the result.
     template <class T> std::vector<T*> GetComponents() const;
+    // Depth first over the subtree, this object first; each visited object checks its own
+    // activeInHierarchy (a walk up its parents), and a hit allocates a small vector.
     template <class T> T* GetComponentInChildren(bool _includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool _includeInactive = false) const;
+    // GetComponent on this object, then on each parent up to the root.
     template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return componentList; }

@@ -2,6 +2,19 @@
 
 // Non-owning references to scene objects and components. A Handle reads as empty once its
 // target has been destroyed, so a stale reference can be tested instead of dangling.
+//
+// When it reads empty: once the target's destructor has run. Destroy() only marks an object
+// (IsDestroying()); the object and its components are deleted with the frame's deferred
+// destruction, so until then a Handle still reads the target.
+//
+// Costs (main thread only: the flag is a plain bool):
+//   get(), ->, *, bool, ==  two loads and a compare through the shared flag: no atomic, no
+//                           allocation, safe in per-frame paths;
+//   copy, or make from T*   one atomic increment of the flag's count (and a decrement when
+//                           the copy ends); moving costs nothing of the kind;
+//   Handle<Base> from Handle<Derived>  a get() and a fresh copy;
+//   every Trackable         one small heap allocation (the flag) when it is made.
+// Hold a Handle across frames; read it with get() once per use rather than copying it.
 
 #include <memory>
 

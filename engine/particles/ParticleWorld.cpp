@@ -9,20 +9,7 @@
 namespace engine
 {
 
-namespace
-{
-// Live particle worlds, oldest first; the newest is current.
-std::vector<ParticleWorld*>& LiveWorlds()
-{
-    static std::vector<ParticleWorld*> worlds;
-    return worlds;
-}
-} // namespace
-
-ParticleWorld::ParticleWorld()
-{
-    LiveWorlds().push_back(this);
-}
+ParticleWorld::ParticleWorld() = default;
 
 ParticleWorld::~ParticleWorld()
 {
@@ -30,12 +17,11 @@ ParticleWorld::~ParticleWorld()
     {
         s->world = nullptr;
     }
-    std::erase(LiveWorlds(), this);
 }
 
 ParticleWorld* ParticleWorld::Current()
 {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    return CurrentInstance<ParticleWorld>::Current();
 }
 
 void ParticleWorld::Register(ParticleSystem& _system)

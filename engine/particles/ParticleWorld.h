@@ -8,6 +8,7 @@
 // particle world when they are enabled and leave it when disabled or destroyed. The runner owns
 // one and adds it to the world. Main thread only.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/World.h"
 
@@ -44,6 +45,7 @@ private:
     // Reused from frame to frame, so a frame allocates nothing.
     std::vector<Handle<ParticleSystem>> running;
     std::vector<Handle<Behaviour>> receivers;
+    CurrentInstance<ParticleWorld> registration{*this};
 };
 
 } // namespace engine

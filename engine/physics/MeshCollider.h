@@ -6,8 +6,8 @@
 // triangle count). A mesh with no usable triangle, an index out of range or a position that is
 // not finite is refused with a log line and the collider stays out of the world.
 
+#include "engine/core/MeshData.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshData.h"
 
 #include <memory>
 #include <utility>

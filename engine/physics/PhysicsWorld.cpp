@@ -21,8 +21,6 @@ namespace engine
 namespace
 {
 
-PhysicsWorld* currentPhysics = nullptr;
-
 constexpr float kMinExtent = 1e-4f;
 
 Vector3 Abs(const Vector3& _v)
@@ -78,11 +76,10 @@ float DampingFromDrag(float _drag)
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<State>()), previous(currentPhysics)
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<State>())
 {
     impl->appliedGravity = Physics::gravity();
     impl->world.setGravity(ToBt(impl->appliedGravity));
-    currentPhysics = this;
 }
 
 PhysicsWorld::PhysicsWorld(World& _world) : PhysicsWorld()
@@ -101,15 +98,11 @@ PhysicsWorld::~PhysicsWorld()
     {
         Detach(*impl->tracked.back().collider);
     }
-    if (currentPhysics == this)
-    {
-        currentPhysics = previous;
-    }
 }
 
 PhysicsWorld* PhysicsWorld::Current()
 {
-    return currentPhysics;
+    return CurrentInstance<PhysicsWorld>::Current();
 }
 
 int PhysicsWorld::colliderCount() const

@@ -3,12 +3,13 @@
 // The physics service: a Bullet world holding every enabled collider, stepped once per fixed
 // step. Each step places colliders whose transform changed, steps the rigid bodies and writes
 // the dynamic ones back to their transforms. Queries (Physics::Raycast and friends) read the
-// current world, the newest alive, and place colliders that moved since the last query first
-// (one compare while no transform changed anywhere, else a counter compare per collider; once
-// for a whole PhysicsQueryBatch), so they see the transforms of the moment. Colliders join the world that is
-// current when they are enabled. Construct it before the scenes load; one made with a World joins that
-// World's frame and must be destroyed before it. Main thread only.
+// current world, the newest alive (whatever order worlds end in), and place colliders that moved since the
+// last query first (one compare while no transform changed anywhere, else a counter compare per collider;
+// once for a whole PhysicsQueryBatch), so they see the transforms of the moment. Colliders join the world
+// that is current when they are enabled. Construct it before the scenes load; one made with a World joins
+// that World's frame and must be destroyed before it. Main thread only.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
@@ -69,7 +70,7 @@ private:
     // Transform::anyChangeCount() at the last full pass of SyncTransforms.
     std::uint64_t syncedChanges = ~std::uint64_t{0};
     World* joinedWorld = nullptr;
-    PhysicsWorld* previous = nullptr;
+    CurrentInstance<PhysicsWorld> registration{*this};
 };
 
 } // namespace engine

@@ -5,7 +5,7 @@
 // the GPU copy and the bounds follow. Share meshes with std::shared_ptr<Mesh>.
 
 #include "engine/core/Math.h"
-#include "engine/render/MeshData.h"
+#include "engine/core/MeshData.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 // An object made of several primitives that one mask paints over needs this. Cost: linear in
 // the vertices, plus a sort and a few packing passes over the parts.
 
-#include "engine/render/MeshData.h"
+#include "engine/core/MeshData.h"
 
 #include <vector>
 

@@ -5,16 +5,6 @@
 namespace engine
 {
 
-namespace
-{
-// Registration order is kept so that equal sort orders draw in a stable order.
-std::vector<OverlayList*>& Registry()
-{
-    static std::vector<OverlayList*> lists;
-    return lists;
-}
-} // namespace
-
 void OverlayList::Clear()
 {
     for (size_t i = 0; i < usedBatches; ++i)
@@ -81,22 +71,19 @@ void OverlayList::AddRect(const Vector4& _rect, const Color& _color, const std::
 
 void RegisterOverlay(OverlayList& _list)
 {
-    auto& lists = Registry();
-    if (std::find(lists.begin(), lists.end(), &_list) == lists.end())
-    {
-        lists.push_back(&_list);
-    }
+    _list.registration.Join(_list);
 }
 
 void UnregisterOverlay(OverlayList& _list)
 {
-    auto& lists = Registry();
-    lists.erase(std::remove(lists.begin(), lists.end(), &_list), lists.end());
+    _list.registration.Leave();
 }
 
 std::vector<const OverlayList*> RegisteredOverlays()
 {
-    std::vector<const OverlayList*> ordered(Registry().begin(), Registry().end());
+    // Registration order is kept so that equal sort orders draw in a stable order.
+    const auto registered = CurrentInstance<OverlayList>::Live();
+    std::vector<const OverlayList*> ordered(registered.begin(), registered.end());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const OverlayList* _a, const OverlayList* _b)
                      { return _a->sortOrder < _b->sortOrder; });

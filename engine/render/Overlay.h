@@ -4,8 +4,9 @@
 // registered list over the 3D scene, in ascending sortOrder (registration order among equals),
 // batch by batch in the order they were added. Positions are in drawable pixels with the
 // origin at the bottom-left corner of the screen (see Screen). Lists are owned by their
-// filler; registration does not take ownership, so unregister before destroying a list.
+// filler; registration does not take ownership, and a list leaves the registry when it ends.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -57,11 +58,16 @@ public:
 private:
     OverlayBatch& BatchFor(const std::shared_ptr<Texture>& _texture, const Vector4& _clip);
 
+    friend void RegisterOverlay(OverlayList& _list);
+    friend void UnregisterOverlay(OverlayList& _list);
+
     std::vector<OverlayBatch> batchList; // the first usedBatches are this frame's
     size_t usedBatches = 0;
+    CurrentInstance<OverlayList> registration; // joined while registered; a copy is not
 };
 
 // The renderer draws every registered list each frame. Registering twice is ignored.
+// Cost: registering is constant, unregistering linear in the registered lists.
 void RegisterOverlay(OverlayList& _list);
 void UnregisterOverlay(OverlayList& _list);
 // Registered lists in drawing order.

@@ -5,7 +5,7 @@
 // pixel of its own for every spot of the surface. Triangles face outwards:
 // cross(b - a, c - a) points away from the solid. Cost: linear in the vertices made.
 
-#include "engine/render/MeshData.h"
+#include "engine/core/MeshData.h"
 
 namespace engine
 {

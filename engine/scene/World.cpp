@@ -5,29 +5,19 @@
 namespace engine
 {
 
-namespace
+World::World(const Clock& _clock) : timer(_clock), sceneManager(behaviours)
 {
-World* currentWorld = nullptr;
-}
-
-World::World(const Clock& _clock) : timer(_clock), sceneManager(behaviours), previous(currentWorld)
-{
-    currentWorld = this;
 }
 
 World::~World()
 {
     sceneManager.UnloadAll();
     behaviours.FlushDestroyed();
-    if (currentWorld == this)
-    {
-        currentWorld = previous;
-    }
 }
 
 World* World::Current()
 {
-    return currentWorld;
+    return CurrentInstance<World>::Current();
 }
 
 void World::AddSystem(FrameSystem& _system)

@@ -13,8 +13,10 @@
 //   9  LateUpdate
 //  10  the systems' Render
 //  11  deferred destruction, end-of-frame waits, the systems' EndOfFrame
-// One world is current at a time (the newest alive); Time and Instantiate read it.
+// One world is current at a time (the newest alive, whichever order worlds end in); Time and
+// Instantiate read it.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -70,7 +72,7 @@ private:
     Lifecycle behaviours;
     SceneManager sceneManager;
     std::vector<FrameSystem*> systems;
-    World* previous;
+    CurrentInstance<World> registration{*this};
     bool paused = false;
     bool quitDelivered = false;
 };

@@ -9,70 +9,70 @@ namespace engine
 
 namespace
 {
-FrameTimer* currentTimer = nullptr;
 // Fixed steps one frame may run: keeps a long stall from turning into a spiral.
 constexpr int kMaxFixedStepsPerFrame = 20;
+
+// What Time reads without a current timer: every value at its default.
+const TimeState& CurrentState()
+{
+    static const TimeState defaults;
+    const FrameTimer* timer = CurrentInstance<FrameTimer>::Current();
+    return timer ? timer->state() : defaults;
+}
 } // namespace
 
 const TimeState* Time::Current()
 {
-    return currentTimer ? &currentTimer->state() : nullptr;
+    const FrameTimer* timer = CurrentInstance<FrameTimer>::Current();
+    return timer ? &timer->state() : nullptr;
 }
 
 float Time::deltaTime()
 {
-    return currentTimer ? currentTimer->state().deltaTime : 0.0f;
+    return CurrentState().deltaTime;
 }
 float Time::unscaledDeltaTime()
 {
-    return currentTimer ? currentTimer->state().unscaledDeltaTime : 0.0f;
+    return CurrentState().unscaledDeltaTime;
 }
 float Time::fixedDeltaTime()
 {
-    return currentTimer ? currentTimer->state().fixedDeltaTime : 0.02f;
+    return CurrentState().fixedDeltaTime;
 }
 double Time::time()
 {
-    return currentTimer ? currentTimer->state().time : 0.0;
+    return CurrentState().time;
 }
 double Time::unscaledTime()
 {
-    return currentTimer ? currentTimer->state().unscaledTime : 0.0;
+    return CurrentState().unscaledTime;
 }
 double Time::realtimeSinceStartup()
 {
-    return currentTimer ? currentTimer->state().realtimeSinceStartup : 0.0;
+    return CurrentState().realtimeSinceStartup;
 }
 float Time::timeScale()
 {
-    return currentTimer ? currentTimer->state().timeScale : 1.0f;
+    return CurrentState().timeScale;
 }
 int Time::frameCount()
 {
-    return currentTimer ? currentTimer->state().frameCount : 0;
+    return CurrentState().frameCount;
 }
 
 void Time::SetTimeScale(float _scale)
 {
-    if (currentTimer)
+    if (FrameTimer* timer = CurrentInstance<FrameTimer>::Current())
     {
-        currentTimer->state().timeScale = std::max(0.0f, _scale);
+        timer->state().timeScale = std::max(0.0f, _scale);
     }
 }
 
-FrameTimer::FrameTimer(const Clock& _clock)
-    : clock(_clock), startTime(_clock.Now()), lastTime(startTime), previous(currentTimer)
+FrameTimer::FrameTimer(const Clock& _clock) : clock(_clock), startTime(_clock.Now()), lastTime(startTime)
 {
-    currentTimer = this;
 }
 
-FrameTimer::~FrameTimer()
-{
-    if (currentTimer == this)
-    {
-        currentTimer = previous;
-    }
-}
+FrameTimer::~FrameTimer() = default;
 
 int FrameTimer::BeginFrame()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Frame time, as the game reads it. One FrameTimer drives the values; Time reads the one that
-// is current (the running world's). Without a running world every value is its default.
+// is current (the newest alive: the running world's). Without one every value is its default.
+
+#include "engine/base/CurrentInstance.h"
 
 namespace engine
 {
@@ -65,7 +67,7 @@ private:
     double lastTime;
     double fixedAccumulator = 0.0;
     float frameDelta = 0.0f;
-    FrameTimer* previous;
+    CurrentInstance<FrameTimer> registration{*this};
 };
 
 } // namespace engine

@@ -15,18 +15,6 @@ namespace engine::ui
 
 namespace
 {
-// The live root canvases, kept by the canvases themselves (main thread only).
-std::vector<Canvas*>& Registry()
-{
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
-std::uint64_t NextSequence()
-{
-    static std::uint64_t next = 0;
-    return ++next;
-}
 } // namespace
 
 float Canvas::scaleFactor() const
@@ -161,25 +149,21 @@ void Canvas::Rebuild()
 
 void Canvas::Register()
 {
-    if (registered)
+    if (registration.joined())
     {
         return;
     }
-    registered = true;
-    sequence = NextSequence();
-    Registry().push_back(this);
+    registration.Join(*this);
     RegisterOverlay(list);
 }
 
 void Canvas::Unregister()
 {
-    if (!registered)
+    if (!registration.joined())
     {
         return;
     }
-    registered = false;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    registration.Leave();
     UnregisterOverlay(list);
     list.Clear();
 }
@@ -213,7 +197,8 @@ void Canvas::LateUpdate()
 std::vector<Canvas*> Canvas::ActiveRootCanvases()
 {
     std::vector<Canvas*> result;
-    for (Canvas* c : Registry())
+    // Registration order, which the stable sort keeps among equal sorting orders.
+    for (Canvas* c : CurrentInstance<Canvas>::Live())
     {
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->cameraShowsIt())
         {
@@ -221,14 +206,7 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases()
         }
     }
     std::stable_sort(result.begin(), result.end(),
-                     [](const Canvas* _a, const Canvas* _b)
-                     {
-                         if (_a->sortingOrder != _b->sortingOrder)
-                         {
-                             return _a->sortingOrder < _b->sortingOrder;
-                         }
-                         return _a->sequence < _b->sequence;
-                     });
+                     [](const Canvas* _a, const Canvas* _b) { return _a->sortingOrder < _b->sortingOrder; });
     return result;
 }
 

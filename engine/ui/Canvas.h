@@ -9,11 +9,11 @@
 // Needs a RectTransform on its object (the builder adds both). Disabling the component
 // (SetEnabled(false)) hides the canvas without deactivating its objects.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiRect.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace engine::ui
@@ -72,8 +72,7 @@ private:
     void Unregister();
 
     OverlayList list;
-    std::uint64_t sequence = 0; // registration order, for stable ordering among equals
-    bool registered = false;
+    CurrentInstance<Canvas> registration; // joined while enabled, in enabling order
     bool warnedNoRect = false;
 };
 

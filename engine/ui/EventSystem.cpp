@@ -14,12 +14,6 @@ namespace engine::ui
 
 namespace
 {
-std::vector<EventSystem*>& Live()
-{
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-
 template <class I> bool HasHandler(const GameObject& _object)
 {
     for (const auto& c : _object.components())
@@ -71,20 +65,12 @@ template <class I, class Fn> void Execute(GameObject* _object, Fn&& _call)
 }
 } // namespace
 
-EventSystem::EventSystem()
-{
-    Live().push_back(this);
-}
-
-EventSystem::~EventSystem()
-{
-    auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
 
 EventSystem* EventSystem::Current()
 {
-    return Live().empty() ? nullptr : Live().back();
+    return CurrentInstance<EventSystem>::Current();
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 _screenPoint)

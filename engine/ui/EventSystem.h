@@ -20,6 +20,7 @@
 // test); the newest alive one is Current(). Main thread only. Cost per frame: one raycast per
 // live touch, each linear in the widgets of the active canvases.
 
+#include "engine/base/CurrentInstance.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventInterfaces.h"
 
@@ -72,6 +73,7 @@ private:
     void Prepare(PointerState& _state) const;
 
     std::map<int, PointerState> pointers;
+    CurrentInstance<EventSystem> registration{*this};
 };
 
 } // namespace engine::ui

@@ -83,7 +83,6 @@ class AnimatorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness.world().AddSystem(animation);
         harness.RegisterScene(1, "Level",
                               [this](Scene& _scene)
                               {
@@ -99,7 +98,6 @@ protected:
 
     Vector3 CameraPosition() const { return animator->transform().localPosition(); }
 
-    AnimationWorld animation; // outlives the harness's world, which is destroyed first
     testing_support::Harness harness;
     Animator* animator = nullptr;
     EventLog* events = nullptr;
@@ -184,9 +182,7 @@ TEST_F(AnimatorFixture, InactiveObjectIsNotAdvancedAndKeepsItsState)
 
 TEST(Animator, EndTransitionsLoopsAndEventsAtTimeZero)
 {
-    AnimationWorld animation;
     testing_support::Harness harness;
-    harness.world().AddSystem(animation);
 
     auto flash = std::make_shared<AnimationClip>("Flash");
     flash->AddEvent(0.0f, "FlashBegin");
@@ -239,9 +235,7 @@ TEST(Animator, EndTransitionsLoopsAndEventsAtTimeZero)
 
 TEST(Animator, WarnsAboutUnknownTriggersAndUnheardEvents)
 {
-    AnimationWorld animation;
     testing_support::Harness harness;
-    harness.world().AddSystem(animation);
     auto clip = std::make_shared<AnimationClip>("Wave");
     clip->AddEvent(0.1f, "OnWave");
     clip->Target("Missing/Arm").position.AddKey(0.0f, {1, 1, 1});

@@ -4,14 +4,9 @@
 #include "TitleScreen.h"
 #include "GameScenes.h"
 
-#include "engine/animation/AnimationWorld.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/particles/ParticleWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
@@ -21,8 +16,6 @@
 #include "Harness.h"
 
 #include <gtest/gtest.h>
-
-#include <initializer_list>
 
 using namespace engine;
 using namespace jetwash;
@@ -37,11 +30,6 @@ protected:
     {
         Input::Reset();
         Screen::SetSize(1920, 1080);
-        for (FrameSystem* system :
-             std::initializer_list<FrameSystem*>{&input, &events, &physics, &particles, &animation})
-        {
-            harness.world().AddSystem(*system);
-        }
         content = LoadGameContent(DefaultContentDirectory());
         ASSERT_TRUE(content.content) << content.error;
         RegisterGameScenes(harness.world().scenes(), *content.content);
@@ -77,11 +65,6 @@ protected:
 
     testing_support::TempDir data;
     testing_support::Harness harness;
-    InputSystem input;
-    ui::EventSystem events;
-    PhysicsWorld physics;
-    ParticleWorld particles;
-    AnimationWorld animation;
     LoadedContent content;
 };
 

@@ -27,13 +27,12 @@ AudioClipPtr Tone(const char* _name, float _seconds, float _level = 0.5f)
     return AudioClip::Create(_name, std::move(s), 1, rate);
 }
 
-// A world on a manual clock with the silent audio engine, one listener and one source.
+// The headless engine (its audio silent) on a manual clock, one listener and one source.
 class AudioSourceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        harness.world().AddSystem(audio);
         harness.RegisterScene(0, "audio",
                               [this](engine::Scene& _scene)
                               {
@@ -44,8 +43,6 @@ protected:
                                   source->SetPlayOnAwake(playOnAwake);
                               });
     }
-    void TearDown() override { harness.world().RemoveSystem(audio); }
-
     void Load()
     {
         harness.LoadScene(0);
@@ -56,7 +53,7 @@ protected:
     AudioClipPtr click = Tone("click", 0.1f, 0.25f);
     bool playOnAwake = false;
     testing_support::Harness harness;
-    AudioEngine audio{true};
+    AudioEngine& audio = harness.services().audio;
     AudioListener* listener = nullptr;
     AudioSource* source = nullptr;
 };
@@ -266,8 +263,9 @@ TEST_F(AudioSourceTest, DestroyingTheSourceStopsItsSoundAndFreesTheClip)
 TEST(AudioEngineTest, WithoutAnEngineNothingPlays)
 {
     ASSERT_EQ(AudioEngine::Current(), nullptr);
-    testing_support::Harness harness;
-    AudioSource& source = harness.activeScene().CreateObject("s").AddComponent<AudioSource>();
+    engine::ManualClock clock;
+    engine::World world(clock); // no services
+    AudioSource& source = world.scenes().activeScene().CreateObject("s").AddComponent<AudioSource>();
     source.SetClip(Tone("t", 0.5f));
     source.Play();
     EXPECT_FALSE(source.isPlaying());

@@ -50,12 +50,11 @@ private:
 TEST(SdlDeviceTest, PlaysThroughSdlsDummyDriver)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    testing_support::Harness harness;
-    AudioEngine audio(false);
+    testing_support::Harness harness({.soundDevice = true});
+    AudioEngine& audio = harness.services().audio;
     ASSERT_EQ(audio.backend(), AudioBackend::Sdl);
     EXPECT_GT(audio.sampleRate(), 0);
     EXPECT_GE(audio.channels(), 1);
-    harness.world().AddSystem(audio);
 
     harness.activeScene().CreateObject("ears").AddComponent<engine::AudioListener>();
     auto& source = harness.activeScene().CreateObject("speaker").AddComponent<engine::AudioSource>();
@@ -73,7 +72,6 @@ TEST(SdlDeviceTest, PlaysThroughSdlsDummyDriver)
     }
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(heard);
-    harness.world().RemoveSystem(audio);
 }
 
 TEST(SdlDeviceTest, FallsBackToSilentWhenNoDeviceOpens)

@@ -4,7 +4,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/VirtualInput.h"
@@ -60,7 +59,6 @@ public:
     void Settle() { harness.StepSeconds(0.5); }
 
     testing_support::Harness harness;
-    engine::PhysicsWorld physics{harness.world()};
     HeldStick* stick = nullptr;
     FirstPersonController* controller = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFactory.h"
 #include "game/input/DynamicJoystick.h"
 #include "game/input/FixedJoystick.h"
@@ -31,15 +29,11 @@ public:
     {
         engine::Input::Reset();
         engine::Screen::SetSize(3840, 2160);
-        harness.world().AddSystem(input);
-        harness.world().AddSystem(events);
         harness.RegisterScene(0, "Hud", [](engine::Scene&) {});
         harness.LoadScene(0);
     }
     void TearDown() override
     {
-        harness.world().RemoveSystem(events);
-        harness.world().RemoveSystem(input);
         engine::Screen::ResetToDefault();
         engine::Input::Reset();
     }
@@ -76,8 +70,6 @@ public:
     }
 
     testing_support::Harness harness;
-    engine::InputSystem input;
-    engine::ui::EventSystem events;
 };
 
 void ExpectNear(Vector2 _actual, Vector2 _expected)

@@ -1,9 +1,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFactory.h"
 #include "game/input/TouchPad.h"
 #include "game/input/VirtualInput.h"
@@ -28,8 +26,6 @@ public:
         VirtualInput::Clear();
         engine::Input::Reset();
         engine::Screen::SetSize(1920, 1080);
-        harness.world().AddSystem(input);
-        harness.world().AddSystem(events);
         harness.RegisterScene(0, "Hud",
                               [this](engine::Scene& _scene)
                               {
@@ -49,8 +45,6 @@ public:
     }
     void TearDown() override
     {
-        harness.world().RemoveSystem(events);
-        harness.world().RemoveSystem(input);
         engine::Screen::ResetToDefault();
         engine::Input::Reset();
         VirtualInput::Clear();
@@ -66,8 +60,6 @@ public:
     static float Swipe() { return VirtualInput::GetAxis("SwipeMagnitude"); }
 
     testing_support::Harness harness;
-    engine::InputSystem input;
-    engine::ui::EventSystem events;
     TouchPad* pad = nullptr;
 };
 

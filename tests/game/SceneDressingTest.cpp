@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/EnvTesting.h"
@@ -23,13 +22,11 @@ public:
     {
         engine::Input::Reset();
         engine::RenderSettings::Reset();
-        harness.world().AddSystem(input);
         harness.RegisterScene(0, "Lighting", [](engine::Scene&) {});
         harness.LoadScene(0);
     }
     void TearDown() override
     {
-        harness.world().RemoveSystem(input);
         engine::RenderSettings::Reset();
         engine::Input::Reset();
     }
@@ -49,7 +46,6 @@ public:
     }
 
     testing_support::Harness harness;
-    engine::InputSystem input;
 };
 
 TEST_F(SceneDressingTest, TheKeysSwitchBetweenTheDayAndNightSets)

@@ -349,9 +349,7 @@ public:
 
 TEST_F(InputTest, InputSystemDrivesTheWorldFrame)
 {
-    testing_support::Harness harness;
-    engine::InputSystem system;
-    harness.world().AddSystem(system);
+    testing_support::Harness harness; // its InputSystem is in the frame
     KeyCounter* counter = nullptr;
     harness.RegisterScene(0, "keys",
                           [&counter](engine::Scene& _scene)
@@ -363,7 +361,6 @@ TEST_F(InputTest, InputSystemDrivesTheWorldFrame)
     Input::FeedKey(KeyCode::D, true);
     harness.Step(3);
     EXPECT_EQ(counter->downs, 2);
-    harness.world().RemoveSystem(system);
 }
 
 } // namespace

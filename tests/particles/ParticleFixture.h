@@ -1,10 +1,9 @@
 #pragma once
 
-// A headless world with the particle and physics systems and one scene that the test fills.
+// The headless engine (the harness boots the particle and physics systems with the rest) and
+// one scene that the test fills.
 
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include "Harness.h"
 
@@ -18,8 +17,6 @@ protected:
     // Builds the scene with _build and loads it.
     void Load(std::function<void(engine::Scene&)> _build)
     {
-        harness.world().AddSystem(physics);
-        harness.world().AddSystem(particles);
         harness.RegisterScene(1, "Level", std::move(_build));
         harness.LoadScene(1);
     }
@@ -36,8 +33,5 @@ protected:
         return system;
     }
 
-    // Systems are destroyed after the harness's world, which tears the scene down first.
-    engine::ParticleWorld particles;
-    engine::PhysicsWorld physics;
     testing_support::Harness harness;
 };

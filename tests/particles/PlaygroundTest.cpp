@@ -6,13 +6,9 @@
 #include "sandbox/SandboxPlaygroundWater.h"
 #include "sandbox/SandboxScene.h"
 
-#include "engine/animation/AnimationWorld.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleWorld.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 
 #include "Harness.h"
@@ -31,11 +27,6 @@ protected:
     void Start(int _sprayFrames)
     {
         Input::Reset();
-        for (FrameSystem* system :
-             std::initializer_list<FrameSystem*>{&input, &physics, &particles, &animation})
-        {
-            harness.world().AddSystem(*system);
-        }
         harness.RegisterScene(0, "Sandbox",
                               [_sprayFrames](Scene& _scene)
                               { BuildSandboxScene(_scene, sandbox::PlaygroundOptions{_sprayFrames}); });
@@ -63,10 +54,6 @@ protected:
         return clean;
     }
 
-    AnimationWorld animation;
-    ParticleWorld particles;
-    PhysicsWorld physics;
-    InputSystem input;
     testing_support::Harness harness;
     GameObject* crate = nullptr;
     GameObject* player = nullptr;

@@ -5,10 +5,10 @@
 
 #include "Harness.h"
 
+#include "engine/core/MeshData.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/MeshData.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
     }
 
     testing_support::Harness harness;
-    engine::PhysicsWorld physics{harness.world()};
+    engine::PhysicsWorld& physics = harness.services().physics;
 };
 
 // A 2 x 2 quad in the XY plane around the origin, texture coordinates (0, 0) bottom-left to

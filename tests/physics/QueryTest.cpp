@@ -257,12 +257,9 @@ TEST_F(PhysicsFixture, BadQueriesHitNothing)
 
 TEST(PhysicsWithoutWorld, QueriesReturnFalse)
 {
-    testing_support::Harness harness;
-    harness.RegisterScene(
-        0, "s",
-        [](Scene& _scene)
-        { _scene.CreateObject("box").AddComponent<BoxCollider>(Vector3(0.0f), Vector3(10.0f)); });
-    harness.LoadScene(0);
+    ManualClock clock;
+    World world(clock); // no services
+    world.scenes().activeScene().CreateObject("box").AddComponent<BoxCollider>(Vector3(0.0f), Vector3(10.0f));
     RaycastHit hit;
     PhysicsQueryBatch batch;
     EXPECT_FALSE(Physics::Raycast({0, 0, -20}, {0, 0, 1}, hit));

@@ -38,21 +38,17 @@ void GlFixture::SetUp()
     std::string error;
     auto backend = engine::CreateGlRenderBackend(&error);
     ASSERT_TRUE(backend) << error;
-    renderer = std::make_unique<engine::Renderer>(std::move(backend));
     engine::RenderSettings::Reset();
-    harness = std::make_unique<testing_support::Harness>();
-    harness->world().AddSystem(*renderer);
+    harness = std::make_unique<testing_support::Harness>(
+        engine::EngineOptions{.renderBackend = std::move(backend)});
+    renderer = &harness->services().renderer;
 }
 
 void GlFixture::TearDown()
 {
-    if (harness)
-    {
-        harness->world().RemoveSystem(*renderer);
-    }
-    harness.reset(); // the scene's meshes and textures go while the GL device is still there
+    renderer = nullptr;
+    harness.reset(); // its world's meshes and textures go before its renderer's GL device
     engine::RenderSettings::Reset();
-    renderer.reset();
 }
 
 engine::Image GlFixture::Shoot()

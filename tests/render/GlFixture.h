@@ -39,8 +39,8 @@ protected:
 
     static std::unique_ptr<engine::Window> window;
     static std::string windowError;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<testing_support::Harness> harness;
+    std::unique_ptr<testing_support::Harness> harness; // its renderer draws through GL
+    engine::Renderer* renderer = nullptr;              // the harness's
 };
 
 // Mean colour of the pixels x0 <= x < x1, y0 <= y < y1, with y counted from the bottom row as

@@ -28,13 +28,11 @@ protected:
     {
         RenderSettings::Reset();
         Screen::SetSize(400, 200);
-        harness.world().AddSystem(renderer);
         harness.RegisterScene(0, "Frame", [this](Scene& _scene) { scene = &_scene; });
         harness.LoadScene(0);
     }
     void TearDown() override
     {
-        harness.world().RemoveSystem(renderer);
         RenderSettings::Reset();
         Screen::ResetToDefault();
     }
@@ -58,7 +56,7 @@ protected:
     }
 
     testing_support::Harness harness;
-    Renderer renderer{CreateHeadlessRenderBackend()};
+    Renderer& renderer = harness.services().renderer; // headless
     Scene* scene = nullptr;
 };
 

@@ -8,14 +8,8 @@
 #include "sandbox/SandboxHud.h"
 #include "sandbox/SandboxScene.h"
 
-#include "engine/animation/AnimationWorld.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputSystem.h"
-#include "engine/particles/ParticleWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -32,30 +26,6 @@ class SandboxShotTest : public render_testing::GlFixture
 {
 protected:
     static void SetUpTestSuite() { OpenWindow(480, 270); }
-
-    void SetUp() override
-    {
-        GlFixture::SetUp();
-        if (HasFatalFailure())
-        {
-            return;
-        }
-        for (FrameSystem* system : Systems())
-        {
-            harness->world().AddSystem(*system);
-        }
-    }
-    void TearDown() override
-    {
-        if (harness)
-        {
-            for (FrameSystem* system : Systems())
-            {
-                harness->world().RemoveSystem(*system);
-            }
-        }
-        GlFixture::TearDown();
-    }
 
     // _sprayFrames: the playground's automatic washer sprays the crate this long.
     void LoadSandbox(int _sprayFrames = 0)
@@ -123,17 +93,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<FrameSystem*> Systems()
-    {
-        return {&input, &events, &physics, &particles, &animation, &audio};
-    }
-
-    InputSystem input;
-    ui::EventSystem events;
-    PhysicsWorld physics;
-    ParticleWorld particles;
-    AnimationWorld animation;
-    AudioEngine audio{true};
     GameObject* crate = nullptr;
     jetwash::sandbox::SandboxCleaner* cleaner = nullptr;
 };

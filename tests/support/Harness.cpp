@@ -66,13 +66,16 @@ TempDir::~TempDir()
     std::filesystem::remove_all(root, ec);
 }
 
-Harness::Harness() : gameWorld(std::make_unique<engine::World>(manualClock))
+Harness::Harness(engine::EngineOptions _options)
+    : engineServices(std::move(_options)), gameWorld(std::make_unique<engine::World>(manualClock)),
+      inFrame(std::make_unique<engine::ServicesInWorld>(*gameWorld, engineServices))
 {
     engine::Application::SetPersistentDataPath(data.path().string());
 }
 
 Harness::~Harness()
 {
+    inFrame.reset();
     gameWorld.reset();
     engine::Application::SetPersistentDataPath("");
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-// Boots the engine headless on a manual clock for scenario tests: register scenes, load one,
-// step frames or seconds, read the captured log.
+// Boots the engine as the game does (EngineServices, headless unless told otherwise) on a manual
+// clock for scenario tests: register scenes, load one, step frames or seconds, read the
+// captured log.
 
+#include "engine/boot/EngineServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,15 +52,20 @@ private:
 };
 
 // Each harness points the app's data directory at a fresh temporary one, so no test touches
-// the user's saves.
+// the user's saves. Its services are in the world's frame from the start; a test adds its own
+// systems after them.
 class Harness
 {
 public:
     static constexpr double kFrameStep = 1.0 / 60.0;
 
-    Harness();
+    // Headless by default; a GL backend or the sound device through _options.
+    explicit Harness(engine::EngineOptions _options = {});
     ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
+    engine::EngineServices& services() { return engineServices; }
     engine::World& world() { return *gameWorld; }
     engine::ManualClock& clock() { return manualClock; }
     engine::Scene& activeScene() { return gameWorld->scenes().activeScene(); }
@@ -75,8 +83,10 @@ public:
 private:
     LogCapture capture;
     TempDir data;
+    engine::EngineServices engineServices; // outlives the world, as in the game
     engine::ManualClock manualClock;
     std::unique_ptr<engine::World> gameWorld;
+    std::unique_ptr<engine::ServicesInWorld> inFrame;
 };
 
 } // namespace testing_support

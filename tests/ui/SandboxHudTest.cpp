@@ -5,15 +5,12 @@
 #include "sandbox/SandboxCleaner.h"
 #include "sandbox/SandboxTextures.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "game/gameplay/CleanableShader.h"
 
 #include "UiFixture.h"
-
-#include <cmath>
 
 namespace ui_test
 {
@@ -29,7 +26,6 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        harness.world().AddSystem(audio);
         GameObject& crate = scene().CreateObject("DirtyCrate");
         auto material = std::make_shared<Material>(jetwash::CleanableShader::Get());
         crate.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Box(Vector3(1.0f)), "Crate"),
@@ -38,11 +34,6 @@ protected:
         cleaner->mask = jetwash::sandbox::MakeDirtMask(64);
         hud = &jetwash::sandbox::BuildSandboxHud(scene(), *cleaner);
         Frame();
-    }
-    void TearDown() override
-    {
-        harness.world().RemoveSystem(audio);
-        UiFixture::TearDown();
     }
 
     // The centre of a named object on screen.
@@ -54,18 +45,27 @@ protected:
     }
     Material& crateMaterial() { return cleaner->GetComponent<MeshRenderer>()->material(); }
 
-    AudioEngine audio{true};
     SandboxCleaner* cleaner = nullptr;
     SandboxHud* hud = nullptr;
 };
 
-TEST_F(SandboxHudTest, TheBarAndTheCounterShowTheCleanedShare)
+// One sweep brushes 3 faces of 8 rows at 10 frames a row, then holds the crate clean for 3 s.
+TEST_F(SandboxHudTest, TheBarAndTheCounterFollowTheWash)
 {
-    Frame(60);
-    ASSERT_GT(cleaner->progress(), 0.0f);
-    EXPECT_EQ(hud->progressFill->fillAmount(), cleaner->progress());
-    EXPECT_EQ(hud->percentText->text(),
-              std::to_string(static_cast<int>(std::lround(cleaner->progress() * 100.0f))) + "%");
+    EXPECT_EQ(hud->progressFill->fillAmount(), 0.0f);
+    EXPECT_EQ(hud->percentText->text(), "0%");
+    EXPECT_EQ(hud->detailText->text(), "Washing the crate\u2026");
+
+    Frame(60); // a quarter of the sweep
+    EXPECT_GT(hud->progressFill->fillAmount(), 0.0f);
+    EXPECT_LT(hud->progressFill->fillAmount(), 1.0f);
+    EXPECT_NE(hud->percentText->text(), "0%");
+    EXPECT_NE(hud->percentText->text(), "100%");
+
+    Frame(200); // the sweep is over, the hold is not
+    EXPECT_EQ(hud->progressFill->fillAmount(), 1.0f);
+    EXPECT_EQ(hud->percentText->text(), "100%");
+    EXPECT_EQ(hud->detailText->text(), "Washed clean 1 time");
 }
 
 TEST_F(SandboxHudTest, TheActionButtonsStartTheHighlightAndTheSheenWithAClick)

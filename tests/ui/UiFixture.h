@@ -1,10 +1,9 @@
 #pragma once
 
-// A headless world with input and the UI's event system in the frame, an empty scene to build
+// The headless engine (input and the UI's event system in its frame), an empty scene to build
 // canvases in, and a screen of a chosen size. Touches are fed as the platform would feed them.
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFactory.h"
@@ -30,15 +29,11 @@ public:
     {
         Input::Reset();
         Screen::SetSize(1920, 1080);
-        harness.world().AddSystem(input);
-        harness.world().AddSystem(events);
         harness.RegisterScene(0, "UiTest", [](Scene&) {});
         harness.LoadScene(0);
     }
     void TearDown() override
     {
-        harness.world().RemoveSystem(events);
-        harness.world().RemoveSystem(input);
         Screen::ResetToDefault();
         Input::Reset();
     }
@@ -65,8 +60,6 @@ public:
     }
 
     testing_support::Harness harness;
-    InputSystem input;
-    EventSystem events;
 };
 
 // Places a rectangle by its anchors, pivot, position and size in one call.

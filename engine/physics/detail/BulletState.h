@@ -3,8 +3,8 @@
 // Inside engine/physics only: the Bullet objects behind PhysicsWorld and its colliders, and the
 // conversions between glm and Bullet. Nothing outside this module includes it.
 
+#include "engine/core/MeshData.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/MeshData.h"
 
 #include <btBulletDynamicsCommon.h>
 
