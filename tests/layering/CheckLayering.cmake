@@ -26,8 +26,9 @@ set(bullet_in_physics_pattern "^(bt[A-Za-z0-9]*\\.h|Bullet[A-Za-z]*/.*|LinearMat
 set(bullet_in_physics_allowed engine/physics/)
 set(json_in_json_pattern "^nlohmann/.*$")
 set(json_in_json_allowed engine/json/)
-# TEMPORARY, until game/content's JSON reading has moved to engine/json: remove this line then.
-list(APPEND json_in_json_allowed game/content/ app/SaveCommand.cpp engine/platform/SettingsStore.cpp)
+# The settings store sits below engine/json (which reads files through engine/platform), so it
+# keeps its own reader of its flat file.
+list(APPEND json_in_json_allowed engine/platform/SettingsStore.cpp)
 set(stb_in_wrappers_pattern "^(stb/)?stb_[A-Za-z0-9_]*\\.h$")
 set(stb_in_wrappers_allowed engine/platform/ engine/render/ engine/ui/)
 set(vorbis_in_audio_pattern "^(vorbis|ogg)/.*$")
