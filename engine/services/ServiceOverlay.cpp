@@ -222,8 +222,14 @@ void ServiceOverlay::BuildCard(const AdCreative& _creative, bool _rewarded)
     Place(line, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {textLeft, 30.0f}, {-textLeft - 120.0f, 130.0f});
 
     Button& learnMore = PanelButton(root, "AdLearnMoreButton", "Learn more", kOptions, 44);
-    const float actionX = hasSprite ? textLeft : 960.0f - 220.0f;
-    Place(learnMore, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {actionX, -130.0f}, {440.0f, 120.0f});
+    if (hasSprite)
+    {
+        Place(learnMore, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {textLeft, -130.0f}, {440.0f, 120.0f});
+    }
+    else
+    {
+        Place(learnMore, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -130.0f}, {440.0f, 120.0f});
+    }
     learnMore.onClick.AddListener(
         [this]
         {
