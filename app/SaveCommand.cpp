@@ -1,9 +1,10 @@
 #include "SaveCommand.h"
 
+#include "engine/json/JsonReader.h"
 #include "engine/platform/Files.h"
+#include "game/content/GameContent.h"
+#include "game/core/PlayerRecordCheck.h"
 #include "game/core/SaveGraphs.h"
-
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace jetwash
@@ -18,225 +20,160 @@ namespace jetwash
 
 namespace
 {
-using Json = nlohmann::ordered_json;
+using engine::JsonNode;
+using engine::JsonReader;
 
 constexpr size_t kMaxSaveFileBytes = 4u << 20;
 constexpr size_t kMaxInputBytes = 16u << 20;
+// The name of the input in messages.
+const char* const kInputName = "input";
+// Far beyond any place in a level; the game does arithmetic on these without checks.
+constexpr double kMaxCoordinate = 1.0e6;
 
 // A float as the shortest decimal that reads back as the same float ("1.1", not
 // "1.10000002384").
-Json FloatJson(float _value)
+JsonNode FloatJson(float _value)
 {
     if (!std::isfinite(_value))
     {
-        return nullptr;
+        return JsonNode{};
     }
     char text[32];
     const auto [end, ec] = std::to_chars(text, text + sizeof(text), _value);
-    return ec == std::errc() ? Json(std::strtod(std::string(text, end).c_str(), nullptr)) : Json(_value);
+    return JsonNode::Number(ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr)
+                                              : _value);
 }
 
-Json VectorJson(const engine::Vector3& _v)
+JsonNode VectorJson(const engine::Vector3& _v)
 {
-    return Json{{"x", FloatJson(_v.x)}, {"y", FloatJson(_v.y)}, {"z", FloatJson(_v.z)}};
+    return JsonNode::Object().Add("x", FloatJson(_v.x)).Add("y", FloatJson(_v.y)).Add("z", FloatJson(_v.z));
 }
 
-Json RecordJson(const PlayerDynamicData& _record)
+JsonNode RecordJson(const PlayerDynamicData& _record)
 {
-    Json guns = Json::array();
+    JsonNode guns = JsonNode::Array();
     for (const PurchasedGunData& gun : _record.GetPurchasedGunData())
     {
-        guns.push_back(Json{{"gunIndex", gun.gunIndex},
-                            {"selectedSkinIndex", gun.selectedSkinIndex},
-                            {"purchasedSkinIndexes", gun.purchasedSkinIndexes}});
+        JsonNode skins = JsonNode::Array();
+        for (const int skin : gun.purchasedSkinIndexes)
+        {
+            skins.Push(JsonNode::Integer(skin));
+        }
+        guns.Push(JsonNode::Object()
+                      .Add("gunIndex", JsonNode::Integer(gun.gunIndex))
+                      .Add("selectedSkinIndex", JsonNode::Integer(gun.selectedSkinIndex))
+                      .Add("purchasedSkinIndexes", std::move(skins)));
     }
-    return Json{{"type", "PlayerDynamicData"},
-                {"coins", _record.GetCoins()},
-                {"tickets", _record.GetTickets()},
-                {"currentGunIndex", _record.GetCurrentGunIndex()},
-                {"completedStoryLevel", _record.GetCompletedStoryLevel()},
-                {"completedChallengeLevel", _record.GetCompletedChallengeLevel()},
-                {"purchasedGunData", guns}};
+    return JsonNode::Object()
+        .Add("type", JsonNode::String("PlayerDynamicData"))
+        .Add("coins", JsonNode::Integer(_record.GetCoins()))
+        .Add("tickets", JsonNode::Integer(_record.GetTickets()))
+        .Add("currentGunIndex", JsonNode::Integer(_record.GetCurrentGunIndex()))
+        .Add("completedStoryLevel", JsonNode::Integer(_record.GetCompletedStoryLevel()))
+        .Add("completedChallengeLevel", JsonNode::Integer(_record.GetCompletedChallengeLevel()))
+        .Add("purchasedGunData", std::move(guns));
 }
 
-Json RecordJson(const GameData& _record)
+JsonNode RecordJson(const GameData& _record)
 {
-    Json cleaned = Json::array();
+    JsonNode cleaned = JsonNode::Array();
     for (const bool flag : _record.cleanedObjects)
     {
-        cleaned.push_back(flag);
+        cleaned.Push(JsonNode::Bool(flag));
     }
-    return Json{{"type", "GameData"},
-                {"cleanedObjects", cleaned},
-                {"playerPos", VectorJson(_record.playerPos)},
-                {"playerRot", VectorJson(_record.playerRot)},
-                {"isSit", _record.isSit}};
+    return JsonNode::Object()
+        .Add("type", JsonNode::String("GameData"))
+        .Add("cleanedObjects", std::move(cleaned))
+        .Add("playerPos", VectorJson(_record.playerPos))
+        .Add("playerRot", VectorJson(_record.playerRot))
+        .Add("isSit", JsonNode::Bool(_record.isSit));
 }
 
-// Reading the JSON back: the first problem ends the read, named by its field path.
-class InputReader
+// Every field of the input is required.
+bool Fields(JsonReader& _in, const JsonNode& _node, const std::string& _path,
+            std::initializer_list<std::string_view> _fields)
 {
-public:
-    bool failed() const { return !problem.empty(); }
-    const std::string& error() const { return problem; }
-
-    void Fail(const std::string& _path, const std::string& _what)
+    if (!_in.Object(_node, _path, _fields))
     {
-        if (problem.empty())
-        {
-            problem = (_path.empty() ? "" : _path + ": ") + _what;
-        }
+        return false;
     }
-
-    bool Object(const Json& _value, const std::string& _path, const std::set<std::string>& _fields)
+    for (const std::string_view field : _fields)
     {
-        if (failed())
-        {
-            return false;
-        }
-        if (!_value.is_object())
-        {
-            Fail(_path, "expected an object");
-            return false;
-        }
-        for (const auto& [key, member] : _value.items())
-        {
-            if (!_fields.count(key))
-            {
-                Fail(Join(_path, key), "unknown field");
-                return false;
-            }
-        }
-        for (const std::string& field : _fields)
-        {
-            if (!_value.contains(field))
-            {
-                Fail(Join(_path, field), "missing");
-                return false;
-            }
-        }
-        return true;
+        _in.Field(_node, _path, std::string(field), "required");
     }
+    return !_in.failed();
+}
 
-    int Int(const Json& _value, const std::string& _path)
-    {
-        if (failed())
-        {
-            return 0;
-        }
-        if (!_value.is_number_integer() || _value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-            (_value.is_number_unsigned() ? _value.get<std::uint64_t>() > std::numeric_limits<int>::max()
-                                         : _value.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        {
-            Fail(_path, "expected a 32-bit integer");
-            return 0;
-        }
-        return _value.get<int>();
-    }
-
-    bool Bool(const Json& _value, const std::string& _path)
-    {
-        if (!failed() && !_value.is_boolean())
-        {
-            Fail(_path, "expected true or false");
-        }
-        return !failed() && _value.get<bool>();
-    }
-
-    float Float(const Json& _value, const std::string& _path)
-    {
-        if (failed())
-        {
-            return 0.0f;
-        }
-        const double value = _value.is_number() ? _value.get<double>() : std::nan("");
-        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        {
-            Fail(_path, "expected a number");
-            return 0.0f;
-        }
-        return static_cast<float>(value);
-    }
-
-    const Json& Array(const Json& _value, const std::string& _path)
-    {
-        static const Json empty = Json::array();
-        if (failed())
-        {
-            return empty;
-        }
-        if (!_value.is_array())
-        {
-            Fail(_path, "expected an array");
-            return empty;
-        }
-        return _value;
-    }
-
-    engine::Vector3 Vector(const Json& _value, const std::string& _path)
-    {
-        engine::Vector3 v{0.0f};
-        if (Object(_value, _path, {"x", "y", "z"}))
-        {
-            v.x = Float(_value["x"], Join(_path, "x"));
-            v.y = Float(_value["y"], Join(_path, "y"));
-            v.z = Float(_value["z"], Join(_path, "z"));
-        }
-        return v;
-    }
-
-    static std::string Join(const std::string& _path, const std::string& _key)
-    {
-        return _path.empty() ? _key : _path + "." + _key;
-    }
-    static std::string Index(const std::string& _path, size_t _index)
-    {
-        return _path + "[" + std::to_string(_index) + "]";
-    }
-
-private:
-    std::string problem;
-};
-
-std::optional<SavedRecord> ReadPlayer(const Json& _json, InputReader& _in)
+engine::Vector3 ReadVector(JsonReader& _in, const JsonNode& _object, const std::string& _key)
 {
-    if (!_in.Object(_json, "",
-                    {"type", "coins", "tickets", "currentGunIndex", "completedStoryLevel",
-                     "completedChallengeLevel", "purchasedGunData"}))
+    const JsonNode* node = _in.Field(_object, "", _key, "expected an object of x, y and z");
+    engine::Vector3 v{0.0f};
+    if (node && Fields(_in, *node, _key, {"x", "y", "z"}))
+    {
+        v.x = static_cast<float>(_in.Number(*node, _key, "x", kMaxCoordinate));
+        v.y = static_cast<float>(_in.Number(*node, _key, "y", kMaxCoordinate));
+        v.z = static_cast<float>(_in.Number(*node, _key, "z", kMaxCoordinate));
+    }
+    return v;
+}
+
+// Lines of the fields read, by path, for problems found once the whole record is known.
+using FieldLines = std::map<std::string, int>;
+
+std::optional<SavedRecord> ReadPlayer(const JsonNode& _json, JsonReader& _in, const GameContent& _content)
+{
+    if (!Fields(_in, _json, "",
+                {"type", "coins", "tickets", "currentGunIndex", "completedStoryLevel",
+                 "completedChallengeLevel", "purchasedGunData"}))
     {
         return std::nullopt;
     }
-    const int coins = _in.Int(_json["coins"], "coins");
-    const int tickets = _in.Int(_json["tickets"], "tickets");
-    const int currentGun = _in.Int(_json["currentGunIndex"], "currentGunIndex");
-    const int story = _in.Int(_json["completedStoryLevel"], "completedStoryLevel");
-    const int challenge = _in.Int(_json["completedChallengeLevel"], "completedChallengeLevel");
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    FieldLines lines;
+    for (const auto& [key, value] : _json.members)
+    {
+        lines[key] = value.line;
+    }
+    const int coins = _in.Int(_json, "", "coins", kMin, kMax);
+    const int tickets = _in.Int(_json, "", "tickets", kMin, kMax);
+    const int currentGun = _in.Int(_json, "", "currentGunIndex", kMin, kMax);
+    const int story = _in.Int(_json, "", "completedStoryLevel", kMin, kMax);
+    const int challenge = _in.Int(_json, "", "completedChallengeLevel", kMin, kMax);
     std::vector<PurchasedGunData> guns;
     std::set<int> gunIndexes;
-    const Json& entries = _in.Array(_json["purchasedGunData"], "purchasedGunData");
+    const std::vector<JsonNode>& entries = _in.Array(_json, "", "purchasedGunData", 0);
     for (size_t i = 0; i < entries.size() && !_in.failed(); ++i)
     {
-        const std::string path = InputReader::Index("purchasedGunData", i);
-        if (!_in.Object(entries[i], path, {"gunIndex", "selectedSkinIndex", "purchasedSkinIndexes"}))
+        const std::string path = JsonReader::Index("purchasedGunData", i);
+        const JsonNode& entry = entries[i];
+        if (!Fields(_in, entry, path, {"gunIndex", "selectedSkinIndex", "purchasedSkinIndexes"}))
         {
             break;
         }
+        for (const auto& [key, value] : entry.members)
+        {
+            lines[JsonReader::Join(path, key)] = value.line;
+        }
         PurchasedGunData gun;
-        gun.gunIndex = _in.Int(entries[i]["gunIndex"], path + ".gunIndex");
-        gun.selectedSkinIndex = _in.Int(entries[i]["selectedSkinIndex"], path + ".selectedSkinIndex");
+        gun.gunIndex = _in.Int(entry, path, "gunIndex", kMin, kMax);
+        gun.selectedSkinIndex = _in.Int(entry, path, "selectedSkinIndex", kMin, kMax);
         if (!_in.failed() && !gunIndexes.insert(gun.gunIndex).second)
         {
-            _in.Fail(path + ".gunIndex", "gun " + std::to_string(gun.gunIndex) + " is listed twice");
+            _in.Fail(*entry.Member("gunIndex"), path + ".gunIndex",
+                     "gun " + std::to_string(gun.gunIndex) + " is listed twice");
         }
         std::set<int> skins;
-        const Json& skinList = _in.Array(entries[i]["purchasedSkinIndexes"], path + ".purchasedSkinIndexes");
+        const std::string skinsPath = path + ".purchasedSkinIndexes";
+        const std::vector<JsonNode>& skinList = _in.Array(entry, path, "purchasedSkinIndexes", 0);
         for (size_t s = 0; s < skinList.size() && !_in.failed(); ++s)
         {
-            const std::string skinPath = InputReader::Index(path + ".purchasedSkinIndexes", s);
-            const int skin = _in.Int(skinList[s], skinPath);
+            const std::string skinPath = JsonReader::Index(skinsPath, s);
+            lines[skinPath] = skinList[s].line;
+            const int skin = _in.IntValue(skinList[s], skinPath, kMin, kMax);
             if (!_in.failed() && !skins.insert(skin).second)
             {
-                _in.Fail(skinPath, "skin " + std::to_string(skin) + " is listed twice");
+                _in.Fail(skinList[s], skinPath, "skin " + std::to_string(skin) + " is listed twice");
             }
             gun.purchasedSkinIndexes.push_back(skin);
         }
@@ -246,24 +183,36 @@ std::optional<SavedRecord> ReadPlayer(const Json& _json, InputReader& _in)
     {
         return std::nullopt;
     }
-    return PlayerDynamicData(coins, tickets, currentGun, story, challenge, std::move(guns));
+    // Only values the game can use: the same check the game applies when it loads the record.
+    const PlayerDynamicData record(coins, tickets, currentGun, story, challenge, std::move(guns));
+    const CheckedRecord checked = CheckPlayerRecord(record, _content.guns, _content.levelManager);
+    if (!checked.problems.empty())
+    {
+        const RecordProblem& first = checked.problems.front();
+        JsonNode at;
+        const auto line = lines.find(first.field);
+        at.line = line != lines.end() ? line->second : _json.line;
+        _in.Fail(at, first.field, first.what);
+        return std::nullopt;
+    }
+    return record;
 }
 
-std::optional<SavedRecord> ReadLevelState(const Json& _json, InputReader& _in)
+std::optional<SavedRecord> ReadLevelState(const JsonNode& _json, JsonReader& _in)
 {
-    if (!_in.Object(_json, "", {"type", "cleanedObjects", "playerPos", "playerRot", "isSit"}))
+    if (!Fields(_in, _json, "", {"type", "cleanedObjects", "playerPos", "playerRot", "isSit"}))
     {
         return std::nullopt;
     }
     GameData state;
-    const Json& flags = _in.Array(_json["cleanedObjects"], "cleanedObjects");
+    const std::vector<JsonNode>& flags = _in.Array(_json, "", "cleanedObjects", 0);
     for (size_t i = 0; i < flags.size() && !_in.failed(); ++i)
     {
-        state.cleanedObjects.push_back(_in.Bool(flags[i], InputReader::Index("cleanedObjects", i)));
+        state.cleanedObjects.push_back(_in.BoolValue(flags[i], JsonReader::Index("cleanedObjects", i)));
     }
-    state.playerPos = _in.Vector(_json["playerPos"], "playerPos");
-    state.playerRot = _in.Vector(_json["playerRot"], "playerRot");
-    state.isSit = _in.Bool(_json["isSit"], "isSit");
+    state.playerPos = ReadVector(_in, _json, "playerPos");
+    state.playerRot = ReadVector(_in, _json, "playerRot");
+    state.isSit = _in.Bool(_json, "", "isSit");
     if (_in.failed())
     {
         return std::nullopt;
@@ -293,12 +242,14 @@ int ShowSaveFile(const std::string& _file, std::ostream& _out, std::ostream& _er
         _err << "cannot read " << _file << ": " << decoded.error << "\n";
         return 1;
     }
-    const Json json = std::visit([](const auto& _record) { return RecordJson(_record); }, *decoded.record);
-    _out << json.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    const JsonNode json =
+        std::visit([](const auto& _record) { return RecordJson(_record); }, *decoded.record);
+    _out << engine::WriteJson(json) << "\n";
     return 0;
 }
 
-int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err)
+int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
+                const std::string& _contentDir)
 {
     std::string text;
     char buffer[1 << 16];
@@ -311,28 +262,39 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err)
             return 1;
         }
     }
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded())
+    const engine::ParsedJson parsed = engine::ParseJson(text, kInputName);
+    if (!parsed.root)
     {
-        _err << "cannot put " << _file << ": the input is not JSON\n";
+        _err << "cannot put " << _file << ": " << parsed.error << "\n";
         return 1;
     }
-    InputReader reader;
+    const JsonNode& json = *parsed.root;
+    JsonReader reader(kInputName);
     std::optional<SavedRecord> record;
-    const std::string type = json.is_object() && json.contains("type") && json["type"].is_string()
-                                 ? json["type"].get<std::string>()
-                                 : std::string();
-    if (type == "PlayerDynamicData")
+    int type = -1;
+    if (json.kind == JsonNode::Kind::Object)
     {
-        record = ReadPlayer(json, reader);
-    }
-    else if (type == "GameData")
-    {
-        record = ReadLevelState(json, reader);
+        type = reader.Choice(json, "", "type", {"PlayerDynamicData", "GameData"});
     }
     else
     {
-        reader.Fail("type", "expected \"PlayerDynamicData\" or \"GameData\"");
+        reader.Fail(json, "", "expected an object");
+    }
+    if (type == 0)
+    {
+        // Gun, skin and level indexes mean something only against the catalogues the game loads.
+        const LoadedContent content = LoadGameContent(
+            _contentDir.empty() ? DefaultContentDirectory() : std::filesystem::path(_contentDir));
+        if (!content.content)
+        {
+            _err << "cannot put " << _file << ": " << content.error << "\n";
+            return 1;
+        }
+        record = ReadPlayer(json, reader, *content.content);
+    }
+    else if (type == 1)
+    {
+        record = ReadLevelState(json, reader);
     }
     if (!record)
     {

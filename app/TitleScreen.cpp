@@ -10,6 +10,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace jetwash
@@ -70,12 +71,20 @@ void TitleScreen::Start()
         wallet->SetText("Coins " + std::to_string(gameManager->GetCoins()) + "    Tickets " +
                         std::to_string(gameManager->GetTickets()));
     }
-    const int next = gameManager->GetCompletedStoryLevel();
-    if (nextLevel && next >= 0 && next < static_cast<int>(storyLevels.size()))
+    if (!nextLevel || storyLevels.empty())
     {
-        const StoryLevelLine& level = storyLevels[static_cast<size_t>(next)];
-        nextLevel->SetText("Next up: " + level.name + ", " + level.location);
+        return;
     }
+    // The record is checked against the catalogue when it loads; this only keeps the line
+    // sane if it was not.
+    const int next = std::max(gameManager->GetCompletedStoryLevel(), 0);
+    if (next >= static_cast<int>(storyLevels.size()))
+    {
+        nextLevel->SetText("Every story level is done: replay any of them");
+        return;
+    }
+    const StoryLevelLine& level = storyLevels[static_cast<size_t>(next)];
+    nextLevel->SetText("Next up: " + level.name + ", " + level.location);
 }
 
 void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels, int _yardScene)

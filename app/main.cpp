@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     }
     if (put->parsed())
     {
-        return jetwash::PutSaveFile(saveFile, std::cin, std::cerr);
+        return jetwash::PutSaveFile(saveFile, std::cin, std::cerr, options.contentDir);
     }
     if (!windowSize.empty())
     {

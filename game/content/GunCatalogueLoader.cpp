@@ -1,32 +1,37 @@
 #include "game/content/GunCatalogueLoader.h"
 
-#include <limits>
-
 namespace jetwash
 {
 
 namespace
 {
-constexpr int kAnyCount = std::numeric_limits<int>::max();
 constexpr int kMaxRating = 5;
 constexpr int kMinStainLevel = 1;
 constexpr int kMaxStainLevel = 4;
+// Every price of the catalogue summed, or one of them tripled, still fits an int: 100 guns of
+// 20 skins at a million coins each come to 2.1 billion.
+constexpr size_t kMaxGuns = 100;
+constexpr size_t kMaxSkins = 20;
+constexpr int kMaxPrice = 1'000'000;
+constexpr int kMaxId = 1'000'000;
+// Story progress never passes the story list, which cannot outgrow the scenes.
+constexpr int kMaxRequiredLevel = 1000;
 
-GunSkin ReadSkin(const ContentNode& _node, const std::string& _path, ContentReader& _reader)
+GunSkin ReadSkin(const engine::JsonNode& _node, const std::string& _path, engine::JsonReader& _reader)
 {
     GunSkin skin;
     if (!_reader.Object(_node, _path, {"skinCoinsPrice", "skinTicketsPrice", "skinSprite", "skinMaterial"}))
     {
         return skin;
     }
-    skin.skinCoinsPrice = _reader.Int(_node, _path, "skinCoinsPrice", 0, kAnyCount);
-    skin.skinTicketsPrice = _reader.Int(_node, _path, "skinTicketsPrice", 0, kAnyCount);
+    skin.skinCoinsPrice = _reader.Int(_node, _path, "skinCoinsPrice", 0, kMaxPrice);
+    skin.skinTicketsPrice = _reader.Int(_node, _path, "skinTicketsPrice", 0, kMaxPrice);
     skin.skinSprite = _reader.Text(_node, _path, "skinSprite");
     skin.skinMaterial = _reader.Text(_node, _path, "skinMaterial");
     return skin;
 }
 
-GunData ReadGun(const ContentNode& _node, const std::string& _path, ContentReader& _reader)
+GunData ReadGun(const engine::JsonNode& _node, const std::string& _path, engine::JsonReader& _reader)
 {
     GunData gun;
     if (!_reader.Object(_node, _path,
@@ -35,10 +40,10 @@ GunData ReadGun(const ContentNode& _node, const std::string& _path, ContentReade
     {
         return gun;
     }
-    gun.gunId = _reader.Int(_node, _path, "gunId", 0, kAnyCount);
+    gun.gunId = _reader.Int(_node, _path, "gunId", 0, kMaxId);
     gun.gunName = _reader.Text(_node, _path, "gunName");
-    gun.requiredLevel = _reader.Int(_node, _path, "requiredLevel", 0, kAnyCount);
-    gun.gunPrice = _reader.Int(_node, _path, "gunPrice", 0, kAnyCount);
+    gun.requiredLevel = _reader.Int(_node, _path, "requiredLevel", 0, kMaxRequiredLevel);
+    gun.gunPrice = _reader.Int(_node, _path, "gunPrice", 0, kMaxPrice);
     gun.angle = _reader.Int(_node, _path, "angle", 0, kMaxRating);
     gun.pressure = _reader.Int(_node, _path, "pressure", 0, kMaxRating);
     gun.embeded = _reader.Int(_node, _path, "embeded", 0, kMaxRating);
@@ -46,33 +51,33 @@ GunData ReadGun(const ContentNode& _node, const std::string& _path, ContentReade
     gun.oily = _reader.Int(_node, _path, "oily", 0, kMaxRating);
     gun.stainLevel = _reader.Int(_node, _path, "stainLevel", kMinStainLevel, kMaxStainLevel);
     gun.canNozleRotate = _reader.Bool(_node, _path, "canNozleRotate");
-    const std::string skinsPath = ContentReader::Join(_path, "gunSkins");
-    const std::vector<ContentNode>& skins = _reader.Array(_node, _path, "gunSkins", 1);
+    const std::string skinsPath = engine::JsonReader::Join(_path, "gunSkins");
+    const std::vector<engine::JsonNode>& skins = _reader.Array(_node, _path, "gunSkins", 1, kMaxSkins);
     for (size_t i = 0; i < skins.size() && !_reader.failed(); ++i)
     {
-        gun.gunSkins.push_back(ReadSkin(skins[i], ContentReader::Index(skinsPath, i), _reader));
+        gun.gunSkins.push_back(ReadSkin(skins[i], engine::JsonReader::Index(skinsPath, i), _reader));
     }
     gun.uiGunPrefab = _reader.Text(_node, _path, "uiGunPrefab");
     return gun;
 }
 } // namespace
 
-std::vector<GunData> ReadGunCatalogue(const ContentNode& _root, ContentReader& _reader)
+std::vector<GunData> ReadGunCatalogue(const engine::JsonNode& _root, engine::JsonReader& _reader)
 {
     std::vector<GunData> guns;
     if (!_reader.Object(_root, "", {"guns"}))
     {
         return guns;
     }
-    const std::vector<ContentNode>& entries = _reader.Array(_root, "", "guns", 1);
+    const std::vector<engine::JsonNode>& entries = _reader.Array(_root, "", "guns", 1, kMaxGuns);
     for (size_t i = 0; i < entries.size() && !_reader.failed(); ++i)
     {
-        guns.push_back(ReadGun(entries[i], ContentReader::Index("guns", i), _reader));
+        guns.push_back(ReadGun(entries[i], engine::JsonReader::Index("guns", i), _reader));
     }
     if (!_reader.failed() && !guns.empty())
     {
         // Every new player owns gun 0 from the start.
-        const ContentNode& first = entries.front();
+        const engine::JsonNode& first = entries.front();
         if (guns.front().gunPrice != 0)
         {
             _reader.Fail(*first.Member("gunPrice"), "guns[0].gunPrice",
@@ -89,12 +94,12 @@ std::vector<GunData> ReadGunCatalogue(const ContentNode& _root, ContentReader& _
 
 GunCatalogue LoadGunCatalogue(const std::filesystem::path& _file)
 {
-    ParsedContent parsed = ParseContentFile(_file);
+    engine::ParsedJson parsed = engine::ParseJsonFile(_file);
     if (!parsed.root)
     {
         return {{}, parsed.error};
     }
-    ContentReader reader(_file.string());
+    engine::JsonReader reader(_file.string());
     std::vector<GunData> guns = ReadGunCatalogue(*parsed.root, reader);
     if (reader.failed())
     {

@@ -1,7 +1,6 @@
 #include "game/content/LevelCatalogueLoader.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 namespace jetwash
@@ -9,7 +8,12 @@ namespace jetwash
 
 namespace
 {
-constexpr int kAnyCount = std::numeric_limits<int>::max();
+// The scene after the last level's is the yard's, and every level has a scene of its own, so
+// the lists are bounded by the scenes.
+constexpr int kMaxSceneIndex = 999;
+constexpr size_t kMaxLevels = 500;
+constexpr int kMaxId = 1'000'000;
+constexpr int kMaxChallengeSeconds = 3600;
 
 const std::vector<std::string>& ModeNames()
 {
@@ -27,12 +31,12 @@ const std::vector<std::string>& ThemedModeNames()
 
 // Story and challenge levels share these fields, under the same names.
 template <class Level>
-void ReadLevelCommon(const ContentNode& _node, const std::string& _path, ContentReader& _reader,
+void ReadLevelCommon(const engine::JsonNode& _node, const std::string& _path, engine::JsonReader& _reader,
                      Level& _level)
 {
-    _level.levelId = _reader.Int(_node, _path, "levelId", 0, kAnyCount);
+    _level.levelId = _reader.Int(_node, _path, "levelId", 0, kMaxId);
     // Scene 0 is the menu.
-    _level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kAnyCount);
+    _level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kMaxSceneIndex);
     _level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt");
     _level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt");
     _level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt");
@@ -44,7 +48,8 @@ void ReadLevelCommon(const ContentNode& _node, const std::string& _path, Content
 class SceneIndexes
 {
 public:
-    void Claim(const ContentNode& _level, const std::string& _path, int _sceneIndex, ContentReader& _reader)
+    void Claim(const engine::JsonNode& _level, const std::string& _path, int _sceneIndex,
+               engine::JsonReader& _reader)
     {
         if (_reader.failed())
         {
@@ -53,7 +58,7 @@ public:
         const auto [it, added] = owners.emplace(_sceneIndex, _path);
         if (!added)
         {
-            _reader.Fail(*_level.Member("sceneIndex"), ContentReader::Join(_path, "sceneIndex"),
+            _reader.Fail(*_level.Member("sceneIndex"), engine::JsonReader::Join(_path, "sceneIndex"),
                          "scene " + std::to_string(_sceneIndex) + " is already the scene of " + it->second);
         }
     }
@@ -69,7 +74,7 @@ const char* ModeTypeName(ModeType _mode)
     return index >= 0 && index < kModeTypeCount ? ModeNames()[static_cast<size_t>(index)].c_str() : "?";
 }
 
-LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader)
+LevelManager ReadLevelCatalogue(const engine::JsonNode& _root, engine::JsonReader& _reader)
 {
     LevelManager manager;
     if (!_reader.Object(_root, "", {"modes", "storyLevels", "challengeLevels"}))
@@ -78,11 +83,11 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
     }
     SceneIndexes scenes;
 
-    const std::vector<ContentNode>& story = _reader.Array(_root, "", "storyLevels", 1);
+    const std::vector<engine::JsonNode>& story = _reader.Array(_root, "", "storyLevels", 1, kMaxLevels);
     for (size_t i = 0; i < story.size() && !_reader.failed(); ++i)
     {
-        const std::string path = ContentReader::Index("storyLevels", i);
-        const ContentNode& node = story[i];
+        const std::string path = engine::JsonReader::Index("storyLevels", i);
+        const engine::JsonNode& node = story[i];
         if (!_reader.Object(node, path,
                             {"modeType", "levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt",
                              "levelTaskDescriptionTxt", "leftLevelSprite", "rightLevelSprite"}))
@@ -97,11 +102,12 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
         manager.storyLevelsData.push_back(std::move(level));
     }
 
-    const std::vector<ContentNode>& challenge = _reader.Array(_root, "", "challengeLevels", 1);
+    const std::vector<engine::JsonNode>& challenge =
+        _reader.Array(_root, "", "challengeLevels", 1, kMaxLevels);
     for (size_t i = 0; i < challenge.size() && !_reader.failed(); ++i)
     {
-        const std::string path = ContentReader::Index("challengeLevels", i);
-        const ContentNode& node = challenge[i];
+        const std::string path = engine::JsonReader::Index("challengeLevels", i);
+        const engine::JsonNode& node = challenge[i];
         if (!_reader.Object(node, path,
                             {"levelId", "sceneIndex", "levelNameTxt", "levelLocationTxt",
                              "levelTaskDescriptionTxt", "leftLevelSprite", "rightLevelSprite", "totalTime"}))
@@ -111,12 +117,13 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
         ChallengeLevelData level;
         ReadLevelCommon(node, path, _reader, level);
         scenes.Claim(node, path, level.sceneIndex, _reader);
-        level.totalTime = _reader.Int(node, path, "totalTime", 0, kAnyCount);
+        level.totalTime = _reader.Int(node, path, "totalTime", 1, kMaxChallengeSeconds);
         manager.challengeLevelsData.push_back(std::move(level));
     }
 
     // Modes are keyed by their ModeType name, so the table cannot fall out of order.
-    const ContentNode* modes = _reader.Field(_root, "", "modes", "expected an object with the five modes");
+    const engine::JsonNode* modes =
+        _reader.Field(_root, "", "modes", "expected an object with the five modes");
     if (modes && _reader.Object(*modes, "modes",
                                 {"StoryMode", "ChallengeMode", "VehicleMode", "HouseMode", "AirFlyingMode"}))
     {
@@ -124,8 +131,8 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
         for (int m = 0; m < kModeTypeCount && !_reader.failed(); ++m)
         {
             const std::string& name = ModeNames()[static_cast<size_t>(m)];
-            const std::string path = ContentReader::Join("modes", name);
-            const ContentNode* mode = _reader.Field(*modes, "modes", name, "expected an object");
+            const std::string path = engine::JsonReader::Join("modes", name);
+            const engine::JsonNode* mode = _reader.Field(*modes, "modes", name, "expected an object");
             if (!mode || !_reader.Object(*mode, path, {"modeName", "levelToUnlock"}))
             {
                 break;
@@ -143,12 +150,12 @@ LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader
 
 LevelCatalogue LoadLevelCatalogue(const std::filesystem::path& _file)
 {
-    ParsedContent parsed = ParseContentFile(_file);
+    engine::ParsedJson parsed = engine::ParseJsonFile(_file);
     if (!parsed.root)
     {
         return {std::nullopt, parsed.error};
     }
-    ContentReader reader(_file.string());
+    engine::JsonReader reader(_file.string());
     LevelManager manager = ReadLevelCatalogue(*parsed.root, reader);
     if (reader.failed())
     {

@@ -1,10 +1,10 @@
 #pragma once
 
 // Reads the mode and level catalogue from levels.json and checks what the game relies on: all
-// five modes, story mode open from the start, themed story levels, at least one level per
-// list, and a scene index above 0 that no other level uses.
+// five modes, story mode open from the start, themed story levels, 1 to 500 levels per list,
+// a scene index from 1 to 999 that no other level uses, challenge times of 1 s to an hour.
 
-#include "game/content/ContentReader.h"
+#include "engine/json/JsonReader.h"
 #include "game/levels/LevelManager.h"
 
 #include <filesystem>
@@ -21,7 +21,7 @@ struct LevelCatalogue
 };
 
 LevelCatalogue LoadLevelCatalogue(const std::filesystem::path& _file);
-LevelManager ReadLevelCatalogue(const ContentNode& _root, ContentReader& _reader);
+LevelManager ReadLevelCatalogue(const engine::JsonNode& _root, engine::JsonReader& _reader);
 
 // "StoryMode", "ChallengeMode", ... as the content files spell them.
 const char* ModeTypeName(ModeType _mode);

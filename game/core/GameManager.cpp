@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/PlayerRecordCheck.h"
 #include "game/core/SerializationManager.h"
 
 #include <memory>
@@ -102,6 +103,7 @@ void GameManager::LoadPlayerData()
         SerializationManager::LoadRecord<PlayerDynamicData>(kPlayerDirectory, kPlayerItem);
     playerData.playerDynamicData = saved ? std::make_unique<PlayerDynamicData>(std::move(*saved))
                                          : std::make_unique<PlayerDynamicData>();
+    CorrectPlayerRecord(*playerData.playerDynamicData, guns, levelManager);
 }
 
 engine::FileResult GameManager::SavePlayerData()

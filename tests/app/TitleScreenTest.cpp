@@ -9,12 +9,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
+#include "game/core/SerializationManager.h"
 
 #include "Harness.h"
 
@@ -43,6 +45,10 @@ protected:
         content = LoadGameContent(DefaultContentDirectory());
         ASSERT_TRUE(content.content) << content.error;
         RegisterGameScenes(harness.world().scenes(), *content.content);
+        Application::SetPersistentDataPath(data.path().string());
+    }
+    void Boot()
+    {
         harness.LoadScene(0);
         harness.Step(2);
     }
@@ -50,6 +56,7 @@ protected:
     {
         Screen::ResetToDefault();
         Input::Reset();
+        Application::SetPersistentDataPath("");
     }
 
     std::string TextOf(const char* _name)
@@ -68,6 +75,7 @@ protected:
         harness.Step(2); // the click asks for the load; the next frame applies it
     }
 
+    testing_support::TempDir data;
     testing_support::Harness harness;
     InputSystem input;
     ui::EventSystem events;
@@ -79,6 +87,7 @@ protected:
 
 TEST_F(TitleScreenTest, ShowsTheRecordAndGoesToTheYardAndBack)
 {
+    Boot();
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/Wallet"), "Coins 100    Tickets 2");
     const StoryLevelData& first = content.content->levelManager.storyLevelsData.at(0);
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"),
@@ -97,6 +106,16 @@ TEST_F(TitleScreenTest, ShowsTheRecordAndGoesToTheYardAndBack)
     EXPECT_EQ(harness.activeScene().name(), "Menu");
     EXPECT_EQ(GameManager::instance.get(), gameManager) << "the second manager destroyed itself";
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/Wallet"), "Coins 100    Tickets 2");
+}
+
+// A save can hold any integers; the screen shows what the game makes of them.
+TEST_F(TitleScreenTest, ARecordBeyondTheCatalogueShowsSaneText)
+{
+    ASSERT_TRUE(
+        SerializationManager::Save("pl", "pldata", PlayerDynamicData(-75, 3, 99, 2147483647, -4, {})).ok);
+    Boot();
+    EXPECT_EQ(TextOf("TitleCanvas/TitleCard/Wallet"), "Coins 0    Tickets 3");
+    EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"), "Every story level is done: replay any of them");
 }
 
 } // namespace

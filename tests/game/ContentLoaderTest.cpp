@@ -162,7 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
             "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": [ { \"skinCoinsPrice\": 0, \"skinTicketsPrice\": 0, "
             "\"skinSprite\": \"s\", \"skinMaterial\": \"m\" } ]",
             "\"uiGunPrefab\": \"gun_a\", \"gunSkins\": []",
-            "3: guns[0].gunSkins: expected an array of at least 1 entry"},
+            "3: guns[0].gunSkins: expected an array of 1 to 20 entries"},
+        // Prices are summed and multiplied by the game; a billion-coin gun would overflow.
+        BadFile{"PriceBeyondWhatSumsHold", "\"gunPrice\": 900", "\"gunPrice\": 2000000000",
+                "8: guns[1].gunPrice: expected an integer from 0 to 1000000"},
+        BadFile{"SkinPriceBeyondWhatSumsHold", "\"skinCoinsPrice\": 250", "\"skinCoinsPrice\": 1000001",
+                "19: guns[1].gunSkins[1].skinCoinsPrice: expected an integer from 0 to 1000000"},
+        BadFile{"UnreachableRequiredLevel", "\"requiredLevel\": 3", "\"requiredLevel\": 5000",
+                "7: guns[1].requiredLevel: expected an integer from 0 to 1000"},
+        // The first of two equal keys would win, and an edit of the second would do nothing.
+        BadFile{"DuplicateKey", "\"oily\": 0,", "\"oily\": 0,\n      \"angle\": 4,",
+                "14: guns[1].angle: duplicate key (first given on line 9)"},
+        BadFile{"DuplicateKeyInASkin", "\"skinSprite\": \"b1\"",
+                "\"skinSprite\": \"b1\", \"skinSprite\": \"b2\"",
+                "19: guns[1].gunSkins[1].skinSprite: duplicate key (first given on line 19)"},
         BadFile{"MissingField", "\"gunName\": \"Blaster\",", "",
                 "4: guns[1].gunName: missing (expected a non-empty string)"},
         BadFile{"UnknownField", "\"oily\": 0,", "\"oily\": 0, \"oilyness\": 3,",
@@ -193,7 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadLevels,
     testing::Values(
         BadFile{"MenuSceneForALevel", "\"sceneIndex\": 2", "\"sceneIndex\": 0",
-                "14: storyLevels[1].sceneIndex: expected an integer of at least 1"},
+                "14: storyLevels[1].sceneIndex: expected an integer from 1 to 999"},
+        // The yard takes the scene after the last level's: this one would overflow.
+        BadFile{"SceneIndexAtTheIntLimit", "\"sceneIndex\": 2", "\"sceneIndex\": 2147483647",
+                "14: storyLevels[1].sceneIndex: expected an integer from 1 to 999"},
+        BadFile{"HugeLevelId", "\"levelId\": 9", "\"levelId\": 1000001",
+                "23: challengeLevels[0].levelId: expected an integer from 0 to 1000000"},
+        BadFile{"DuplicateMode", "\"AirFlyingMode\": { \"modeName\": \"PLANES\", \"levelToUnlock\": 2 }",
+                "\"AirFlyingMode\": { \"modeName\": \"PLANES\", \"levelToUnlock\": 2 },\n"
+                "    \"HouseMode\": { \"modeName\": \"HOUSES\", \"levelToUnlock\": 2 }",
+                "8: modes.HouseMode: duplicate key (first given on line 6)"},
         BadFile{"SharedScene", "\"sceneIndex\": 3", "\"sceneIndex\": 2",
                 "23: challengeLevels[0].sceneIndex: scene 2 is already the scene of storyLevels[1]"},
         BadFile{"StoryLevelOfNoTheme", "\"modeType\": \"VehicleMode\"", "\"modeType\": \"StoryMode\"",
@@ -206,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnreachableMode", "\"levelToUnlock\": 2", "\"levelToUnlock\": 3",
                 "7: modes.AirFlyingMode.levelToUnlock: expected an integer from 0 to 2"},
         BadFile{"NegativeTime", "\"totalTime\": 120", "\"totalTime\": -5",
-                "23: challengeLevels[0].totalTime: expected an integer of at least 0"},
+                "23: challengeLevels[0].totalTime: expected an integer from 1 to 3600"},
         BadFile{"TrailingComma", "\"rightLevelSprite\": \"r2\"", "\"rightLevelSprite\": \"r2\",",
                 "20: syntax error while parsing object key - unexpected '}'; expected string literal"}),
     [](const testing::TestParamInfo<BadFile>& _info) { return std::string(_info.param.name); });
@@ -223,7 +245,7 @@ TEST(ContentLoader, RefusesWhatIsNotADesignerFile)
     EXPECT_EQ(LoadGunCatalogue(deep).error, deep.string() + ":1: nested deeper than 64 levels");
     const std::filesystem::path noGuns = Write(dir, "noguns.json", "{\"guns\": []}");
     EXPECT_EQ(LoadGunCatalogue(noGuns).error,
-              noGuns.string() + ":1: guns: expected an array of at least 1 entry");
+              noGuns.string() + ":1: guns: expected an array of 1 to 100 entries");
     const std::filesystem::path array = Write(dir, "array.json", "[1, 2]");
     EXPECT_EQ(LoadLevelCatalogue(array).error, array.string() + ":1: expected an object");
 }

@@ -114,7 +114,7 @@ TEST(JetwashProcess, PutWritesWhatShowPrints)
     EXPECT_NE(shown.out.find("\"x\": 1.1,"), std::string::npos) << shown.out;
 
     const std::string player =
-        R"({"type": "PlayerDynamicData", "coins": -5, "tickets": 9, "currentGunIndex": 3,
+        R"({"type": "PlayerDynamicData", "coins": 5, "tickets": 9, "currentGunIndex": 3,
         "completedStoryLevel": 4, "completedChallengeLevel": 1, "purchasedGunData": [
         {"gunIndex": 0, "selectedSkinIndex": 1, "purchasedSkinIndexes": [0, 1]},
         {"gunIndex": 3, "selectedSkinIndex": 0, "purchasedSkinIndexes": []}]})";
@@ -126,15 +126,11 @@ TEST(JetwashProcess, BadInputIsRefusedAndTheFileStaysAsItWas)
 {
     testing_support::TempDir data;
     const std::string file = (data.path() / "pldata").string();
-    ASSERT_EQ(RunJetwash({"save", "put", file}, R"({"type": "PlayerDynamicData", "coins": 1, "tickets": 2,
-        "currentGunIndex": 0, "completedStoryLevel": 0, "completedChallengeLevel": 0, "purchasedGunData": []})")
-                  .exitCode,
-              0);
-    const engine::Bytes before = engine::ReadFileBytes(file).value();
-
     const std::string good = R"({"type": "PlayerDynamicData", "coins": 1, "tickets": 2, "currentGunIndex": 0,
         "completedStoryLevel": 0, "completedChallengeLevel": 0,
         "purchasedGunData": [{"gunIndex": 0, "selectedSkinIndex": 0, "purchasedSkinIndexes": [0]}]})";
+    ASSERT_EQ(RunJetwash({"save", "put", file}, good).exitCode, 0);
+    const engine::Bytes before = engine::ReadFileBytes(file).value();
     struct Case
     {
         std::string input;
@@ -146,32 +142,56 @@ TEST(JetwashProcess, BadInputIsRefusedAndTheFileStaysAsItWas)
         text.replace(text.find(_from), _from.size(), _to);
         return text;
     };
+    // Messages name the input's line and the field, as content errors do.
     const std::vector<Case> bad = {
-        {"not json", "the input is not JSON"},
-        {R"({"type": "Sprite"})", "type: expected \"PlayerDynamicData\" or \"GameData\""},
-        {with("\"tickets\": 2, ", ""), "tickets: missing"},
-        {with("\"coins\": 1", "\"coins\": 1.5"), "coins: expected a 32-bit integer"},
-        {with("\"coins\": 1", "\"coins\": 3000000000"), "coins: expected a 32-bit integer"},
-        {with("\"coins\": 1", "\"coins\": 1, \"gems\": 4"), "gems: unknown field"},
-        {with("[0]}]", "[0, 0]}]"), "purchasedGunData[0].purchasedSkinIndexes[1]: skin 0 is listed twice"},
+        {"not json", "input:1: syntax error while parsing value - invalid literal; last read: 'no'"},
+        {R"({"type": "Sprite"})", "input:1: type: expected PlayerDynamicData or GameData"},
+        {"[1]", "input:1: expected an object"},
+        {with("\"tickets\": 2, ", ""), "input:1: tickets: missing (required)"},
+        {with("\"coins\": 1", "\"coins\": 1.5"), "input:1: coins: expected a 32-bit integer"},
+        {with("\"coins\": 1", "\"coins\": 3000000000"), "input:1: coins: expected a 32-bit integer"},
+        {with("\"coins\": 1", "\"coins\": 1, \"gems\": 4"), "input:1: gems: unknown field"},
+        {with("\"coins\": 1", "\"coins\": 1, \"coins\": 4"),
+         "input:1: coins: duplicate key (first given on line 1)"},
+        {with("[0]}]", "[0, 0]}]"),
+         "input:3: purchasedGunData[0].purchasedSkinIndexes[1]: skin 0 is listed twice"},
         {with("[0]}]", "[0]}, {\"gunIndex\": 0, \"selectedSkinIndex\": 0, \"purchasedSkinIndexes\": []}]"),
-         "purchasedGunData[1].gunIndex: gun 0 is listed twice"},
+         "input:3: purchasedGunData[1].gunIndex: gun 0 is listed twice"},
+        // Values the game could not use, checked against the shipped catalogue of 9 guns of 3
+        // skins and 14 story and 6 challenge levels.
+        {with("\"coins\": 1", "\"coins\": -1"), "input:1: coins: expected an integer from 0 to 1000000000"},
+        {with("\"tickets\": 2", "\"tickets\": -2"),
+         "input:1: tickets: expected an integer from 0 to 1000000000"},
+        {with("[0]}]", "[0]}, {\"gunIndex\": 9, \"selectedSkinIndex\": 0, \"purchasedSkinIndexes\": [0]}]"),
+         "input:3: purchasedGunData[1].gunIndex: expected a gun of the catalogue, 0 to 8"},
+        {with("\"selectedSkinIndex\": 0", "\"selectedSkinIndex\": 3"),
+         "input:3: purchasedGunData[0].selectedSkinIndex: expected a skin of gun 0, 0 to 2"},
+        {with("[0]}]", "[0, -1]}]"),
+         "input:3: purchasedGunData[0].purchasedSkinIndexes[1]: expected a skin of gun 0, 0 to 2"},
+        {with("\"gunIndex\": 0", "\"gunIndex\": 2"),
+         "input:3: purchasedGunData: expected gun 0, which every player owns"},
+        {with("\"currentGunIndex\": 0", "\"currentGunIndex\": 4"),
+         "input:1: currentGunIndex: expected a gun the player owns"},
+        {with("\"completedStoryLevel\": 0", "\"completedStoryLevel\": 15"),
+         "input:2: completedStoryLevel: expected an integer from 0 to 14"},
+        {with("\"completedChallengeLevel\": 0", "\"completedChallengeLevel\": -1"),
+         "input:2: completedChallengeLevel: expected an integer from 0 to 6"},
         {R"({"type": "GameData", "cleanedObjects": [1], "playerPos": {"x": 0, "y": 0, "z": 0},
              "playerRot": {"x": 0, "y": 0, "z": 0}, "isSit": false})",
-         "cleanedObjects[0]: expected true or false"},
+         "input:1: cleanedObjects[0]: expected true or false"},
         {R"({"type": "GameData", "cleanedObjects": [], "playerPos": {"x": 0, "y": 0},
              "playerRot": {"x": 0, "y": 0, "z": 0}, "isSit": false})",
-         "playerPos.z: missing"},
+         "input:1: playerPos.z: missing (required)"},
     };
-    // More guns than a save file may hold: refused, not written as a file the game cannot read.
-    std::string tooManyGuns = good.substr(0, good.size() - 2);
-    for (int gun = 1; gun <= 22000; ++gun)
+    // More flags than a save file may hold: refused, not written as a file the game cannot read.
+    std::string tooManyFlags = R"({"type": "GameData", "playerPos": {"x": 0, "y": 0, "z": 0},
+        "playerRot": {"x": 0, "y": 0, "z": 0}, "isSit": false, "cleanedObjects": [true)";
+    for (int flag = 0; flag < (1 << 20); ++flag)
     {
-        tooManyGuns += ", {\"gunIndex\": " + std::to_string(gun) +
-                       ", \"selectedSkinIndex\": 0, \"purchasedSkinIndexes\": [0]}";
+        tooManyFlags += ",true";
     }
-    tooManyGuns += "]}";
-    const Finished tooLarge = RunJetwash({"save", "put", file}, tooManyGuns);
+    tooManyFlags += "]}";
+    const Finished tooLarge = RunJetwash({"save", "put", file}, tooManyFlags);
     EXPECT_EQ(tooLarge.exitCode, 1);
     EXPECT_EQ(tooLarge.err.rfind("cannot put " + file + ": the record is too large for a save file (", 0), 0u)
         << tooLarge.err;
@@ -184,6 +204,16 @@ TEST(JetwashProcess, BadInputIsRefusedAndTheFileStaysAsItWas)
         EXPECT_EQ(put.err, "cannot put " + file + ": " + c.message + "\n") << c.input;
         EXPECT_EQ(engine::ReadFileBytes(file).value(), before) << c.input;
     }
+
+    // The catalogue comes from --content-dir when given, as for the game.
+    testing_support::TempDir content;
+    ASSERT_TRUE(engine::WriteFileAtomically(content.path() / "guns.json", std::string("{\"guns\": 3}")).ok);
+    const Finished otherContent =
+        RunJetwash({"--content-dir", content.path().string(), "save", "put", file}, good);
+    EXPECT_EQ(otherContent.exitCode, 1);
+    EXPECT_EQ(otherContent.err, "cannot put " + file + ": " + (content.path() / "guns.json").string() +
+                                    ":1: guns: expected an array of 1 to 100 entries\n");
+    EXPECT_EQ(engine::ReadFileBytes(file).value(), before);
 }
 
 TEST(JetwashProcess, ShowTellsWhyAFileCannotBeRead)
@@ -214,7 +244,7 @@ TEST(JetwashProcess, BadContentStopsStartUpWithOneMessage)
                                      "--content-dir", content.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "jetwash: " + (content.path() / "guns.json").string() +
-                           ":2: guns: expected an array of at least 1 entry\n");
+                           ":2: guns: expected an array of 1 to 100 entries\n");
     EXPECT_FALSE(fs::exists(data.path() / "pl"));
 }
 

@@ -1,13 +1,15 @@
-#include "game/content/ContentNode.h"
+#include "engine/json/JsonNode.h"
 
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 
-namespace jetwash
+namespace engine
 {
 
 namespace
@@ -51,71 +53,81 @@ private:
     const char** head = nullptr;
 };
 
-// Builds ContentNodes from nlohmann's SAX events, without recursion.
+// Builds JsonNodes from nlohmann's SAX events, without recursion.
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json>
 {
 public:
     TreeBuilder(const std::string& _text, const char* const* _head) : text(_text), head(_head) {}
 
-    std::optional<ContentNode> root;
+    std::optional<JsonNode> root;
     std::string error;
     int errorLine = 1;
 
-    bool null() override { return Value(ContentNode{}); }
+    bool null() override { return Value(JsonNode{}); }
     bool boolean(bool _value) override
     {
-        ContentNode node;
-        node.kind = ContentNode::Kind::Bool;
+        JsonNode node;
+        node.kind = JsonNode::Kind::Bool;
         node.boolean = _value;
         return Value(std::move(node));
     }
     bool number_integer(number_integer_t _value) override
     {
-        ContentNode node;
-        node.kind = ContentNode::Kind::Integer;
+        JsonNode node;
+        node.kind = JsonNode::Kind::Integer;
         node.integer = _value;
         node.number = static_cast<double>(_value);
         return Value(std::move(node));
     }
     bool number_unsigned(number_unsigned_t _value) override
     {
-        ContentNode node;
+        JsonNode node;
         if (_value <= static_cast<number_unsigned_t>(INT64_MAX))
         {
-            node.kind = ContentNode::Kind::Integer;
+            node.kind = JsonNode::Kind::Integer;
             node.integer = static_cast<std::int64_t>(_value);
         }
         else
         {
-            node.kind = ContentNode::Kind::Number;
+            node.kind = JsonNode::Kind::Number;
         }
         node.number = static_cast<double>(_value);
         return Value(std::move(node));
     }
     bool number_float(number_float_t _value, const string_t&) override
     {
-        ContentNode node;
-        node.kind = ContentNode::Kind::Number;
+        JsonNode node;
+        node.kind = JsonNode::Kind::Number;
         node.number = _value;
         return Value(std::move(node));
     }
     bool string(string_t& _value) override
     {
-        ContentNode node;
-        node.kind = ContentNode::Kind::String;
+        JsonNode node;
+        node.kind = JsonNode::Kind::String;
         node.text = std::move(_value);
         return Value(std::move(node));
     }
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
-    bool start_object(std::size_t) override { return Open(ContentNode::Kind::Object); }
+    bool start_object(std::size_t) override { return Open(JsonNode::Kind::Object); }
     bool key(string_t& _value) override
     {
         pendingKey = std::move(_value);
         pendingKeyLine = CurrentLine();
+        // Only the first of two equal keys would count, so a designer's edit of the second
+        // would silently do nothing.
+        const auto [first, added] = stack.back().keyLines.emplace(pendingKey, pendingKeyLine);
+        if (!added)
+        {
+            error = PathOf(pendingKey) + ": duplicate key (first given on line " +
+                    std::to_string(first->second) + ")";
+            errorLine = pendingKeyLine;
+            return false;
+        }
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(ContentNode::Kind::Array); }
+    bool start_array(std::size_t) override { return Open(JsonNode::Kind::Array); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t _position, const std::string&,
                      const nlohmann::detail::exception& _ex) override
@@ -170,7 +182,7 @@ private:
     }
 
     // Places a finished value in its parent; returns where it now lives.
-    ContentNode* Place(ContentNode&& _node)
+    JsonNode* Place(JsonNode&& _node)
     {
         if (stack.empty())
         {
@@ -178,34 +190,42 @@ private:
             root = std::move(_node);
             return &*root;
         }
-        ContentNode& parent = *stack.back();
-        if (parent.kind == ContentNode::Kind::Object)
+        JsonNode& parent = *stack.back().node;
+        if (parent.kind == JsonNode::Kind::Object)
         {
             _node.line = pendingKeyLine;
-            parent.members.push_back(ContentMember{std::move(pendingKey), std::move(_node)});
+            parent.members.push_back(JsonMember{std::move(pendingKey), std::move(_node)});
             return &parent.members.back().value;
         }
         parent.items.push_back(std::move(_node));
         return &parent.items.back();
     }
 
-    bool Value(ContentNode&& _node)
+    bool Value(JsonNode&& _node)
     {
         _node.line = CurrentLine();
         Place(std::move(_node));
         return true;
     }
 
-    bool Open(ContentNode::Kind _kind)
+    bool Open(JsonNode::Kind _kind)
     {
         if (stack.size() >= kMaxDepth)
         {
             return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
         }
-        ContentNode node;
+        JsonNode node;
         node.kind = _kind;
         node.line = CurrentLine();
-        stack.push_back(Place(std::move(node)));
+        std::string segment;
+        if (!stack.empty())
+        {
+            const JsonNode& parent = *stack.back().node;
+            segment = parent.kind == JsonNode::Kind::Object ? pendingKey
+                                                            : "[" + std::to_string(parent.items.size()) + "]";
+        }
+        JsonNode* placed = Place(std::move(node));
+        stack.push_back(Frame{placed, std::move(segment), {}});
         return true;
     }
 
@@ -217,18 +237,138 @@ private:
 
     const std::string& text;
     const char* const* head;
+    struct Frame
+    {
+        JsonNode* node;
+        std::string segment;                           // "key" or "[index]" in the parent
+        std::unordered_map<std::string, int> keyLines; // objects: the keys seen so far
+    };
+
+    // "a.b[2].key" for a key of the innermost open object.
+    std::string PathOf(const std::string& _key) const
+    {
+        std::string path;
+        for (const Frame& frame : stack)
+        {
+            if (!frame.segment.empty())
+            {
+                path += frame.segment[0] == '[' || path.empty() ? frame.segment : "." + frame.segment;
+            }
+        }
+        return path.empty() ? _key : path + "." + _key;
+    }
+
     // Open containers, innermost last. A child is placed only in the innermost one, so the
     // pointers stay valid while they are open.
-    std::vector<ContentNode*> stack;
+    std::vector<Frame> stack;
     std::string pendingKey;
     int pendingKeyLine = 1;
     size_t scanned = 0;
     int newlines = 0;
     int lastTokenLine = 1;
 };
+nlohmann::ordered_json ToLibrary(const JsonNode& _node)
+{
+    switch (_node.kind)
+    {
+    case JsonNode::Kind::Null:
+        return nullptr;
+    case JsonNode::Kind::Bool:
+        return _node.boolean;
+    case JsonNode::Kind::Integer:
+        return _node.integer;
+    case JsonNode::Kind::Number:
+        return std::isfinite(_node.number) ? nlohmann::ordered_json(_node.number) : nullptr;
+    case JsonNode::Kind::String:
+        return _node.text;
+    case JsonNode::Kind::Array:
+    {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const JsonNode& item : _node.items)
+        {
+            array.push_back(ToLibrary(item));
+        }
+        return array;
+    }
+    case JsonNode::Kind::Object:
+    {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : _node.members)
+        {
+            object[key] = ToLibrary(value);
+        }
+        return object;
+    }
+    }
+    return nullptr;
+}
 } // namespace
 
-const ContentNode* ContentNode::Member(const std::string& _key) const
+JsonNode JsonNode::Integer(std::int64_t _value)
+{
+    JsonNode node;
+    node.kind = Kind::Integer;
+    node.integer = _value;
+    node.number = static_cast<double>(_value);
+    return node;
+}
+
+JsonNode JsonNode::Number(double _value)
+{
+    JsonNode node;
+    node.kind = Kind::Number;
+    node.number = _value;
+    return node;
+}
+
+JsonNode JsonNode::Bool(bool _value)
+{
+    JsonNode node;
+    node.kind = Kind::Bool;
+    node.boolean = _value;
+    return node;
+}
+
+JsonNode JsonNode::String(std::string _value)
+{
+    JsonNode node;
+    node.kind = Kind::String;
+    node.text = std::move(_value);
+    return node;
+}
+
+JsonNode JsonNode::Array()
+{
+    JsonNode node;
+    node.kind = Kind::Array;
+    return node;
+}
+
+JsonNode JsonNode::Object()
+{
+    JsonNode node;
+    node.kind = Kind::Object;
+    return node;
+}
+
+JsonNode& JsonNode::Add(std::string _key, JsonNode _value)
+{
+    members.push_back(JsonMember{std::move(_key), std::move(_value)});
+    return *this;
+}
+
+JsonNode& JsonNode::Push(JsonNode _value)
+{
+    items.push_back(std::move(_value));
+    return *this;
+}
+
+std::string WriteJson(const JsonNode& _root)
+{
+    return ToLibrary(_root).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+const JsonNode* JsonNode::Member(const std::string& _key) const
 {
     for (const auto& [name, value] : members)
     {
@@ -240,13 +380,13 @@ const ContentNode* ContentNode::Member(const std::string& _key) const
     return nullptr;
 }
 
-ParsedContent ParseContent(const std::string& _text, const std::string& _fileName)
+ParsedJson ParseJson(const std::string& _text, const std::string& _fileName)
 {
     const char* head = _text.data();
     TreeBuilder builder(_text, &head);
     const TrackingIterator first(_text.data(), &head);
     const TrackingIterator last(_text.data() + _text.size(), nullptr);
-    ParsedContent parsed;
+    ParsedJson parsed;
     bool ok = false;
     try
     {
@@ -266,19 +406,19 @@ ParsedContent ParseContent(const std::string& _text, const std::string& _fileNam
     return parsed;
 }
 
-ParsedContent ParseContentFile(const std::filesystem::path& _file)
+ParsedJson ParseJsonFile(const std::filesystem::path& _file)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(_file, ec))
     {
         return {std::nullopt, _file.string() + ": no such file"};
     }
-    const std::optional<std::string> text = engine::ReadFileText(_file, kMaxFileBytes);
+    const std::optional<std::string> text = ReadFileText(_file, kMaxFileBytes);
     if (!text)
     {
         return {std::nullopt, _file.string() + ": cannot read the file (or it is larger than 16 MiB)"};
     }
-    return ParseContent(*text, _file.string());
+    return ParseJson(*text, _file.string());
 }
 
-} // namespace jetwash
+} // namespace engine
