@@ -14,11 +14,18 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 
 namespace engine::services
 {
+
+// The service's app object; there is only the default one.
+struct AnalyticsApp
+{
+    std::string name = "[DEFAULT]";
+};
 
 class Analytics
 {
@@ -32,6 +39,7 @@ public:
 
     // Completes with the configured status after the check delay, on a worker thread.
     Task<DependencyStatus> CheckAndFixDependenciesAsync();
+    const AnalyticsApp& DefaultInstance() const { return app; }
     void SetAnalyticsCollectionEnabled(bool _enabled) { collecting.store(_enabled); }
     bool isCollectionEnabled() const { return collecting.load(); }
     bool isAvailable() const { return available.load(); }
@@ -41,6 +49,7 @@ public:
 
 private:
     ServiceContext& context;
+    const AnalyticsApp app;
     std::atomic<bool> collecting{true};
     std::atomic<bool> available{false};
     std::mutex workerMutex;

@@ -19,16 +19,33 @@ namespace
 class AnalyticsTest : public ServicesTest
 {
 protected:
-    // Runs the check and waits (without sleeping) for the worker to report.
+    // Runs the check and waits (without sleeping) for the worker to report. The continuation
+    // does what the game's does on that thread: switch collection on, set the remote defaults,
+    // send an event, while the main thread keeps running frames.
     DependencyStatus Check()
     {
         std::promise<std::thread::id> reported;
         Task<DependencyStatus> task = services->analytics().CheckAndFixDependenciesAsync();
-        task.ContinueWith([&](const Task<DependencyStatus>&)
-                          { reported.set_value(std::this_thread::get_id()); });
+        Services* running = services.get();
+        task.ContinueWith(
+            [&reported, running](const Task<DependencyStatus>& _task)
+            {
+                if (_task.Result() == DependencyStatus::Available)
+                {
+                    running->analytics().SetAnalyticsCollectionEnabled(true);
+                    running->remoteConfig().SetDefaultsAsync({{"mediation", std::int64_t{0}}});
+                    running->analytics().LogEvent("ready", "ready_prm", 1);
+                }
+                reported.set_value(std::this_thread::get_id());
+            });
         EXPECT_FALSE(task.IsCompleted());
         StepSeconds(0.2);
         std::future<std::thread::id> done = reported.get_future();
+        for (int frame = 0; frame < 30 && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+             ++frame)
+        {
+            Step();
+        }
         workerThread = done.get();
         return task.Result();
     }
@@ -61,8 +78,10 @@ TEST_F(AnalyticsTest, EventsAreAppendedOneJsonObjectALine)
     services->analytics().SetAnalyticsCollectionEnabled(false);
     EXPECT_FALSE(services->analytics().LogEvent("collectionOff", "collectionOff_prm", 1));
 
-    const std::vector<std::string> lines = FileLines(Analytics::kFileName);
-    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> lines = FileLines(Analytics::kFileName);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "ready") << "sent from the worker";
+    lines.erase(lines.begin());
     const nlohmann::json first = nlohmann::json::parse(lines[0]);
     EXPECT_EQ(first["event"], "storySceneLoad_3");
     EXPECT_EQ(first["parameter"], "storySceneLoad_3_prm");
@@ -79,6 +98,7 @@ TEST_F(AnalyticsTest, AnUnwritableFileDropsTheEventWithOneLogLine)
 {
     Start();
     Check();
+    std::filesystem::remove(harness.dataDir() / Analytics::kFileName);
     std::filesystem::create_directories(harness.dataDir() / Analytics::kFileName); // a folder in its way
     harness.log().Clear();
     EXPECT_FALSE(services->analytics().LogEvent("claimBtnClick", "claimBtnClick_prm", 1));
