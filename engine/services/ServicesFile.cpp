@@ -94,9 +94,9 @@ std::optional<InjectedError> ReadError(JsonReader& _reader, Fields& _parent, con
 
 void ReadConsent(JsonReader& _reader, Fields& _root, ConsentConfig& _consent)
 {
-    const JsonNode* node = _root.Child("consent", {"required", "answer", "answerDelay", "updateDelay",
-                                                   "privacyOptionsRequired", "updateError", "formError", "title",
-                                                   "body"});
+    const JsonNode* node =
+        _root.Child("consent", {"required", "answer", "answerDelay", "updateDelay", "privacyOptionsRequired",
+                                "updateError", "formError", "title", "body"});
     if (!node)
     {
         return;
@@ -130,16 +130,18 @@ void ReadKind(JsonReader& _reader, Fields& _network, const char* _key, AdKindCon
     Fields fields(_reader, *node, _network.PathOf(_key));
     fields.Share("fillRate", _kind.fillRate);
     fields.Number("loadDelay", _kind.loadDelay);
-    fields.Int("failureCode", _kind.failureCode, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    fields.Int("failureCode", _kind.failureCode, std::numeric_limits<int>::min(),
+               std::numeric_limits<int>::max());
     fields.Text("failureMessage", _kind.failureMessage);
     fields.Share("showFailureRate", _kind.showFailureRate);
 }
 
 void ReadNetwork(JsonReader& _reader, Fields& _networks, const char* _key, AdNetworkConfig& _network)
 {
-    const JsonNode* node = _networks.Child(
-        _key, {"name", "initDelay", "interstitial", "rewarded", "banner", "interstitialCountdown", "rewardedLength",
-               "rewardType", "rewardAmount", "currency", "paidValue", "expectedSdkKey", "validUnitIds"});
+    const JsonNode* node =
+        _networks.Child(_key, {"name", "initDelay", "interstitial", "rewarded", "banner",
+                               "interstitialCountdown", "rewardedLength", "rewardType", "rewardAmount",
+                               "currency", "paidValue", "expectedSdkKey", "validUnitIds"});
     if (!node)
     {
         return;
@@ -196,8 +198,9 @@ RemoteValue ToRemoteValue(const JsonNode& _value)
 
 void ReadAnalytics(JsonReader& _reader, Fields& _root, AnalyticsConfig& _analytics)
 {
-    const JsonNode* node = _root.Child("analytics", {"dependencyStatus", "checkDelay", "remoteValues", "fetchDelay",
-                                                     "failingFetches", "activationDelay", "setDefaultsDelay"});
+    const JsonNode* node =
+        _root.Child("analytics", {"dependencyStatus", "checkDelay", "remoteValues", "fetchDelay",
+                                  "failingFetches", "activationDelay", "setDefaultsDelay"});
     if (!node)
     {
         return;
@@ -205,7 +208,8 @@ void ReadAnalytics(JsonReader& _reader, Fields& _root, AnalyticsConfig& _analyti
     Fields fields(_reader, *node, "analytics");
     fields.Choice("dependencyStatus", _analytics.dependencyStatus,
                   {"available", "unavailableDisabled", "unavailableInvalid", "unavailableMissing",
-                   "unavailablePermission", "unavailableUpdateRequired", "unavailableUpdating", "unavailableOther"});
+                   "unavailablePermission", "unavailableUpdateRequired", "unavailableUpdating",
+                   "unavailableOther"});
     fields.Number("checkDelay", _analytics.checkDelay);
     if (const JsonNode* values = node->Member("remoteValues"))
     {
@@ -259,7 +263,8 @@ LoadedServicesFile ReadServicesFile(const ParsedJson& _parsed, const std::string
     const JsonNode& root = *parsed.root;
     JsonReader reader(_fileName);
     ServicesFile file;
-    if (reader.Object(root, "", {"seed", "consent", "networks", "analytics", "attribution", "duckedVolume", "keys"}))
+    if (reader.Object(root, "",
+                      {"seed", "consent", "networks", "analytics", "attribution", "duckedVolume", "keys"}))
     {
         Fields fields(reader, root, "");
         int seed = static_cast<int>(file.config.seed);

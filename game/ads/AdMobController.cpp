@@ -74,22 +74,23 @@ void AdMobController::RequestAndLoadInterstitialAd()
     }
     DestroyInterstitialAd();
     engine::Handle<AdMobController> self(this);
-    sdk->LoadInterstitial(adUnitId, services::AdRequest{},
-                          [self](std::shared_ptr<services::InterstitialAd> _ad,
-                                 const std::optional<services::AdError>& _error)
-                          {
-                              if (self)
-                              {
-                                  self->OnInterstitialLoaded(std::move(_ad), _error ? &_error->message : nullptr);
-                              }
-                          });
+    sdk->LoadInterstitial(
+        adUnitId, services::AdRequest{},
+        [self](std::shared_ptr<services::InterstitialAd> _ad, const std::optional<services::AdError>& _error)
+        {
+            if (self)
+            {
+                self->OnInterstitialLoaded(std::move(_ad), _error ? &_error->message : nullptr);
+            }
+        });
     if (TenjinManager::instance)
     {
         TenjinManager::instance->SubscribeAdmobInterstitialImppression(interstitialAd, adUnitId);
     }
 }
 
-void AdMobController::OnInterstitialLoaded(std::shared_ptr<services::InterstitialAd> _ad, const std::string* _error)
+void AdMobController::OnInterstitialLoaded(std::shared_ptr<services::InterstitialAd> _ad,
+                                           const std::string* _error)
 {
     if (_error)
     {
@@ -170,15 +171,16 @@ void AdMobController::RequestAndLoadRewardedAd()
     }
     DestroyRewardedAd();
     engine::Handle<AdMobController> self(this);
-    sdk->LoadRewarded(adUnitId, services::AdRequest{},
-                      [self](std::shared_ptr<services::RewardedAd> _ad, const std::optional<services::AdError>& _error)
-                      {
-                          if (self)
-                          {
-                              self->OnRewardedLoaded(std::move(_ad), _error ? &_error->message : nullptr,
-                                                     _error ? _error->code : 0);
-                          }
-                      });
+    sdk->LoadRewarded(
+        adUnitId, services::AdRequest{},
+        [self](std::shared_ptr<services::RewardedAd> _ad, const std::optional<services::AdError>& _error)
+        {
+            if (self)
+            {
+                self->OnRewardedLoaded(std::move(_ad), _error ? &_error->message : nullptr,
+                                       _error ? _error->code : 0);
+            }
+        });
     if (TenjinManager::instance)
     {
         TenjinManager::instance->SubscribeAdmobRewardedVideoImpression(rewardedAd, adUnitId);
@@ -322,7 +324,8 @@ void AdMobController::RequestBannerAd()
     bannerView = sdk->CreateBanner(adUnitId, services::AdSize::Banner(), services::AdPosition::Top);
     bannerView->onBannerAdLoaded.AddListener([] { Debug::Log("Banner Ad Loaded"); });
     bannerView->onBannerAdLoadFailed.AddListener(
-        [](const services::AdError& _error) { Debug::Log("Banner Failed to loaad with error " + _error.message); });
+        [](const services::AdError& _error)
+        { Debug::Log("Banner Failed to loaad with error " + _error.message); });
     bannerView->onAdImpressionRecorded.AddListener([] { Debug::Log("Banner ad recorded an impression."); });
     bannerView->onAdClicked.AddListener([] { Debug::Log("Banner ad recorded a click."); });
     bannerView->onAdFullScreenContentOpened.AddListener([] { Debug::Log("Banner ad opening."); });

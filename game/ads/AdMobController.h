@@ -52,7 +52,8 @@ public:
 
 private:
     void OnInitialized();
-    void OnInterstitialLoaded(std::shared_ptr<engine::services::InterstitialAd> _ad, const std::string* _error);
+    void OnInterstitialLoaded(std::shared_ptr<engine::services::InterstitialAd> _ad,
+                              const std::string* _error);
     void OnRewardedLoaded(std::shared_ptr<engine::services::RewardedAd> _ad, const std::string* _error,
                           int _code);
     void RegisterInterstitialEvents(engine::services::InterstitialAd& _ad);

@@ -92,8 +92,9 @@ void AdsMediationManager::OnConsentGathered(const std::string& _error)
     }
     else
     {
-        engine::Debug::Log("Google Mobile Ads consent updated: " +
-                           (consentController ? consentController->ConsentStatusName() : std::string("Unknown")));
+        engine::Debug::Log(
+            "Google Mobile Ads consent updated: " +
+            (consentController ? consentController->ConsentStatusName() : std::string("Unknown")));
     }
     if (consentController && consentController->CanRequestAds())
     {

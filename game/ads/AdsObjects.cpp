@@ -38,7 +38,8 @@ void BuildAdsAndServices(engine::Scene& _scene, const std::map<std::string, std:
     admob.iosRewardedVideoId = Setting(_settings, "admob.ios.rewarded");
     MaxAdsManager& max = ads.AddComponent<MaxAdsManager>();
     max.MaxSdkKey = Setting(_settings, "max.sdkKey");
-    max.androidInterstitialAdUnitId = Setting(_settings, "max.android.interstitial", max.androidInterstitialAdUnitId);
+    max.androidInterstitialAdUnitId =
+        Setting(_settings, "max.android.interstitial", max.androidInterstitialAdUnitId);
     max.androidRewardedAdUnitId = Setting(_settings, "max.android.rewarded", max.androidRewardedAdUnitId);
     max.androidBannerAdUnitId = Setting(_settings, "max.android.banner", max.androidBannerAdUnitId);
     max.iosInterstitialAdUnitId = Setting(_settings, "max.ios.interstitial", max.iosInterstitialAdUnitId);

@@ -20,11 +20,11 @@ namespace jetwash
 
 // Every setting the ad objects read, for checking a configuration and for the README.
 inline constexpr std::string_view kAdSettingNames[] = {
-    "admob.android.banner",     "admob.android.interstitial", "admob.android.rewarded",
-    "admob.ios.banner",         "admob.ios.interstitial",     "admob.ios.rewarded",
-    "max.sdkKey",               "max.android.interstitial",   "max.android.rewarded",
-    "max.android.banner",       "max.ios.interstitial",       "max.ios.rewarded",
-    "max.ios.banner",           "tenjin.androidKey",          "tenjin.iosKey",
+    "admob.android.banner", "admob.android.interstitial", "admob.android.rewarded",
+    "admob.ios.banner",     "admob.ios.interstitial",     "admob.ios.rewarded",
+    "max.sdkKey",           "max.android.interstitial",   "max.android.rewarded",
+    "max.android.banner",   "max.ios.interstitial",       "max.ios.rewarded",
+    "max.ios.banner",       "tenjin.androidKey",          "tenjin.iosKey",
 };
 
 // Game seconds between two interstitial attempts, in the menu and the levels alike.

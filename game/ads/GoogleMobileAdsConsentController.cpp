@@ -53,50 +53,49 @@ void GoogleMobileAdsConsentController::GatherConsent(Completion _onComplete)
     request.tagForUnderAgeOfConsent = false;
     request.debugGeography = false;
     engine::Handle<GoogleMobileAdsConsentController> self(this);
-    consent->RequestConsentInfoUpdate(
-        request,
-        [self, _onComplete](const std::optional<FormError>& _updateError)
-        {
-            if (!self)
-            {
-                return;
-            }
-            self->UpdatePrivacyButton();
-            engine::Debug::Log("Consent Update Response Received");
-            if (_updateError)
-            {
-                if (_onComplete)
-                {
-                    _onComplete(_updateError->message);
-                }
-                return;
-            }
-            if (self->CanRequestAds())
-            {
-                if (_onComplete)
-                {
-                    _onComplete({});
-                }
-                return;
-            }
-            ConsentService* service = Consent();
-            if (!service)
-            {
-                return;
-            }
-            service->LoadAndShowConsentFormIfRequired(
-                [self, _onComplete](const std::optional<FormError>& _formError)
-                {
-                    if (self)
-                    {
-                        self->UpdatePrivacyButton();
-                    }
-                    if (_onComplete)
-                    {
-                        _onComplete(MessageOf(_formError));
-                    }
-                });
-        });
+    consent->RequestConsentInfoUpdate(request,
+                                      [self, _onComplete](const std::optional<FormError>& _updateError)
+                                      {
+                                          if (!self)
+                                          {
+                                              return;
+                                          }
+                                          self->UpdatePrivacyButton();
+                                          engine::Debug::Log("Consent Update Response Received");
+                                          if (_updateError)
+                                          {
+                                              if (_onComplete)
+                                              {
+                                                  _onComplete(_updateError->message);
+                                              }
+                                              return;
+                                          }
+                                          if (self->CanRequestAds())
+                                          {
+                                              if (_onComplete)
+                                              {
+                                                  _onComplete({});
+                                              }
+                                              return;
+                                          }
+                                          ConsentService* service = Consent();
+                                          if (!service)
+                                          {
+                                              return;
+                                          }
+                                          service->LoadAndShowConsentFormIfRequired(
+                                              [self, _onComplete](const std::optional<FormError>& _formError)
+                                              {
+                                                  if (self)
+                                                  {
+                                                      self->UpdatePrivacyButton();
+                                                  }
+                                                  if (_onComplete)
+                                                  {
+                                                      _onComplete(MessageOf(_formError));
+                                                  }
+                                              });
+                                      });
 }
 
 void GoogleMobileAdsConsentController::ShowPrivacyOptionsForm(Completion _onComplete)

@@ -90,13 +90,15 @@ void MaxAdsManager::InitializeInterstitialAds()
             }
             ++self->interstitialRetryAttempt;
             const float delay = RetryDelay(self->interstitialRetryAttempt);
-            Debug::Log("Interstitial failed to load with error code: " + services::ErrorCodeName(_error.code));
+            Debug::Log("Interstitial failed to load with error code: " +
+                       services::ErrorCodeName(_error.code));
             self->Invoke(&MaxAdsManager::LoadInterstitial, delay);
         });
     events.onAdDisplayFailedEvent.AddListener(
         [self](const std::string&, const services::ErrorInfo& _error, const services::AdInfo&)
         {
-            Debug::Log("Interstitial failed to display with error code: " + services::ErrorCodeName(_error.code));
+            Debug::Log("Interstitial failed to display with error code: " +
+                       services::ErrorCodeName(_error.code));
             if (self)
             {
                 self->LoadInterstitial();
@@ -150,7 +152,8 @@ void MaxAdsManager::InitializeRewardedAds()
     events.onAdDisplayFailedEvent.AddListener(
         [self](const std::string&, const services::ErrorInfo& _error, const services::AdInfo&)
         {
-            Debug::Log("Rewarded ad failed to display with error code: " + services::ErrorCodeName(_error.code));
+            Debug::Log("Rewarded ad failed to display with error code: " +
+                       services::ErrorCodeName(_error.code));
             if (!self)
             {
                 return;

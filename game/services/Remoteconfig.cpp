@@ -91,8 +91,9 @@ void Remoteconfig::FetchComplete(bool _completed)
         sdk->ContinueWithOnMainThread(sdk->ActivateAsync(),
                                       [self, fetchTime](const services::Task<bool>&)
                                       {
-                                          engine::Debug::Log("Remote data loaded and ready for use. Last fetch time " +
-                                                             std::to_string(fetchTime) + ".");
+                                          engine::Debug::Log(
+                                              "Remote data loaded and ready for use. Last fetch time " +
+                                              std::to_string(fetchTime) + ".");
                                           if (self)
                                           {
                                               self->OnDataFetched();

@@ -59,8 +59,8 @@ void TenjinManager::SubscibeApplovinImpressions()
     }
 }
 
-void TenjinManager::SubscribeAdmobInterstitialImppression(const std::shared_ptr<services::FullScreenAd>& _inter,
-                                                          const std::string& _adUnitId)
+void TenjinManager::SubscribeAdmobInterstitialImppression(
+    const std::shared_ptr<services::FullScreenAd>& _inter, const std::string& _adUnitId)
 {
     if (services::AttributionInstance* sdk = Sdk())
     {

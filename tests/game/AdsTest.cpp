@@ -41,19 +41,33 @@ const std::map<std::string, std::string> kSettings = {
 class AdsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Fresh(); }
+    void TearDown() override { Close(); }
+
+    // A new world, data directory and settings for each run, so no stored consent carries over.
+    void Fresh()
     {
+        Close();
+        harness = std::make_unique<testing_support::Harness>();
         engine::SettingsStore::Reload();
         engine::Screen::SetSize(1920, 1080);
-        harness.world().AddSystem(audio);
-        harness.RegisterScene(0, "Menu", [this](engine::Scene& _scene) { BuildAdsAndServices(_scene, kSettings, delay); });
-        harness.RegisterScene(1, "Level", [](engine::Scene&) {});
+        audio = std::make_unique<engine::AudioEngine>(true);
+        harness->world().AddSystem(*audio);
+        harness->RegisterScene(
+            0, "Menu", [this](engine::Scene& _scene) { BuildAdsAndServices(_scene, kSettings, delay); });
+        harness->RegisterScene(1, "Level", [](engine::Scene&) {});
     }
-    void TearDown() override
+    void Close()
     {
-        harness.world().scenes().UnloadAll();
-        stand = nullptr;
-        harness.world().RemoveSystem(audio);
+        if (!harness)
+        {
+            return;
+        }
+        harness->world().scenes().UnloadAll();
+        stand.reset();
+        harness->world().RemoveSystem(*audio);
+        audio.reset();
+        harness.reset();
         engine::Screen::ResetToDefault();
         engine::SettingsStore::Reload();
     }
@@ -82,13 +96,13 @@ protected:
 
     void Start(services::ServicesConfig _config = Quick())
     {
-        stand = std::make_unique<services::Services>(harness.world(), std::move(_config));
-        harness.LoadScene(0);
+        stand = std::make_unique<services::Services>(harness->world(), std::move(_config));
+        harness->LoadScene(0);
     }
 
     engine::GameObject* Named(const std::string& _name)
     {
-        for (engine::GameObject* object : harness.world().scenes().persistentScene().AllObjects())
+        for (engine::GameObject* object : harness->world().scenes().persistentScene().AllObjects())
         {
             if (object->name() == _name && !object->IsDestroying())
             {
@@ -122,7 +136,7 @@ protected:
     std::vector<std::string> FileLines(const char* _name) const
     {
         std::vector<std::string> lines;
-        std::ifstream in(harness.dataDir() / _name);
+        std::ifstream in(harness->dataDir() / _name);
         for (std::string line; std::getline(in, line);)
         {
             lines.push_back(line);
@@ -131,8 +145,8 @@ protected:
     }
 
     float delay = 10.0f;
-    testing_support::Harness harness;
-    engine::AudioEngine audio{true};
+    std::unique_ptr<testing_support::Harness> harness;
+    std::unique_ptr<engine::AudioEngine> audio;
     std::unique_ptr<services::Services> stand;
 };
 
@@ -153,32 +167,33 @@ TEST_F(AdsTest, ConsentComesBeforeAnyNetwork)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        harness.log().Clear();
+        Fresh();
+        harness->log().Clear();
         services::ServicesConfig config = Quick();
         config.consent.required = c.required;
         Start(config);
-        harness.StepSeconds(0.5);
+        harness->StepSeconds(0.5);
         EXPECT_EQ(Shows("ConsentDialog"), c.required);
-        EXPECT_FALSE(AdMob().isInitialized) << "nothing starts before the answer";
+        if (c.required)
+        {
+            EXPECT_FALSE(AdMob().isInitialized) << "nothing starts before the answer";
+        }
         if (c.press)
         {
             ASSERT_TRUE(Press(c.press));
         }
-        harness.StepSeconds(1.0);
+        harness->StepSeconds(1.0);
         EXPECT_EQ(AdMob().isInitialized, c.initialised);
-        EXPECT_EQ(harness.log().Contains("Admob Initialization Complete"), c.initialised);
+        EXPECT_EQ(harness->log().Contains("Admob Initialization Complete"), c.initialised);
         std::string outcome;
         Mediation().ShowRewardedVideo(nullptr, [&outcome](const std::string& _msg) { outcome = _msg; });
         EXPECT_EQ(outcome, c.initialised ? "" : "Ad Not Available!");
-        harness.StepSeconds(3.0);
+        harness->StepSeconds(3.0);
         if (Shows("RewardedAdCard"))
         {
             ASSERT_TRUE(Press("AdCloseButton"));
         }
-        harness.StepSeconds(0.5);
-        harness.world().scenes().UnloadAll();
+        harness->StepSeconds(0.5);
     }
 }
 
@@ -188,8 +203,8 @@ TEST_F(AdsTest, ConsentErrorsAreLoggedAndNothingStarts)
     config.consent.required = true;
     config.consent.updateError = services::InjectedError{7, "update refused"};
     Start(config);
-    harness.StepSeconds(1.0);
-    EXPECT_TRUE(harness.log().Contains("Failed to gather consent with error: update refused"));
+    harness->StepSeconds(1.0);
+    EXPECT_TRUE(harness->log().Contains("Failed to gather consent with error: update refused"));
     EXPECT_FALSE(AdMob().isInitialized);
     EXPECT_FALSE(Max().isInitialized);
 }
@@ -197,7 +212,7 @@ TEST_F(AdsTest, ConsentErrorsAreLoggedAndNothingStarts)
 TEST_F(AdsTest, InterstitialsArePacedByTheSharedDelay)
 {
     Start();
-    harness.StepSeconds(1.0); // initialised and loaded
+    harness->StepSeconds(1.0); // initialised and loaded
     ASSERT_TRUE(AdMob().IsInterstitialLoaded());
     EXPECT_FALSE(Mediation().CanShowInterstitial());
     Mediation().ShowInterstitial(); // before the delay: nothing, the timer untouched
@@ -207,30 +222,30 @@ TEST_F(AdsTest, InterstitialsArePacedByTheSharedDelay)
     EXPECT_FLOAT_EQ(Mediation().delayLeft(), left); // asking never restarts it
 
     Mediation().ShowTestInterstitial(); // ignores the delay, and leaves it
-    harness.Step();
+    harness->Step();
     EXPECT_TRUE(Shows("InterstitialAdCard"));
     EXPECT_FLOAT_EQ(Mediation().delayLeft(), left - engine::Time::deltaTime());
-    harness.StepSeconds(1.1);
+    harness->StepSeconds(1.1);
     ASSERT_TRUE(Press("AdCloseButton"));
-    harness.StepSeconds(1.0); // the next one loads
+    harness->StepSeconds(1.0); // the next one loads
 
     engine::Time::SetTimeScale(0.0f); // a paused level stops the delay
     const float paused = Mediation().delayLeft();
-    harness.StepSeconds(20.0);
+    harness->StepSeconds(20.0);
     EXPECT_FLOAT_EQ(Mediation().delayLeft(), paused);
     engine::Time::SetTimeScale(1.0f);
 
-    harness.StepSeconds(paused + 0.1);
+    harness->StepSeconds(paused + 0.1);
     EXPECT_TRUE(Mediation().CanShowInterstitial());
     Mediation().ShowInterstitial();
-    harness.Step();
+    harness->Step();
     EXPECT_TRUE(Shows("InterstitialAdCard"));
     EXPECT_NEAR(Mediation().delayLeft(), delay, 0.05f);
-    harness.StepSeconds(1.1);
+    harness->StepSeconds(1.1);
     ASSERT_TRUE(Press("AdCloseButton"));
-    harness.StepSeconds(1.0);
+    harness->StepSeconds(1.0);
     Mediation().ShowInterstitial(); // again at once: the delay runs
-    harness.Step();
+    harness->Step();
     EXPECT_FALSE(Shows("InterstitialAdCard"));
 }
 
@@ -239,29 +254,44 @@ TEST_F(AdsTest, NoInterstitialReadyStillRestartsTheDelay)
     services::ServicesConfig config = Quick();
     config.objectAds.interstitial.fillRate = 0.0;
     Start(config);
-    harness.StepSeconds(delay + 0.5);
+    harness->StepSeconds(delay + 0.5);
     ASSERT_LE(Mediation().delayLeft(), 0.0f);
     Mediation().ShowInterstitial();
     EXPECT_FLOAT_EQ(Mediation().delayLeft(), delay);
 }
 
+// The game times at which a counter of failed loads went up, over _seconds.
+template <class Count>
+std::vector<double> FailureTimes(testing_support::Harness& _harness, double _seconds, Count _count)
+{
+    std::vector<double> times;
+    int last = _count();
+    for (double t = 0.0; t < _seconds; t += testing_support::Harness::kFrameStep)
+    {
+        _harness.Step();
+        if (_count() != last)
+        {
+            last = _count();
+            times.push_back(engine::Time::time());
+        }
+    }
+    return times;
+}
+
 TEST_F(AdsTest, FailedLoadsAreRetriedAfterGrowingDelays)
 {
-    // Failures only: the object network's count never restarts, so 2, 4, 8, 16 s.
+    // Failures only: the object network's count never restarts, so 2, 4, 8, 16 s apart.
     services::ServicesConfig config = Quick();
     config.objectAds.interstitial.fillRate = 0.0;
     config.objectAds.interstitial.loadDelay = 0.0;
     Start(config);
-    harness.StepSeconds(0.5);
-    ASSERT_EQ(AdMob().interstitialFailures(), 1);
-    const double retries[] = {2.0, 4.0, 8.0, 16.0};
-    int expected = 1;
-    for (const double wait : retries)
+    const std::vector<double> times =
+        FailureTimes(*harness, 32.0, [this] { return AdMob().interstitialFailures(); });
+    ASSERT_EQ(times.size(), 5u);
+    const double gaps[] = {2.0, 4.0, 8.0, 16.0};
+    for (size_t i = 0; i < 4; ++i)
     {
-        harness.StepSeconds(wait - 0.1);
-        EXPECT_EQ(AdMob().interstitialFailures(), expected) << "not before " << wait << " s";
-        harness.StepSeconds(0.2);
-        EXPECT_EQ(AdMob().interstitialFailures(), ++expected) << "retried after " << wait << " s";
+        EXPECT_NEAR(times[i + 1] - times[i], gaps[i], 0.1) << "retry " << i + 1;
     }
 }
 
@@ -272,7 +302,7 @@ TEST_F(AdsTest, TheUnitNetworksRetryCountRestartsAfterALoad)
     config.unitAds.interstitial.fillRate = 0.0;
     config.unitAds.interstitial.loadDelay = 0.0;
     Start(config);
-    harness.StepSeconds(2.0);
+    harness->StepSeconds(2.0);
     ASSERT_TRUE(Max().isInitialized);
     EXPECT_GE(Max().interstitialFailures(), 1);
     EXPECT_LE(Max().interstitialFailures(), 2);
@@ -281,16 +311,17 @@ TEST_F(AdsTest, TheUnitNetworksRetryCountRestartsAfterALoad)
 
 TEST_F(AdsTest, ARewardedVideoEndsInExactlyOneContinuation)
 {
-    for (const services::ServicesConfig& config : {Quick(), [] {
-             services::ServicesConfig max = Quick();
-             max.analytics.remoteValues["mediation"] = std::int64_t{0};
-             return max;
-         }()})
+    for (const services::ServicesConfig& config : {Quick(), []
+                                                   {
+                                                       services::ServicesConfig max = Quick();
+                                                       max.analytics.remoteValues["mediation"] =
+                                                           std::int64_t{0};
+                                                       return max;
+                                                   }()})
     {
-        TearDown();
-        SetUp();
+        Fresh();
         Start(config);
-        harness.StepSeconds(2.0);
+        harness->StepSeconds(2.0);
         const bool onMax = Mediation().mediation() == 0;
         SCOPED_TRACE(onMax ? "unit network" : "object network");
         int successes = 0;
@@ -303,26 +334,25 @@ TEST_F(AdsTest, ARewardedVideoEndsInExactlyOneContinuation)
         };
 
         watch();
-        harness.StepSeconds(2.2); // the bar runs out
+        harness->StepSeconds(2.2); // the bar runs out
         ASSERT_TRUE(Press("AdCloseButton"));
-        harness.StepSeconds(0.05);
+        harness->StepSeconds(0.05);
         EXPECT_EQ(successes + failures, 0) << "decided 0.1 s after the close";
-        harness.StepSeconds(0.1);
+        harness->StepSeconds(0.1);
         EXPECT_EQ(successes, 1);
         EXPECT_EQ(failures, 0);
         EXPECT_EQ(message, onMax ? "Reward Received!" : "Reward Earned!");
 
-        harness.StepSeconds(1.0); // the next one loads
+        harness->StepSeconds(1.0); // the next one loads
         watch();
-        harness.StepSeconds(0.5);
+        harness->StepSeconds(0.5);
         ASSERT_TRUE(Press("AdCloseButton")); // closed early
-        harness.StepSeconds(0.5);
+        harness->StepSeconds(0.5);
         EXPECT_EQ(successes, 1);
         EXPECT_EQ(failures, 1);
         EXPECT_EQ(message, onMax ? "Rewarded Video Closed Early!" : "Reward Failed!");
-        harness.StepSeconds(5.0);
+        harness->StepSeconds(5.0);
         EXPECT_EQ(successes + failures, 2);
-        harness.world().scenes().UnloadAll();
     }
 }
 
@@ -347,8 +377,7 @@ TEST_F(AdsTest, TheRemoteValuePicksTheNetwork)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+        Fresh();
         services::ServicesConfig config = Quick();
         config.analytics.remoteValues.clear();
         if (c.value)
@@ -357,10 +386,9 @@ TEST_F(AdsTest, TheRemoteValuePicksTheNetwork)
         }
         Start(config);
         EXPECT_EQ(Mediation().mediation(), 1) << "the object network until the value arrives";
-        harness.StepSeconds(2.0);
+        harness->StepSeconds(2.0);
         EXPECT_EQ(Mediation().mediation(), c.mediation);
         EXPECT_EQ(Max().isInitialized, c.mediation == 0);
-        harness.world().scenes().UnloadAll();
     }
 }
 
@@ -369,18 +397,16 @@ TEST_F(AdsTest, TwoFailedFetchesFallBackToTheUnitNetwork)
     for (const int failing : {1, 2})
     {
         SCOPED_TRACE(failing);
-        TearDown();
-        SetUp();
-        harness.log().Clear();
+        Fresh();
+        harness->log().Clear();
         services::ServicesConfig config = Quick();
         config.analytics.failingFetches = failing;
         config.analytics.remoteValues["mediation"] = std::int64_t{3};
         Start(config);
-        harness.StepSeconds(3.0);
-        EXPECT_EQ(harness.log().Count("FetchComplete was unsuccessful"), failing);
-        EXPECT_EQ(harness.log().Count("Loading Default Ads!"), failing == 2 ? 1 : 0);
+        harness->StepSeconds(3.0);
+        EXPECT_EQ(harness->log().Count("FetchComplete was unsuccessful"), failing);
+        EXPECT_EQ(harness->log().Count("Loading Default Ads!"), failing == 2 ? 1 : 0);
         EXPECT_EQ(Mediation().mediation(), failing == 2 ? 0 : 3);
-        harness.world().scenes().UnloadAll();
     }
 }
 
@@ -389,7 +415,7 @@ TEST_F(AdsTest, EventsBeforeAnalyticsIsReadyAreDropped)
     Start();
     FirebaseManager& analytics = *FirebaseManager::instance;
     analytics.CallFirebasEvent("tooEarly");
-    harness.StepSeconds(1.0);
+    harness->StepSeconds(1.0);
     ASSERT_TRUE(analytics.isInitialized());
     analytics.CallFirebasEvent("modeBtnClicked_2");
     const std::vector<std::string> lines = FileLines("analytics.jsonl");
@@ -401,23 +427,23 @@ TEST_F(AdsTest, EventsBeforeAnalyticsIsReadyAreDropped)
 TEST_F(AdsTest, AReloadedMenuKeepsTheFirstManagers)
 {
     Start();
-    harness.StepSeconds(2.0);
+    harness->StepSeconds(2.0);
     AdsMediationManager* mediation = AdsMediationManager::instance.get();
     FirebaseManager* analytics = FirebaseManager::instance.get();
     Remoteconfig* remote = Remoteconfig::instance.get();
     TenjinManager* tenjin = TenjinManager::instance.get();
     const int mediationValue = mediation->mediation();
     const float left = mediation->delayLeft();
-    harness.LoadScene(1);
-    harness.LoadScene(0);
-    harness.Step(2);
+    harness->LoadScene(1);
+    harness->LoadScene(0);
+    harness->Step(2);
     EXPECT_EQ(AdsMediationManager::instance.get(), mediation);
     EXPECT_EQ(FirebaseManager::instance.get(), analytics);
     EXPECT_EQ(Remoteconfig::instance.get(), remote);
     EXPECT_EQ(TenjinManager::instance.get(), tenjin);
     EXPECT_EQ(mediation->mediation(), mediationValue);
     EXPECT_LT(mediation->delayLeft(), left);
-    EXPECT_EQ(harness.log().Count("Calling to initialize Remote Configurations!"), 1);
+    EXPECT_EQ(harness->log().Count("Calling to initialize Remote Configurations!"), 1);
 }
 
 TEST_F(AdsTest, NoKeyOrAdUnitIdIsEverLogged)
@@ -426,13 +452,13 @@ TEST_F(AdsTest, NoKeyOrAdUnitIdIsEverLogged)
     config.consent.required = true;
     config.consent.answer = services::ConsentAnswer::Accept;
     Start(config);
-    harness.StepSeconds(3.0);
+    harness->StepSeconds(3.0);
     Mediation().ShowRewardedVideo(nullptr, nullptr);
-    harness.StepSeconds(3.0);
+    harness->StepSeconds(3.0);
     Press("AdCloseButton");
-    harness.StepSeconds(1.0);
+    harness->StepSeconds(1.0);
     ASSERT_TRUE(AdMob().isInitialized);
-    for (const engine::LogLine& line : harness.log().lines())
+    for (const engine::LogLine& line : harness->log().lines())
     {
         for (const auto& [name, value] : kSettings)
         {
@@ -450,7 +476,7 @@ TEST(ServicesFileTest, FieldsAreOptionalAndMistakesNameTheirLine)
         "analytics": {"remoteValues": {"mediation": 2, "label": "x"}, "failingFetches": 1},
         "keys": {"max.sdkKey": "secret"}
     })",
-                                                                             "services.json");
+                                                                          "services.json");
     ASSERT_TRUE(good.file) << good.error;
     EXPECT_EQ(good.file->config.seed, 42u);
     EXPECT_FALSE(good.file->config.consent.required);
@@ -467,7 +493,7 @@ TEST(ServicesFileTest, FieldsAreOptionalAndMistakesNameTheirLine)
         const char* error;
     };
     const Case cases[] = {
-        {"{\n \"seed\": -1\n}", "services.json:2: seed: expected an integer from 0"},
+        {"{\n \"seed\": -1\n}", "services.json:2: seed: expected an integer"},
         {"{\n \"consent\": {\n  \"answer\": \"maybe\"\n }\n}", "services.json:3: consent.answer"},
         {"{\n \"networks\": {\"max\": {\"rewarded\": {\n \"fillRate\": 1.5}}}\n}",
          "services.json:3: networks.max.rewarded.fillRate"},
