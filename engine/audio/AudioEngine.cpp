@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine
@@ -120,9 +122,15 @@ void AudioEngine::SetAppPaused(bool _paused)
 
 void AudioEngine::RefreshListeners()
 {
-    const float gain = AudioListener::enabledCount() > 0 ? 1.0f : 0.0f;
+    const float gain = AudioListener::enabledCount() > 0 ? master : 0.0f;
     std::lock_guard lock(mutex);
     mixer.SetMasterGain(gain);
+}
+
+void AudioEngine::SetMasterVolume(float _volume)
+{
+    master = std::isfinite(_volume) ? std::clamp(_volume, 0.0f, 1.0f) : 1.0f;
+    RefreshListeners();
 }
 
 void AudioEngine::EndOfFrame()

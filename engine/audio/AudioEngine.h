@@ -54,6 +54,10 @@ public:
     bool appPaused() const { return paused; }
     // Silence unless at least one listener is on; AudioListener calls this on every change.
     void RefreshListeners();
+    // Scales everything that plays (0..1), on top of the listener switch; the services lower
+    // it while a dialog or an advert shows.
+    void SetMasterVolume(float _volume);
+    float masterVolume() const { return master; }
     // Largest absolute sample of the most recent block the device took (0 when silent).
     float lastPeak() const { return peak.load(std::memory_order_relaxed); }
 
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<AudioDevice> device;
     bool paused = false;
     bool warnedFull = false;
+    float master = 1.0f;
     CurrentInstance<AudioEngine> registration{*this};
 };
 

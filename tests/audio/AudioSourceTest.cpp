@@ -185,6 +185,28 @@ TEST_F(AudioSourceTest, NoListenerOnMeansSilenceWhilePlaybackGoesOn)
     EXPECT_EQ(audio.lastPeak(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, TheMasterVolumeScalesEverythingAndOutlastsTheListenerSwitch)
+{
+    Load();
+    source->SetLoop(true);
+    source->Play();
+    harness.Step();
+    const float full = audio.lastPeak();
+    ASSERT_GT(full, 0.0f);
+
+    audio.SetMasterVolume(0.2f);
+    harness.Step();
+    EXPECT_NEAR(audio.lastPeak(), full * 0.2f, 1e-4f);
+    listener->SetEnabled(false);
+    listener->SetEnabled(true);
+    harness.Step();
+    EXPECT_NEAR(audio.lastPeak(), full * 0.2f, 1e-4f) << "a listener change keeps the lowered volume";
+
+    audio.SetMasterVolume(1.0f);
+    harness.Step();
+    EXPECT_NEAR(audio.lastPeak(), full, 1e-4f);
+}
+
 TEST_F(AudioSourceTest, PausesWithItsObject)
 {
     Load();

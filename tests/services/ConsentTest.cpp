@@ -1,0 +1,174 @@
+// Consent: the update, the form and its answers, injected failures, and the stored status
+// surviving a restart.
+
+#include "ServicesFixture.h"
+
+namespace services_test
+{
+namespace
+{
+
+class ConsentTest : public ServicesTest
+{
+protected:
+    // Runs the update and returns its outcome ("" for none, the error's message otherwise).
+    std::string Update()
+    {
+        std::optional<std::string> outcome;
+        services->consent().RequestConsentInfoUpdate({}, [&](const std::optional<FormError>& _error)
+                                                     { outcome = _error ? _error->message : ""; });
+        StepSeconds(0.2);
+        EXPECT_TRUE(outcome.has_value()) << "the update completes";
+        return outcome.value_or("(none)");
+    }
+    void ShowForm()
+    {
+        formOutcome.reset();
+        services->consent().LoadAndShowConsentFormIfRequired(
+            [this](const std::optional<FormError>& _error) { formOutcome = _error ? _error->message : ""; });
+        Step();
+    }
+    std::optional<std::string> formOutcome;
+};
+
+TEST_F(ConsentTest, NotRequiredLetsAdsBeRequestedWithoutADialog)
+{
+    ServicesConfig config = Quick();
+    config.consent.required = false;
+    Start(config);
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Unknown);
+    EXPECT_FALSE(services->consent().CanRequestAds());
+
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::NotRequired);
+    EXPECT_TRUE(services->consent().CanRequestAds());
+    ShowForm();
+    EXPECT_EQ(formOutcome, "");
+    EXPECT_FALSE(Shows("ConsentDialog"));
+}
+
+TEST_F(ConsentTest, ThePlayersAnswerSetsTheStatusAndEndsTheForm)
+{
+    struct Case
+    {
+        const char* button;
+        ConsentStatus status;
+        bool canRequestAds;
+    };
+    for (const Case c : {Case{"ConsentAcceptButton", ConsentStatus::Obtained, true},
+                         Case{"ConsentDeclineButton", ConsentStatus::Required, false}})
+    {
+        SCOPED_TRACE(c.button);
+        SettingsStore::DeleteAll();
+        Start();
+        EXPECT_EQ(Update(), "");
+        EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Required);
+        ShowForm();
+        ASSERT_TRUE(Shows("ConsentDialog"));
+        EXPECT_TRUE(Shows("ServicesBlocker"));
+        EXPECT_FALSE(Shows("ConsentPrivacyButton")) << "privacy options are not required";
+        StepSeconds(5.0);
+        EXPECT_FALSE(formOutcome.has_value()) << "the dialog waits for the player";
+
+        ASSERT_TRUE(Press(c.button));
+        EXPECT_FALSE(Shows("ConsentDialog"));
+        EXPECT_FALSE(formOutcome.has_value()) << "completions come in a later frame";
+        Step();
+        EXPECT_EQ(formOutcome, "");
+        EXPECT_EQ(services->consent().consentStatus(), c.status);
+        EXPECT_EQ(services->consent().CanRequestAds(), c.canRequestAds);
+        EXPECT_TRUE(harness.log().Contains(std::string(ConsentStatusName(c.status))));
+    }
+}
+
+TEST_F(ConsentTest, TheDialogCanAnswerByItself)
+{
+    for (const auto& [answer, status] : {std::pair{ConsentAnswer::Accept, ConsentStatus::Obtained},
+                                         std::pair{ConsentAnswer::Decline, ConsentStatus::Required}})
+    {
+        SettingsStore::DeleteAll();
+        ServicesConfig config = Quick();
+        config.consent.answer = answer;
+        Start(config);
+        Update();
+        ShowForm();
+        EXPECT_TRUE(Shows("ConsentDialog")) << "the player sees it first";
+        StepSeconds(0.6);
+        EXPECT_EQ(formOutcome, "");
+        EXPECT_FALSE(Shows("ConsentDialog"));
+        EXPECT_EQ(services->consent().consentStatus(), status);
+    }
+}
+
+TEST_F(ConsentTest, InjectedFailuresCompleteWithTheirMessages)
+{
+    ServicesConfig config = Quick();
+    config.consent.updateError = InjectedError{2, "Network unreachable"};
+    Start(config);
+    EXPECT_EQ(Update(), "Network unreachable");
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Unknown) << "the status is untouched";
+
+    config = Quick();
+    config.consent.formError = InjectedError{3, "Form unavailable"};
+    Start(config);
+    EXPECT_EQ(Update(), "");
+    ShowForm();
+    EXPECT_EQ(formOutcome, "Form unavailable");
+    EXPECT_FALSE(Shows("ConsentDialog"));
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Required);
+    EXPECT_FALSE(services->consent().CanRequestAds());
+}
+
+TEST_F(ConsentTest, TheStatusSurvivesARestart)
+{
+    Start();
+    Update();
+    ShowForm();
+    ASSERT_TRUE(Press("ConsentAcceptButton"));
+    Step();
+    ASSERT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+
+    services.reset();
+    SettingsStore::Reload(); // a new process reads the store from disk
+    Start();
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+    EXPECT_TRUE(services->consent().CanRequestAds());
+    EXPECT_EQ(Update(), "");
+    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained) << "an update keeps the choice";
+    ShowForm();
+    EXPECT_FALSE(Shows("ConsentDialog"));
+    EXPECT_EQ(formOutcome, "");
+}
+
+TEST_F(ConsentTest, PrivacyOptionsCanWithdrawConsent)
+{
+    ServicesConfig config = Quick();
+    config.consent.privacyOptionsRequired = true;
+    Start(config);
+    EXPECT_EQ(services->consent().privacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Unknown);
+    Update();
+    EXPECT_EQ(services->consent().privacyOptionsRequirementStatus(),
+              PrivacyOptionsRequirementStatus::Required);
+    ShowForm();
+    ASSERT_TRUE(Shows("ConsentPrivacyButton"));
+    EXPECT_FALSE(Shows("ConsentDetails"));
+    ASSERT_TRUE(Press("ConsentPrivacyButton"));
+    EXPECT_TRUE(Shows("ConsentDetails"));
+    ASSERT_TRUE(Press("ConsentAcceptButton"));
+    Step();
+    ASSERT_TRUE(services->consent().CanRequestAds());
+
+    std::optional<std::string> closed;
+    services->consent().ShowPrivacyOptionsForm([&](const std::optional<FormError>& _error)
+                                               { closed = _error ? _error->message : ""; });
+    Step();
+    ASSERT_TRUE(Shows("ConsentDialog"));
+    ASSERT_TRUE(Press("ConsentDeclineButton"));
+    Step();
+    EXPECT_EQ(closed, "");
+    EXPECT_FALSE(services->consent().CanRequestAds());
+}
+
+} // namespace
+} // namespace services_test
