@@ -44,6 +44,9 @@ struct Parser
         app.add_option("--content-dir", options.contentDir,
                        "Directory of the designer content (default: $JETWASH_CONTENT_DIR, else found beside "
                        "the executable)");
+        app.add_option("--services", options.servicesFile,
+                       "Settings of the stand-in ad, consent and analytics services (default: services.json "
+                       "in the data directory, else the content's)");
         app.add_flag("--verbose", options.verbose,
                      "Keep the debug log on (the game switches it off at start-up)");
         app.add_flag(

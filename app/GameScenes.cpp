@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/AdsObjects.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 
@@ -32,7 +33,8 @@ int YardSceneIndex(const LevelManager& _levels)
 }
 } // namespace
 
-void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content)
+void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content,
+                        std::map<std::string, std::string> _adSettings)
 {
     const int yardScene = YardSceneIndex(_content.levelManager);
     std::vector<StoryLevelLine> storyLevels;
@@ -40,16 +42,17 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
     {
         storyLevels.push_back({level.levelNameTxt, level.levelLocationTxt});
     }
-    _scenes.Register(0, "Menu",
-                     [&_content, storyLevels, yardScene](engine::Scene& _scene)
-                     {
-                         // A reload brings a second game manager, which destroys itself in Awake.
-                         GameManager& gameManager =
-                             _scene.CreateObject("GameManager").AddComponent<GameManager>();
-                         gameManager.guns = _content.guns;
-                         gameManager.levelManager = _content.levelManager;
-                         BuildTitleScreen(_scene, storyLevels, yardScene);
-                     });
+    _scenes.Register(
+        0, "Menu",
+        [&_content, storyLevels, yardScene, adSettings = std::move(_adSettings)](engine::Scene& _scene)
+        {
+            // A reload brings a second game manager, which destroys itself in Awake.
+            GameManager& gameManager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
+            gameManager.guns = _content.guns;
+            gameManager.levelManager = _content.levelManager;
+            BuildAdsAndServices(_scene, adSettings);
+            BuildTitleScreen(_scene, storyLevels, yardScene);
+        });
     _scenes.Register(yardScene, "Yard",
                      [](engine::Scene& _scene)
                      {

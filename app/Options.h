@@ -9,7 +9,8 @@ namespace jetwash
 struct Options
 {
     std::string dataDir;
-    std::string contentDir; // designer content; empty: FindContentDirectory()'s choice
+    std::string contentDir;   // designer content; empty: FindContentDirectory()'s choice
+    std::string servicesFile; // the stand-in services' settings; empty: the usual places
     bool verbose = false;
     bool headless = false;
     std::optional<long long> frames; // stop after this many frames

@@ -2,6 +2,7 @@
 
 #include "GameScenes.h"
 #include "Screenshot.h"
+#include "ServicesSetup.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/boot/EngineServices.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/time/Clock.h"
 #include "game/content/GameContent.h"
 #include "game/gameplay/CleanableShader.h"
@@ -120,6 +122,7 @@ int RunGame(const Options& _options)
 
     // 1. Bad designer data stops start-up before anything opens.
     LoadedContent content;
+    ServicesSettings servicesSettings;
     if (!_options.sandbox)
     {
         const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
@@ -130,6 +133,14 @@ int RunGame(const Options& _options)
             std::cerr << "jetwash: " << content.error << "\n";
             return 1;
         }
+        servicesSettings =
+            LoadServicesSettings(_options.servicesFile, Application::persistentDataPath(), where.directory);
+        if (!servicesSettings.file)
+        {
+            std::cerr << "jetwash: " << servicesSettings.error << "\n";
+            return 1;
+        }
+        AddHouseAdverts(servicesSettings.file->config, *content.content);
     }
     if (_options.headless && !_options.screenshot.empty())
     {
@@ -157,13 +168,16 @@ int RunGame(const Options& _options)
     {
         World world(clock);
         const ServicesInWorld systems(world, services);
+        std::unique_ptr<services::Services> adServices;
         if (_options.sandbox)
         {
             RegisterSandboxScene(world.scenes(), {_options.sandboxSprayFrames});
         }
         else
         {
-            RegisterGameScenes(world.scenes(), *content.content);
+            // The stand-in ad, consent and analytics services live as long as the game's world.
+            adServices = std::make_unique<services::Services>(world, servicesSettings.file->config);
+            RegisterGameScenes(world.scenes(), *content.content, servicesSettings.file->keys);
         }
         world.scenes().LoadScene(0);
 
