@@ -215,6 +215,53 @@ TEST_F(AdsTest, ConsentComesBeforeAnyNetwork)
     }
 }
 
+TEST_F(AdsTest, APlayersWalkThroughTheDialogAndTheCards)
+{
+    services::ServicesConfig config = Quick();
+    config.consent.required = true;
+    Start(config);
+    harness->StepSeconds(0.3);
+    ASSERT_TRUE(Shows("ConsentDialog"));
+    ASSERT_TRUE(Press("ConsentAcceptButton"));
+    harness->StepSeconds(1.5);
+    ASSERT_TRUE(AdMob().CanShowRewaredVideo());
+
+    int successes = 0;
+    int failures = 0;
+    const auto watch = [&]
+    {
+        Mediation().ShowRewardedVideo([&](const std::string&) { ++successes; }, [&](const std::string&) { ++failures; });
+        harness->Step();
+    };
+    watch(); // to the end of the bar
+    EXPECT_TRUE(Shows("RewardedAdCard"));
+    harness->StepSeconds(2.1);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->StepSeconds(0.3);
+    EXPECT_FALSE(Shows("RewardedAdCard"));
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+
+    harness->StepSeconds(1.0);
+    watch(); // closed half way
+    harness->StepSeconds(0.5);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->StepSeconds(0.3);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 1);
+
+    harness->StepSeconds(1.0);
+    Mediation().ShowTestInterstitial();
+    harness->Step();
+    EXPECT_TRUE(Shows("InterstitialAdCard"));
+    EXPECT_FALSE(Press("AdCloseButton")) << "no close button before the countdown ends";
+    harness->StepSeconds(1.1);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->Step();
+    EXPECT_FALSE(Shows("InterstitialAdCard"));
+    EXPECT_EQ(successes + failures, 2);
+}
+
 TEST_F(AdsTest, ConsentErrorsAreLoggedAndNothingStarts)
 {
     services::ServicesConfig config = Quick();
