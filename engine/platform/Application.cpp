@@ -1,6 +1,6 @@
 #include "engine/platform/Application.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 
 #include <atomic>
 #include <csignal>
@@ -18,6 +18,7 @@ struct DataPath
 {
     std::string path;
     bool created = false;
+    std::string unsaved;
 };
 
 DataPath& Data()
@@ -58,9 +59,10 @@ const std::string& Application::persistentDataPath()
         std::filesystem::create_directories(data.path, ec);
         if (ec)
         {
-            Debug::LogError("cannot create the data directory " + data.path + ": " + ec.message());
+            // Told once; every save after this fails with its own message too.
+            Notices::ReportProblem("cannot create the data directory " + data.path + ": " + ec.message());
         }
-        data.created = !ec;
+        data.created = true;
     }
     return data.path;
 }
@@ -93,6 +95,29 @@ void Application::InstallQuitSignalHandlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void Application::ReportUnsavedOnQuit(const std::string& _reason)
+{
+    if (Data().unsaved.empty())
+    {
+        Data().unsaved = _reason;
+    }
+}
+
+const std::string& Application::unsavedOnQuit()
+{
+    return Data().unsaved;
+}
+
+void Application::ResetUnsavedOnQuit()
+{
+    Data().unsaved.clear();
 }
 
 } // namespace engine

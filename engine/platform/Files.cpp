@@ -228,7 +228,7 @@ ReadResult ReadRegularFile(const std::filesystem::path& _path, size_t _maxBytes,
         case ELOOP:
             return fail(ReadStatus::NotRegularFile, "a symbolic link");
         case ENXIO:
-            return fail(ReadStatus::NotRegularFile, "not a regular file");
+            return fail(ReadStatus::NotRegularFile, "a socket or a device");
         default:
             return fail(ReadStatus::Unreadable, std::strerror(errno));
         }

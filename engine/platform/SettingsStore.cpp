@@ -1,9 +1,13 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -14,10 +18,13 @@ namespace engine
 
 namespace
 {
+constexpr size_t kMaxSettingsBytes = 1u << 20;
+
 struct Store
 {
     std::optional<std::map<std::string, int>> values;
     std::string loadedFrom;
+    std::string keptUnread; // why the file could not be read, so it must not be written over
 };
 
 Store& TheStore()
@@ -26,18 +33,73 @@ Store& TheStore()
     return store;
 }
 
-std::map<std::string, int> ReadStore(const std::string& _path)
+// Moves the file aside; empty on success, else why it could not.
+std::string SetAside(const std::string& _path, const std::string& _what)
+{
+    const std::string aside = _path + ".damaged";
+    std::error_code ec;
+    // Only the newest is kept.
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found)
+    {
+        std::filesystem::remove_all(aside, ec);
+    }
+    else
+    {
+        ec.clear();
+    }
+    if (ec || std::rename(_path.c_str(), aside.c_str()) != 0)
+    {
+        return _what +
+               ", and it cannot be moved aside: " + (ec ? ec.message() : std::string(std::strerror(errno)));
+    }
+    Notices::ReportProblem("the settings file " + _path + " is " + _what + ": it was moved to " + aside +
+                           " and the settings are back to their defaults");
+    return {};
+}
+
+std::map<std::string, int> ReadStore(const std::string& _path, std::string& _keptUnread)
 {
     std::map<std::string, int> values;
-    const std::optional<std::string> text = ReadFileText(_path, 1u << 20);
-    if (!text)
+    _keptUnread.clear();
+    const ReadResult read = ReadRegularFile(_path, kMaxSettingsBytes);
+    std::string unusable;
+    switch (read.status)
     {
+    case ReadStatus::Missing:
         return values;
+    case ReadStatus::NotRegularFile:
+        unusable = read.error + ", not a file";
+        break;
+    case ReadStatus::TooLarge:
+        unusable = "too large (" + read.error + ")";
+        break;
+    case ReadStatus::Unreadable:
+        _keptUnread = read.error;
+        break;
+    case ReadStatus::Read:
+        break;
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    nlohmann::json document;
+    if (read.ok())
     {
-        Debug::LogWarning("settings file " + _path + " is damaged; using defaults");
+        document = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+        if (document.is_discarded() || !document.is_object())
+        {
+            unusable = "damaged";
+        }
+    }
+    if (!unusable.empty())
+    {
+        _keptUnread = SetAside(_path, unusable);
+    }
+    if (!_keptUnread.empty())
+    {
+        Notices::ReportProblem("cannot use the settings file " + _path + " (" + _keptUnread +
+                               "): it is kept as it is, and the settings will not be saved until the game is "
+                               "restarted");
+    }
+    if (!read.ok() || !unusable.empty())
+    {
         return values;
     }
     for (const auto& [key, value] : document.items())
@@ -67,7 +129,7 @@ std::map<std::string, int>& SettingsStore::Values()
     const std::string path = FilePath();
     if (!store.values || store.loadedFrom != path)
     {
-        store.values = ReadStore(path);
+        store.values = ReadStore(path, store.keptUnread);
         store.loadedFrom = path;
     }
     return *store.values;
@@ -102,6 +164,13 @@ void SettingsStore::DeleteAll()
 
 bool SettingsStore::Save()
 {
+    Values();
+    if (!TheStore().keptUnread.empty())
+    {
+        Notices::ReportProblem("not saving the settings: " + FilePath() +
+                               " could not be read when the game started, so it is kept as it is");
+        return false;
+    }
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : Values())
     {
@@ -111,7 +180,7 @@ bool SettingsStore::Save()
         FilePath(), document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (!result.ok)
     {
-        Debug::LogError("cannot save the settings: " + result.error);
+        Notices::ReportProblem("cannot save the settings: " + result.error);
     }
     return result.ok;
 }

@@ -143,7 +143,7 @@ TEST_F(GameManagerScenario, TheSavedRecordIsLoadedAtStart)
     EXPECT_EQ(manager.GetSelectedSkinIndexOfPurchasedGun(2), 1);
 }
 
-TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesGiveANewPlayerAndStayUntilTheNextSave)
+TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesAreMovedAsideForANewPlayer)
 {
     for (const bool foreign : {false, true})
     {
@@ -170,10 +170,12 @@ TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesGiveANewPlayerAndStayUnti
         ASSERT_TRUE(GameManager::instance);
         EXPECT_EQ(*GameManager::instance->playerData.playerDynamicData, PlayerDynamicData());
         EXPECT_TRUE(game.log().Contains("Failed to load Data"));
-        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata").value(), before);
+        EXPECT_FALSE(fs::exists(run.path() / "pl" / "pldata"));
+        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata.damaged").value(), before);
 
         game.world().Pause(true);
         EXPECT_EQ(SavedPlayer(), PlayerDynamicData());
+        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata.damaged").value(), before);
     }
 }
 

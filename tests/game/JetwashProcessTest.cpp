@@ -58,7 +58,7 @@ TEST(JetwashProcess, SigtermSavesANewPlayerThatTheInspectorShows)
     EXPECT_EQ(Shown(data.path() / "pl" / "pldata"), NewPlayer());
 }
 
-TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheNextSave)
+TEST(JetwashProcess, ADamagedOrHostilePlayerFileIsMovedAsideIntactForANewPlayer)
 {
     PlayerDynamicData rich;
     rich.SetCoins(5000);
@@ -81,14 +81,13 @@ TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheN
         ASSERT_TRUE(engine::WriteFileAtomically(player, bytes).ok);
         ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
         ASSERT_TRUE(game.WaitForError("Failed to load Data", 60));
-        // Running on a fresh record leaves the file alone...
-        ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
-        EXPECT_EQ(engine::ReadFileBytes(player).value(), bytes);
-        // ...until the game saves on quitting.
+        ASSERT_TRUE(game.WaitForError("it was moved to " + player.string() + ".damaged", 60));
+        EXPECT_EQ(engine::ReadFileBytes(player.string() + ".damaged").value(), bytes);
         game.Signal(SIGTERM);
         const Finished finished = game.Wait();
         EXPECT_EQ(finished.exitCode, 0) << finished.err;
         EXPECT_EQ(Shown(player), NewPlayer());
+        EXPECT_EQ(engine::ReadFileBytes(player.string() + ".damaged").value(), bytes);
     }
 }
 

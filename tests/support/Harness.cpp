@@ -68,11 +68,15 @@ TempDir::~TempDir()
 
 Harness::Harness() : gameWorld(std::make_unique<engine::World>(manualClock))
 {
+    engine::Application::SetPersistentDataPath(data.path().string());
+    engine::SettingsStore::Reload();
 }
 
 Harness::~Harness()
 {
     gameWorld.reset();
+    engine::Application::SetPersistentDataPath("");
+    engine::SettingsStore::Reload();
 }
 
 void Harness::RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder)
