@@ -1,12 +1,14 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "NoticeLine.h"
 #include "Screenshot.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/animation/AnimationWorld.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/particles/ParticleWorld.h"
@@ -31,6 +33,8 @@ namespace jetwash
 namespace
 {
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
+// The process ends with this when the player's progress could not be saved on quitting.
+constexpr int kExitUnsaved = 3;
 
 // The window and its GL context; both empty when headless.
 struct Display
@@ -117,6 +121,14 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         _window->onPause = [&_world](bool _paused)
         {
             _world.Pause(_paused);
+            if (_paused)
+            {
+                engine::Notices::Hold("paused", "Paused while the window is in the background");
+            }
+            else
+            {
+                engine::Notices::Release("paused");
+            }
         };
         _window->onScreenshotKey = [&screenshotAsked]
         {
@@ -143,13 +155,23 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         if (screenshotAsked)
         {
             screenshotAsked = false;
-            SaveScreenshot(_renderer, ScreenshotInDataDir());
+            const std::filesystem::path path = ScreenshotInDataDir();
+            if (SaveScreenshot(_renderer, path))
+            {
+                std::cout << "screenshot: " << path.string() << std::endl;
+                engine::Notices::Inform("Screenshot saved to " + path.string());
+            }
+            else
+            {
+                engine::Notices::ReportProblem("the screenshot could not be written to " + path.string());
+            }
         }
     }
     if (_window)
     {
         _window->onPause = nullptr;
         _window->onScreenshotKey = nullptr;
+        engine::Notices::Release("paused");
     }
 }
 } // namespace
@@ -157,12 +179,13 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
 int RunGame(const Options& _options)
 {
     using namespace engine;
+    // First: a signal during start-up asks for a quit instead of killing the game.
+    Application::InstallQuitSignalHandlers();
     Debug::ForceLogEnabled(_options.verbose);
     if (!_options.dataDir.empty())
     {
         Application::SetPersistentDataPath(_options.dataDir);
     }
-    Application::InstallQuitSignalHandlers();
 
     // 1. Bad designer data stops start-up before anything opens.
     LoadedContent content;
@@ -211,6 +234,7 @@ int RunGame(const Options& _options)
         {
             RegisterGameScenes(world.scenes(), *content.content);
         }
+        BuildNoticeLine(world.scenes().persistentScene());
         world.scenes().LoadScene(0);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
@@ -223,6 +247,11 @@ int RunGame(const Options& _options)
         world.Quit();
     }
     PlatformEvents::RemoveListener(inputListener);
+    if (const std::string& unsaved = Application::unsavedOnQuit(); !unsaved.empty())
+    {
+        std::cerr << "jetwash: quitting without saving everything: " << unsaved << "\n";
+        exitCode = kExitUnsaved;
+    }
     return exitCode;
 }
 
