@@ -207,7 +207,12 @@ engine::FileResult SerializationManager::SaveAsset(const std::string& directoryN
         engine::Debug::LogError("cannot save: " + error);
         return engine::FileResult::Failure(error);
     }
-    return engine::WriteFileAtomically(*path, saveObject);
+    engine::FileResult result = engine::WriteFileAtomically(*path, saveObject);
+    if (!result.ok)
+    {
+        engine::Notices::ReportProblem("cannot save " + path->string() + ": " + result.error);
+    }
+    return result;
 }
 
 std::optional<engine::Image> SerializationManager::LoadImage(const std::string& directoryName,
