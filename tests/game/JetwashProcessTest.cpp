@@ -183,6 +183,13 @@ TEST(JetwashProcess, AHostileDataDirectoryNeitherHangsNorLosesNorHidesAnything)
         std::string runAs;
         if (row.readFailsOnlyForOthers && root)
         {
+            if (testing_support::RunProcess("/bin/sh", {"-c", "command -v setpriv"}).exitCode != 0)
+            {
+                GTEST_LOG_(WARNING) << "skipped \"" << row.name
+                                    << "\": running as root, which reads any file, and setpriv (util-linux) "
+                                       "is not installed to run the game as nobody";
+                continue;
+            }
             ASSERT_EQ(::chown(temp.path().c_str(), 65534, 65534), 0);
             for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
             {
