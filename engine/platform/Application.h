@@ -22,7 +22,8 @@ public:
     static bool isQuitRequested();
     static void ResetQuitRequest();
     // SIGINT, SIGTERM and SIGHUP (a closed terminal) ask for a quit instead of killing the
-    // process; SIGPIPE is ignored, so a closed stderr cannot end the game before it saves.
+    // process, except that SIGINT and SIGHUP stay ignored if they were at start (nohup);
+    // SIGPIPE is ignored, so a closed stderr cannot end the game before it saves.
     // Install before anything a signal could interrupt starts.
     static void InstallQuitSignalHandlers();
 

@@ -2,9 +2,10 @@
 
 // The game's only file storage, under the app's persistent data directory: one saved record
 // per file at <root>/<directory>/<item>, plus raw byte files, PNG images and deletion.
-// Static operations only, no state between calls; every call is synchronous file I/O on the
-// main thread. Directory and item names are the game's own fixed names and level numbers; a
-// name that is empty, ".." or holds a '/' is refused so nothing can reach outside the root.
+// Static operations only, with one piece of state kept between calls (below); every call is
+// synchronous file I/O on the main thread. Directory and item names are the game's own fixed
+// names and level numbers; a name that is empty, ".." or holds a '/' is refused so nothing can
+// reach outside the root.
 //
 // Nothing saved is lost to a file the game cannot use. A file that reads but cannot be decoded,
 // holds another kind of record, or is not usable at all (not a regular file, oversized) is moved

@@ -53,6 +53,8 @@ TEST(JetwashProcess, QuitSignalsSaveANewPlayerThatTheInspectorShows)
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(strsignal(signal));
+        // The game keeps a signal ignored that it was started with ignored (under nohup, say).
+        std::signal(signal, SIG_DFL);
         testing_support::TempDir data;
         ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
         ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
