@@ -21,11 +21,14 @@ using Image = engine::ui::Image;
 
 constexpr Color kBar{0.03f, 0.05f, 0.09f, 0.90f};
 constexpr int kAboveEverything = 1000;
-constexpr float kBarHeight = 64.0f;
+// Centred below the strip where HUDs keep their top cards, two lines of type high.
+constexpr float kBarWidth = 1000.0f;
+constexpr float kBarHeight = 84.0f;
 constexpr float kBarGap = 12.0f;
+constexpr float kFirstBarTop = -250.0f;
 } // namespace
 
-void NoticeLine::LateUpdate()
+void NoticeLine::Update()
 {
     std::vector<std::string> lines = view.Lines(Time::unscaledTime());
     if (lines == shown)
@@ -50,13 +53,14 @@ NoticeLine& BuildNoticeLine(Scene& _scene)
         Image& bar =
             UiFactory::CreateImage(canvas.gameObject(), "Notice" + std::to_string(i), Rounded(24.0f), kBar);
         bar.raycastTarget = false;
-        const float y = -24.0f - static_cast<float>(i) * (kBarHeight + kBarGap);
-        bar.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {1600.0f, kBarHeight});
+        const float y = kFirstBarTop - static_cast<float>(i) * (kBarHeight + kBarGap);
+        bar.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y},
+                                 {kBarWidth, kBarHeight});
         Text& text = UiFactory::CreateText(bar.gameObject(), "Text", "", 30);
         text.SetColor(kWhite);
         text.resizeTextForBestFit = true;
         text.resizeTextMinSize = 16;
-        UiFactory::Stretch(*text.rectTransform(), RectOffset{24.0f, 24.0f, 6.0f, 6.0f});
+        UiFactory::Stretch(*text.rectTransform(), RectOffset{28.0f, 28.0f, 8.0f, 8.0f});
         bar.gameObject().SetActive(false);
         line.bars.push_back(&bar.gameObject());
         line.texts.push_back(&text);

@@ -32,9 +32,10 @@ public:
     std::vector<engine::GameObject*> bars; // top one first; hidden while it has nothing to say
     std::vector<engine::ui::Text*> texts;
 
-    // After Update, so what was reported this frame shows this frame. Cost: a lock and a copy of
-    // the held notices; the bars change only when the lines do.
-    void LateUpdate() override;
+    // Before the canvas lays itself out and draws in LateUpdate; a notice reported later in a
+    // frame shows from the next one. Cost: a lock and a copy of the held notices; the bars
+    // change only when the lines do.
+    void Update() override;
 
 private:
     engine::NoticeView view{kSeconds, kBars};
