@@ -155,16 +155,7 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         if (screenshotAsked)
         {
             screenshotAsked = false;
-            const std::filesystem::path path = ScreenshotInDataDir();
-            if (SaveScreenshot(_renderer, path))
-            {
-                std::cout << "screenshot: " << path.string() << std::endl;
-                engine::Notices::Inform("Screenshot saved to " + path.string());
-            }
-            else
-            {
-                engine::Notices::ReportProblem("the screenshot could not be written to " + path.string());
-            }
+            TakeScreenshotInDataDir(_renderer, std::cout);
         }
     }
     if (_window)

@@ -1,12 +1,16 @@
 #include "NoticeLine.h"
+#include "Screenshot.h"
 
 #include "Harness.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Notices.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace engine;
 using namespace jetwash;
@@ -78,6 +82,17 @@ TEST_F(NoticeLineTest, APauseStaysOnScreenUntilReleased)
     Notices::Release("paused");
     harness.Step();
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(NoticeLineTest, APictureThatCannotBeTakenIsAProblemOnScreenAndNothingOnStdout)
+{
+    Renderer headless(CreateHeadlessRenderBackend()); // draws no pixels to read back
+    std::ostringstream out;
+    EXPECT_EQ(TakeScreenshotInDataDir(headless, out), std::nullopt);
+    EXPECT_EQ(out.str(), "");
+    harness.Step();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("the screenshot could not be written to ", 0), 0u) << Shown()[0];
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 // The notice line as a person sees it, drawn offscreen over the bright sandbox: white type on a
-// dark bar at the top of the screen, and nothing there once the notice has had its time.
+// dark bar at the top of the screen, and nothing there once the notice has had its time. And
+// F12's picture, which says where it went.
 
 #include "GlFixture.h"
 
 #include "NoticeLine.h"
+#include "Screenshot.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/core/Notices.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+
+#include <sstream>
 
 using namespace engine;
 using render_testing::Luminance;
@@ -56,6 +61,24 @@ TEST_F(NoticeShotTest, ANoticeIsWhiteTypeOnADarkBarOverTheScene)
     const Image after = Shoot();
     EXPECT_NEAR(Luminance(MeanColor(after, x0, y0, x1, y1)), Luminance(MeanColor(before, x0, y0, x1, y1)),
                 0.03f);
+    Notices::Clear();
+}
+
+TEST_F(NoticeShotTest, APictureTakenSaysWhereItWentOnStdoutAndOnScreen)
+{
+    Notices::Clear();
+    harness->RegisterScene(0, "Sandbox", [](Scene& _scene) { jetwash::BuildSandboxScene(_scene, {0}); });
+    harness->LoadScene(0);
+    std::ostringstream out;
+    Shoot();
+    const std::optional<std::filesystem::path> path = jetwash::TakeScreenshotInDataDir(*renderer, out);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(DecodeImage(ReadFileBytes(*path).value_or(Bytes{})));
+    EXPECT_EQ(out.str(), "screenshot: " + path->string() + "\n");
+    const std::vector<Notice> notices = Notices::Since(0);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().text, "Screenshot saved to " + path->string());
+    EXPECT_EQ(notices.back().kind, NoticeKind::Info);
     Notices::Clear();
 }
 
