@@ -1,12 +1,14 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "NoticeLine.h"
 #include "Screenshot.h"
 #include "ServicesSetup.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/boot/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlatformEvents.h"
@@ -29,6 +31,8 @@ namespace
 constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 constexpr const char* kWindowTitle = "Jetwash";
 constexpr const char* kDataDirectoryName = "jetwash";
+// The process ends with this when the player's progress could not be saved on quitting.
+constexpr int kExitUnsaved = 3;
 
 // The window and its GL context; both empty when headless.
 struct Display
@@ -71,6 +75,14 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         _window->onPause = [&_world](bool _paused)
         {
             _world.Pause(_paused);
+            if (_paused)
+            {
+                engine::Notices::Hold("paused", "Paused while the window is in the background");
+            }
+            else
+            {
+                engine::Notices::Release("paused");
+            }
         };
         _window->onScreenshotKey = [&screenshotAsked]
         {
@@ -97,13 +109,14 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         if (screenshotAsked)
         {
             screenshotAsked = false;
-            SaveScreenshot(_renderer, ScreenshotInDataDir());
+            TakeScreenshotInDataDir(_renderer, std::cout);
         }
     }
     if (_window)
     {
         _window->onPause = nullptr;
         _window->onScreenshotKey = nullptr;
+        engine::Notices::Release("paused");
     }
 }
 } // namespace
@@ -111,13 +124,14 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
 int RunGame(const Options& _options)
 {
     using namespace engine;
+    // First: a signal during start-up asks for a quit instead of killing the game.
+    Application::InstallQuitSignalHandlers();
     Debug::ForceLogEnabled(_options.verbose);
     Application::SetProductName(kDataDirectoryName);
     if (!_options.dataDir.empty())
     {
         Application::SetPersistentDataPath(_options.dataDir);
     }
-    Application::InstallQuitSignalHandlers();
     CleanableShader::Get(); // the game's shaders join the engine's before any scene is built
 
     // 1. Bad designer data stops start-up before anything opens.
@@ -179,6 +193,7 @@ int RunGame(const Options& _options)
             adServices = std::make_unique<services::Services>(world, servicesSettings.file->config);
             RegisterGameScenes(world.scenes(), *content.content, servicesSettings.file->keys);
         }
+        BuildNoticeLine(world.scenes().persistentScene());
         world.scenes().LoadScene(0);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
@@ -191,6 +206,11 @@ int RunGame(const Options& _options)
         world.Quit();
     }
     PlatformEvents::RemoveListener(inputListener);
+    if (const std::string& unsaved = Application::unsavedOnQuit(); !unsaved.empty())
+    {
+        std::cerr << "jetwash: quitting without saving everything: " << unsaved << "\n";
+        exitCode = kExitUnsaved;
+    }
     return exitCode;
 }
 

@@ -1,12 +1,14 @@
 #include "Screenshot.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/render/Renderer.h"
 
 #include <ctime>
+#include <ostream>
 
 namespace jetwash
 {
@@ -38,6 +40,19 @@ std::filesystem::path ScreenshotInDataDir()
     char name[64];
     std::strftime(name, sizeof(name), "jetwash-%Y%m%d-%H%M%S.png", &local);
     return std::filesystem::path(engine::Application::persistentDataPath()) / "screenshots" / name;
+}
+
+std::optional<std::filesystem::path> TakeScreenshotInDataDir(engine::Renderer& _renderer, std::ostream& _out)
+{
+    const std::filesystem::path path = ScreenshotInDataDir();
+    if (!SaveScreenshot(_renderer, path))
+    {
+        engine::Notices::ReportProblem("the screenshot could not be written to " + path.string());
+        return std::nullopt;
+    }
+    _out << "screenshot: " << path.string() << std::endl;
+    engine::Notices::Inform("Screenshot saved to " + path.string());
+    return path;
 }
 
 } // namespace jetwash

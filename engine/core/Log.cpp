@@ -53,9 +53,19 @@ void Debug::LogError(std::string_view _text)
 
 void Debug::Write(LogLevel _level, std::string_view _text)
 {
+    WriteLine(_level, _text, false);
+}
+
+void Debug::Report(LogLevel _level, std::string_view _text)
+{
+    WriteLine(_level, _text, true);
+}
+
+void Debug::WriteLine(LogLevel _level, std::string_view _text, bool _always)
+{
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    const bool emit = state.enabled || state.forced;
+    const bool emit = _always || state.enabled || state.forced;
     if (emit)
     {
         std::fprintf(stderr, "%s%.*s\n", Prefix(_level), static_cast<int>(_text.size()), _text.data());

@@ -32,6 +32,8 @@ public:
     static void LogWarning(std::string_view _text);
     static void LogError(std::string_view _text);
     static void Write(LogLevel _level, std::string_view _text);
+    // A line for the player: written to stderr even while the log is switched off.
+    static void Report(LogLevel _level, std::string_view _text);
 
     // The game's switch.
     static void SetLogEnabled(bool _enabled);
@@ -43,6 +45,9 @@ public:
     // Returns an id for RemoveSink.
     static int AddSink(Sink _sink);
     static void RemoveSink(int _id);
+
+private:
+    static void WriteLine(LogLevel _level, std::string_view _text, bool _always);
 };
 
 } // namespace engine

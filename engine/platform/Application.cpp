@@ -1,11 +1,12 @@
 #include "engine/platform/Application.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 
 namespace engine
 {
@@ -21,6 +22,7 @@ struct DataPath
     std::string path;
     std::string productName = kDefaultProductName;
     bool created = false;
+    std::string unsaved;
 };
 
 DataPath& Data()
@@ -62,9 +64,10 @@ const std::string& Application::persistentDataPath()
         std::filesystem::create_directories(data.path, ec);
         if (ec)
         {
-            Debug::LogError("cannot create the data directory " + data.path + ": " + ec.message());
+            // Told once; every save after this fails with its own message too.
+            Notices::ReportProblem("cannot create the data directory " + data.path + ": " + ec.message());
         }
-        data.created = !ec;
+        data.created = true;
     }
     return data.path;
 }
@@ -107,8 +110,38 @@ void Application::InstallQuitSignalHandlers()
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // Started with these ignored (nohup, a background job): the starter wants them ignored.
+    for (const int signal : {SIGINT, SIGHUP})
+    {
+        struct sigaction current = {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+        {
+            sigaction(signal, &action, nullptr);
+        }
+    }
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void Application::ReportUnsavedOnQuit(const std::string& _reason)
+{
+    if (Data().unsaved.empty())
+    {
+        Data().unsaved = _reason;
+    }
+}
+
+const std::string& Application::unsavedOnQuit()
+{
+    return Data().unsaved;
+}
+
+void Application::ResetUnsavedOnQuit()
+{
+    Data().unsaved.clear();
 }
 
 } // namespace engine

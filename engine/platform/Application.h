@@ -1,7 +1,8 @@
 #pragma once
 
-// What the platform tells the game about the app: where its persistent data lives, and
-// whether it has been asked to quit (by the game, a closed window, SIGINT or SIGTERM).
+// What the platform tells the game about the app: where its persistent data lives, whether it
+// has been asked to quit (by the game, a closed window, SIGINT, SIGTERM or SIGHUP), and
+// whether the quit lost something the player would want kept (the exit status tells).
 
 #include <string>
 
@@ -22,8 +23,18 @@ public:
     static void Quit();
     static bool isQuitRequested();
     static void ResetQuitRequest();
-    // SIGINT and SIGTERM ask for a quit instead of killing the process.
+    // SIGINT, SIGTERM and SIGHUP (a closed terminal) ask for a quit instead of killing the
+    // process, except that SIGINT and SIGHUP stay ignored if they were at start (nohup);
+    // SIGPIPE is ignored, so a closed stderr cannot end the game before it saves.
+    // Install before anything a signal could interrupt starts.
     static void InstallQuitSignalHandlers();
+
+    // Something the player would want kept could not be saved; the first reason is kept and
+    // the process ends with a failure status.
+    static void ReportUnsavedOnQuit(const std::string& _reason);
+    // Empty when everything was saved.
+    static const std::string& unsavedOnQuit();
+    static void ResetUnsavedOnQuit();
 };
 
 } // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine
@@ -13,6 +14,8 @@ namespace engine
 
 namespace
 {
+FileSyncFunction fileSync = nullptr; // null: ::fsync
+
 std::string ErrnoText(const std::string& _what, const std::filesystem::path& _path)
 {
     return _what + " " + _path.string() + ": " + std::strerror(errno);
@@ -63,7 +66,62 @@ void RemoveOrphanedTemporaries(const std::filesystem::path& _path)
         }
     }
 }
+const char* KindName(mode_t _mode)
+{
+    if (S_ISREG(_mode))
+    {
+        return "";
+    }
+    if (S_ISLNK(_mode))
+    {
+        return "a symbolic link";
+    }
+    if (S_ISDIR(_mode))
+    {
+        return "a directory";
+    }
+    if (S_ISFIFO(_mode))
+    {
+        return "a FIFO";
+    }
+    if (S_ISCHR(_mode))
+    {
+        return "a character device";
+    }
+    if (S_ISBLK(_mode))
+    {
+        return "a block device";
+    }
+    if (S_ISSOCK(_mode))
+    {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// Empty when the target may be replaced: nothing there yet, or a regular file.
+std::string RefusedTarget(const std::filesystem::path& _path)
+{
+    const std::string kind = DescribeNonRegularFile(_path);
+    return kind.empty() ? std::string()
+                        : "cannot replace " + _path.string() + ": it is " + kind + ", not a regular file";
+}
 } // namespace
+
+std::string DescribeNonRegularFile(const std::filesystem::path& _path)
+{
+    struct stat info = {};
+    if (::lstat(_path.c_str(), &info) != 0)
+    {
+        return {};
+    }
+    return KindName(info.st_mode);
+}
+
+void SetFileSyncForTesting(FileSyncFunction _sync)
+{
+    fileSync = _sync;
+}
 
 FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _data, size_t _size)
 {
@@ -77,8 +135,12 @@ FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _
             return FileResult::Failure("cannot create " + directory.string() + ": " + ec.message());
         }
     }
+    if (std::string refused = RefusedTarget(_path); !refused.empty())
+    {
+        return FileResult::Failure(std::move(refused));
+    }
     const std::string temporary = TemporaryName(_path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         return FileResult::Failure(ErrnoText("cannot create", temporary));
@@ -101,11 +163,24 @@ FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    const bool synced = (fileSync ? fileSync(fd) : ::fsync(fd)) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed)
     {
+        if (!synced)
+        {
+            errno = syncErrno;
+        }
         FileResult failure = FileResult::Failure(ErrnoText("cannot flush", temporary));
         ::unlink(temporary.c_str());
         return failure;
+    }
+    // Checked again just before the rename, which would replace a link or a FIFO put there since.
+    if (std::string refused = RefusedTarget(_path); !refused.empty())
+    {
+        ::unlink(temporary.c_str());
+        return FileResult::Failure(std::move(refused));
     }
     if (::rename(temporary.c_str(), _path.c_str()) != 0)
     {
@@ -118,26 +193,110 @@ FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _
     return FileResult::Success();
 }
 
+ReadResult ReadRegularFile(const std::filesystem::path& _path, size_t _maxBytes, LinkPolicy _links)
+{
+    ReadResult result;
+    auto fail = [&result](ReadStatus _status, std::string _error)
+    {
+        result.status = _status;
+        result.error = std::move(_error);
+        return std::move(result);
+    };
+    // Refused before opening: opening a device can have side effects, a FIFO would block.
+    struct stat info = {};
+    const int statted =
+        _links == LinkPolicy::Follow ? ::stat(_path.c_str(), &info) : ::lstat(_path.c_str(), &info);
+    if (statted != 0)
+    {
+        return errno == ENOENT ? fail(ReadStatus::Missing, std::strerror(ENOENT))
+                               : fail(ReadStatus::Unreadable, std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        return fail(ReadStatus::NotRegularFile, KindName(info.st_mode));
+    }
+    // The path may have been swapped since: the descriptor is what counts.
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (_links == LinkPolicy::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(_path.c_str(), flags);
+    if (fd < 0)
+    {
+        switch (errno)
+        {
+        case ENOENT:
+            return fail(ReadStatus::Missing, std::strerror(ENOENT));
+        case ELOOP:
+            return fail(ReadStatus::NotRegularFile, "a symbolic link");
+        case ENXIO:
+            return fail(ReadStatus::NotRegularFile, "a socket or a device");
+        default:
+            return fail(ReadStatus::Unreadable, std::strerror(errno));
+        }
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0)
+    {
+        return fail(ReadStatus::Unreadable, std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        return fail(ReadStatus::NotRegularFile, KindName(info.st_mode));
+    }
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > _maxBytes)
+    {
+        return fail(ReadStatus::TooLarge, "larger than " + std::to_string(_maxBytes) + " bytes");
+    }
+    result.bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    for (;;)
+    {
+        if (done == result.bytes.size())
+        {
+            // The file may have grown since fstat; one byte more tells.
+            if (result.bytes.size() >= _maxBytes)
+            {
+                std::uint8_t extra = 0;
+                const ssize_t n = ::read(fd, &extra, 1);
+                if (n > 0)
+                {
+                    return fail(ReadStatus::TooLarge, "larger than " + std::to_string(_maxBytes) + " bytes");
+                }
+                break;
+            }
+            result.bytes.resize(std::min(_maxBytes, result.bytes.size() + 4096));
+        }
+        const ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return fail(ReadStatus::Unreadable, std::strerror(errno));
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    result.bytes.resize(done);
+    result.status = ReadStatus::Read;
+    return result;
+}
+
 std::optional<Bytes> ReadFileBytes(const std::filesystem::path& _path, size_t _maxBytes)
 {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in)
+    ReadResult read = ReadRegularFile(_path, _maxBytes, LinkPolicy::Follow);
+    if (!read.ok())
     {
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > _maxBytes)
-    {
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::beg);
-    Bytes bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& _path, size_t _maxBytes)

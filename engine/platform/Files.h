@@ -1,7 +1,9 @@
 #pragma once
 
 // File helpers that never throw. WriteFileAtomically replaces a file so that a crash or a full
-// disk at any moment leaves either the old content or the new one, never a mix.
+// disk at any moment leaves either the old content or the new one, never a mix. Reads open
+// regular files only and never block: a FIFO, a device or a socket at a path reads as unusable
+// instead of hanging the caller. Every call is synchronous I/O on the calling thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +27,9 @@ struct FileResult
 };
 
 // Writes to a temporary file in the same directory, flushes it to disk, then renames it over
-// the target. Creates missing parent directories. After a successful replace, temporaries of
+// the target. Creates missing parent directories. Refuses a target that exists and is not a
+// regular file (a symbolic link, a FIFO, a device, a directory): nothing is followed or
+// replaced, and the error names what is there. After a successful replace, temporaries of
 // the same file left by writers that were killed (their process is gone) are removed.
 FileResult WriteFileAtomically(const std::filesystem::path& _path, const void* _data, size_t _size);
 inline FileResult WriteFileAtomically(const std::filesystem::path& _path, const Bytes& _bytes)
@@ -37,8 +41,45 @@ inline FileResult WriteFileAtomically(const std::filesystem::path& _path, std::s
     return WriteFileAtomically(_path, _text.data(), _text.size());
 }
 
-// The whole file, or nothing if it cannot be read. Files larger than _maxBytes are refused.
+enum class ReadStatus
+{
+    Read,
+    Missing,        // nothing at the path
+    NotRegularFile, // a directory, FIFO, device, socket, or (when not followed) a symbolic link
+    TooLarge,       // larger than the caller's limit
+    Unreadable      // there, but it cannot be opened or read (permission, I/O error, a parent is a file)
+};
+
+struct ReadResult
+{
+    ReadStatus status = ReadStatus::Missing;
+    Bytes bytes;       // the whole file when status is Read
+    std::string error; // why not, for a message: "a FIFO", "Permission denied", ...
+
+    bool ok() const { return status == ReadStatus::Read; }
+};
+
+enum class LinkPolicy
+{
+    Follow,
+    Refuse // a symbolic link at the path itself is NotRegularFile (its parents are still followed)
+};
+
+// The whole regular file, or the reason it cannot be had.
+ReadResult ReadRegularFile(const std::filesystem::path& _path, size_t _maxBytes,
+                           LinkPolicy _links = LinkPolicy::Refuse);
+
+// The whole file (symbolic links followed), or nothing if it cannot be read. Files larger than
+// _maxBytes are refused.
 std::optional<Bytes> ReadFileBytes(const std::filesystem::path& _path, size_t _maxBytes = 64u << 20);
 std::optional<std::string> ReadFileText(const std::filesystem::path& _path, size_t _maxBytes = 64u << 20);
+
+// What is at the path as a person would name it ("a FIFO", "a directory"); empty for a
+// regular file or nothing at all. Does not follow a symbolic link at the path.
+std::string DescribeNonRegularFile(const std::filesystem::path& _path);
+
+// A seam for tests: the flush WriteFileAtomically uses (fsync unless replaced; null restores).
+using FileSyncFunction = int (*)(int _fd);
+void SetFileSyncForTesting(FileSyncFunction _sync);
 
 } // namespace engine

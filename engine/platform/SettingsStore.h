@@ -1,8 +1,11 @@
 #pragma once
 
 // The persistent key-value store of integers (the game's switches). Kept in memory and written
-// to settings.json in the data directory on Save(); a missing or damaged file reads as empty,
-// so every key falls back to its default.
+// to settings.json in the data directory on Save(); a missing file reads as empty, so every
+// key falls back to its default. A damaged or unusable file (not JSON, not a regular file,
+// over 1 MiB) is moved aside to settings.json.damaged first, and the player is told. A file
+// that is there but cannot be read is kept: Save() refuses to write over it for as long as
+// the store is loaded from it.
 
 #include <map>
 #include <string>
@@ -18,7 +21,7 @@ public:
     static bool HasKey(const std::string& _key);
     static void DeleteKey(const std::string& _key);
     static void DeleteAll();
-    // Writes the store to disk (atomically); false, with a log line, if it could not.
+    // Writes the store to disk (atomically); false, with a notice to the player, if it could not.
     static bool Save();
     // Forgets what is in memory; the next access reads the file again.
     static void Reload();

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/PlayerRecordCheck.h"
@@ -34,6 +35,7 @@ void GameManager::Start()
         return;
     }
     // Not yet: CommonUI::instance->ShowLoadingPanel(), once the common overlay exists.
+    // The routine loads the record before its first wait, so within Start.
     StartCoroutine(LoadGameData());
 }
 
@@ -94,7 +96,11 @@ void GameManager::OnApplicationQuit()
         return;
     }
     engine::Debug::Log("Called On Quit");
-    SavePlayerData();
+    const engine::FileResult saved = SavePlayerData();
+    if (!saved.ok)
+    {
+        engine::Application::ReportUnsavedOnQuit("the progress was not saved: " + saved.error);
+    }
 }
 
 void GameManager::LoadPlayerData()
@@ -110,7 +116,10 @@ engine::FileResult GameManager::SavePlayerData()
 {
     engine::FileResult result = SerializationManager::Save(kPlayerDirectory, kPlayerItem, Record());
     // The switches are flushed even when the record could not be written.
-    engine::SettingsStore::Save();
+    if (!engine::SettingsStore::Save() && result.ok)
+    {
+        result = engine::FileResult::Failure("the settings could not be saved");
+    }
     return result;
 }
 
@@ -125,10 +134,11 @@ PlayerDynamicData& GameManager::Record()
 
 const PlayerDynamicData& GameManager::Record() const
 {
-    return const_cast<GameManager*>(this)->Record();
+    static const PlayerDynamicData newPlayer;
+    return playerData.playerDynamicData ? *playerData.playerDynamicData : newPlayer;
 }
 
-int GameManager::GetCoins()
+int GameManager::GetCoins() const
 {
     return Record().GetCoins();
 }
@@ -136,7 +146,7 @@ void GameManager::SetCoins(int _value)
 {
     Record().SetCoins(_value);
 }
-int GameManager::GetTickets()
+int GameManager::GetTickets() const
 {
     return Record().GetTickets();
 }
@@ -144,7 +154,7 @@ void GameManager::SetTickets(int _value)
 {
     Record().SetTickets(_value);
 }
-int GameManager::GetCurrentGunIndex()
+int GameManager::GetCurrentGunIndex() const
 {
     return Record().GetCurrentGunIndex();
 }
@@ -189,7 +199,15 @@ PurchasedGunData* GameManager::GetPurchasedGunDataIndex(int _gunIndex)
 {
     return Record().GetPurchasedGunDataByIndex(_gunIndex);
 }
-bool GameManager::IsGunIndexPurchased(int _gunIndex)
+const std::vector<PurchasedGunData>& GameManager::GetPurchasedGunsData() const
+{
+    return Record().GetPurchasedGunData();
+}
+const PurchasedGunData* GameManager::GetPurchasedGunDataIndex(int _gunIndex) const
+{
+    return Record().GetPurchasedGunDataByIndex(_gunIndex);
+}
+bool GameManager::IsGunIndexPurchased(int _gunIndex) const
 {
     return Record().IsGunIndexPresent(_gunIndex);
 }
@@ -199,7 +217,7 @@ void GameManager::SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinInd
     Record().SetSelectedSkinIndex(_gunIndex, _skinIndex);
 }
 
-int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex)
+int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex) const
 {
     return Record().GetSelectedSkinIndex(_gunIndex);
 }

@@ -4,7 +4,8 @@
 // the menu scene that survives every later load. Every other component reads and changes the
 // player record only through its pass-through operations. Loads the record when the menu
 // scene starts, saves it when the app is paused or quits, answers the unlock rules and
-// forwards analytics events. Main thread only.
+// forwards analytics events. A quit whose save fails is reported to Application, so the
+// process ends with a failure status. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -41,17 +42,21 @@ public:
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
 
-    // Makes the record in the save file, or a new player's record, the live one. Writes nothing.
+    // Makes the record in the save file, or a new player's record, the live one. Writes nothing
+    // (a damaged file is only moved aside).
     void LoadPlayerData();
-    // Saves the record, then flushes the settings store. A failed save is returned (and
-    // logged); the record in memory is unchanged and the next pause or quit tries again.
+    // Saves the record, then flushes the settings store. The first failure of the two is
+    // returned (the player has been told); the record in memory is unchanged and the next
+    // pause or quit tries again.
     engine::FileResult SavePlayerData();
 
-    int GetCoins();
+    // The getters read a new player's record until the saved one is loaded (in Start, or by
+    // the first change that comes before it).
+    int GetCoins() const;
     void SetCoins(int _value); // adds
-    int GetTickets();
+    int GetTickets() const;
     void SetTickets(int _value); // adds
-    int GetCurrentGunIndex();
+    int GetCurrentGunIndex() const;
     void SetCurrentGunIndex(int _value);
     int GetCompletedStoryLevel() const override;
     void SetCompletedStoryLevel(int _value) override; // adds
@@ -62,10 +67,12 @@ public:
     void AddPurchasedGunIndex(int _gunIndex);
     void AddPurchasedGunSkin(int _gunIndex, int _skinIndex);
     std::vector<PurchasedGunData>& GetPurchasedGunsData();
+    const std::vector<PurchasedGunData>& GetPurchasedGunsData() const;
     PurchasedGunData* GetPurchasedGunDataIndex(int _gunIndex);
-    bool IsGunIndexPurchased(int _gunIndex);
+    const PurchasedGunData* GetPurchasedGunDataIndex(int _gunIndex) const;
+    bool IsGunIndexPurchased(int _gunIndex) const;
     void SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinIndex);
-    int GetSelectedSkinIndexOfPurchasedGun(int _gunIndex);
+    int GetSelectedSkinIndexOfPurchasedGun(int _gunIndex) const;
     void GetCurrentGunSkin() {}
     void SetCurrentGunSkin(int /*_value*/) {}
 
@@ -84,8 +91,9 @@ private:
     engine::Routine SendFourMntFirebaseEvent();
 
     bool IsLiveInstance() const { return instance.get() == this; }
-    // The live record; loaded on first use if a caller comes before start-up loading.
+    // The live record; loaded on first use if a change comes before start-up loading.
     PlayerDynamicData& Record();
+    // The live record, or a new player's while none is loaded.
     const PlayerDynamicData& Record() const;
 
     int minuteCounter = 0;

@@ -1,8 +1,13 @@
 #include "game/core/SerializationManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <system_error>
 
 namespace jetwash
@@ -41,6 +46,46 @@ void FailedToLoad(const fs::path& _path, const std::string& _reason)
     engine::Debug::Log("Failed to load Data");
     engine::Debug::LogWarning(_path.string() + ": " + _reason);
 }
+
+// Saves that could not be read this run, never to be written over before the next start.
+std::set<std::string>& KeptUnread()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+SerializationManager::LoadState KeepUnread(const fs::path& _path, const std::string& _why)
+{
+    KeptUnread().insert(_path.string());
+    engine::Notices::ReportProblem("cannot use the save " + _path.string() + " (" + _why +
+                                   "): it is kept as it is, and progress will not be saved until the game "
+                                   "is restarted");
+    return SerializationManager::LoadState::Kept;
+}
+
+// _what says what is wrong with the file, as in "damaged" or "a FIFO, not a file".
+SerializationManager::LoadState SetAside(const fs::path& _path, const std::string& _what)
+{
+    const fs::path aside = _path.string() + ".damaged";
+    std::error_code ec;
+    // Only the newest is kept: what an earlier run set aside goes first.
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found)
+    {
+        fs::remove_all(aside, ec);
+    }
+    else
+    {
+        ec.clear();
+    }
+    if (ec || std::rename(_path.c_str(), aside.c_str()) != 0)
+    {
+        return KeepUnread(_path, _what + ", and it cannot be moved aside: " +
+                                     (ec ? ec.message() : std::string(std::strerror(errno))));
+    }
+    engine::Notices::ReportProblem("the save " + _path.string() + " is " + _what + ": it was moved to " +
+                                   aside.string() + " and a fresh one was started");
+    return SerializationManager::LoadState::SetAside;
+}
 } // namespace
 
 std::optional<fs::path> SerializationManager::ItemPath(const std::string& _directoryName,
@@ -72,24 +117,39 @@ engine::FileResult SerializationManager::Save(const std::string& directoryName, 
         engine::Debug::LogError("cannot save: " + error);
         return engine::FileResult::Failure(error);
     }
+    if (KeptUnread().count(path->string()))
+    {
+        const std::string why = "it could not be read when the game started, so it is kept as it is";
+        engine::Notices::ReportProblem("not saving " + path->string() + ": " + why);
+        return engine::FileResult::Failure(why);
+    }
     const engine::Bytes bytes = EncodeSaveFile(saveData);
     if (bytes.empty())
     {
         // Never replace a good save with nothing.
-        engine::Debug::LogError("cannot save " + path->string() + ": the record cannot be encoded");
+        engine::Notices::ReportProblem("cannot save " + path->string() + ": the record cannot be encoded");
         return engine::FileResult::Failure("the record cannot be encoded");
     }
     engine::FileResult result = engine::WriteFileAtomically(*path, bytes);
     if (!result.ok)
     {
-        engine::Debug::LogError("cannot save " + path->string() + ": " + result.error);
+        engine::Notices::ReportProblem("cannot save " + path->string() + ": " + result.error);
     }
     return result;
 }
 
-std::optional<SavedRecord> SerializationManager::Load(const std::string& directoryName,
-                                                      const std::string& itemName)
+bool SerializationManager::IsKeptUnread(const std::string& _directoryName, const std::string& _itemName)
 {
+    const std::optional<fs::path> path = ItemPath(_directoryName, _itemName);
+    return path && KeptUnread().count(path->string()) > 0;
+}
+
+std::optional<SavedRecord> SerializationManager::Load(const std::string& directoryName,
+                                                      const std::string& itemName, LoadState* _state)
+{
+    LoadState ignored = LoadState::Missing;
+    LoadState& state = _state ? *_state : ignored;
+    state = LoadState::Missing;
     std::string error;
     const std::optional<fs::path> path = ItemPath(directoryName, itemName, &error);
     if (!path)
@@ -97,29 +157,43 @@ std::optional<SavedRecord> SerializationManager::Load(const std::string& directo
         engine::Debug::LogError("cannot load: " + error);
         return std::nullopt;
     }
-    std::error_code ec;
-    if (!fs::exists(*path, ec))
+    const engine::ReadResult read = engine::ReadRegularFile(*path, kMaxSaveFileBytes);
+    switch (read.status)
     {
+    case engine::ReadStatus::Missing:
         return std::nullopt;
-    }
-    const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(*path, kMaxSaveFileBytes);
-    if (!bytes)
-    {
-        FailedToLoad(*path, "cannot read the file");
+    case engine::ReadStatus::NotRegularFile:
+        FailedToLoad(*path, read.error);
+        state = SetAside(*path, read.error + ", not a file");
         return std::nullopt;
+    case engine::ReadStatus::TooLarge:
+        FailedToLoad(*path, read.error);
+        state = SetAside(*path, "far too large to be a save");
+        return std::nullopt;
+    case engine::ReadStatus::Unreadable:
+        FailedToLoad(*path, read.error);
+        state = KeepUnread(*path, read.error);
+        return std::nullopt;
+    case engine::ReadStatus::Read:
+        break;
     }
-    DecodedSave decoded = DecodeSaveFile(*bytes);
+    DecodedSave decoded = DecodeSaveFile(read.bytes);
     if (!decoded.record)
     {
         FailedToLoad(*path, decoded.error);
+        state = SetAside(*path, "damaged");
         return std::nullopt;
     }
+    state = LoadState::Loaded;
     return std::move(decoded.record);
 }
 
-void SerializationManager::LogWrongRecordType(const std::string& _directoryName, const std::string& _itemName)
+SerializationManager::LoadState
+SerializationManager::SetAsideWrongRecordType(const std::string& _directoryName, const std::string& _itemName)
 {
+    const std::optional<fs::path> path = ItemPath(_directoryName, _itemName);
     FailedToLoad(fs::path(_directoryName) / _itemName, "the file holds another kind of record");
+    return path ? SetAside(*path, "damaged") : LoadState::Kept;
 }
 
 engine::FileResult SerializationManager::SaveAsset(const std::string& directoryName,
@@ -133,7 +207,12 @@ engine::FileResult SerializationManager::SaveAsset(const std::string& directoryN
         engine::Debug::LogError("cannot save: " + error);
         return engine::FileResult::Failure(error);
     }
-    return engine::WriteFileAtomically(*path, saveObject);
+    engine::FileResult result = engine::WriteFileAtomically(*path, saveObject);
+    if (!result.ok)
+    {
+        engine::Notices::ReportProblem("cannot save " + path->string() + ": " + result.error);
+    }
+    return result;
 }
 
 std::optional<engine::Image> SerializationManager::LoadImage(const std::string& directoryName,

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +58,170 @@ TEST(Files, ReplacingAFileRemovesOnlyTheLeftoversOfEndedWriters)
     EXPECT_TRUE(std::filesystem::exists(otherFile));
     EXPECT_TRUE(std::filesystem::exists(lookalike));
     EXPECT_EQ(engine::ReadFileBytes(target, 16), (Bytes{1, 2, 3}));
+}
+
+namespace fs = std::filesystem;
+
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+    {
+        ++count;
+    }
+    return count;
+}
+
+bool HasTemporaries(const fs::path& _dir)
+{
+    for (const auto& entry : fs::directory_iterator(_dir))
+    {
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What can sit at a save's path besides a regular file. Each maker returns false when it
+// cannot make its entry here (a device node needs privileges).
+struct Hostile
+{
+    const char* name;
+    const char* kind; // as errors name it
+    std::function<bool(const fs::path& _at, const fs::path& _dir)> make;
+};
+
+const std::vector<Hostile>& HostileEntries()
+{
+    static const std::vector<Hostile> entries = {
+        {"FIFO", "a FIFO",
+         [](const fs::path& _at, const fs::path&)
+         {
+             return ::mkfifo(_at.c_str(), 0644) == 0;
+         }},
+        {"symlink to a file", "a symbolic link",
+         [](const fs::path& _at, const fs::path& _dir)
+         {
+             std::ofstream(_dir / "elsewhere") << "keep me";
+             return ::symlink((_dir / "elsewhere").c_str(), _at.c_str()) == 0;
+         }},
+        {"dangling symlink", "a symbolic link",
+         [](const fs::path& _at, const fs::path& _dir)
+         {
+             return ::symlink((_dir / "nowhere").c_str(), _at.c_str()) == 0;
+         }},
+        {"directory", "a directory",
+         [](const fs::path& _at, const fs::path&)
+         {
+             return fs::create_directory(_at);
+         }},
+        {"character device", "a character device",
+         [](const fs::path& _at, const fs::path&)
+         {
+             return ::mknod(_at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         }},
+        {"socket", "a socket",
+         [](const fs::path& _at, const fs::path&)
+         {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", _at.c_str());
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+             ::close(fd);
+             return bound;
+         }},
+    };
+    return entries;
+}
+
+TEST(Files, AnAtomicWriteNeverReplacesWhatIsNotARegularFile)
+{
+    for (const Hostile& entry : HostileEntries())
+    {
+        SCOPED_TRACE(entry.name);
+        testing_support::TempDir dir;
+        const fs::path target = dir.path() / "pldata";
+        if (!entry.make(target, dir.path()))
+        {
+            GTEST_LOG_(INFO) << "skipped " << entry.name << ": cannot be made here (" << std::strerror(errno)
+                             << ")";
+            continue;
+        }
+        const auto before = fs::symlink_status(target).type();
+
+        const engine::FileResult result = engine::WriteFileAtomically(target, Bytes{1, 2, 3});
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error,
+                  "cannot replace " + target.string() + ": it is " + entry.kind + ", not a regular file");
+        EXPECT_EQ(fs::symlink_status(target).type(), before);
+        EXPECT_FALSE(HasTemporaries(dir.path()));
+        if (fs::exists(dir.path() / "elsewhere"))
+        {
+            EXPECT_EQ(engine::ReadFileText(dir.path() / "elsewhere"), "keep me");
+        }
+    }
+}
+
+TEST(Files, ReadsRefuseWhatIsNotARegularFileWithoutBlocking)
+{
+    for (const Hostile& entry : HostileEntries())
+    {
+        SCOPED_TRACE(entry.name);
+        testing_support::TempDir dir;
+        const fs::path target = dir.path() / "pldata";
+        if (!entry.make(target, dir.path()))
+        {
+            continue;
+        }
+        const engine::ReadResult read = engine::ReadRegularFile(target, 1024);
+        EXPECT_EQ(read.status, engine::ReadStatus::NotRegularFile);
+        EXPECT_EQ(read.error, entry.kind);
+    }
+    testing_support::TempDir dir;
+    const fs::path fifo = dir.path() / "settings.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(engine::ReadFileBytes(fifo),
+              std::nullopt); // the loose reader follows links but never blocks either
+}
+
+TEST(Files, ReadsTellMissingTooLargeAndUnreadableApart)
+{
+    testing_support::TempDir dir;
+    EXPECT_EQ(engine::ReadRegularFile(dir.path() / "none", 16).status, engine::ReadStatus::Missing);
+    ASSERT_TRUE(engine::WriteFileAtomically(dir.path() / "big", std::string(17, 'x')).ok);
+    EXPECT_EQ(engine::ReadRegularFile(dir.path() / "big", 16).status, engine::ReadStatus::TooLarge);
+    EXPECT_EQ(engine::ReadRegularFile(dir.path() / "big", 17).bytes, Bytes(17, 'x'));
+    // A parent that is a file: something is wrong with the directory, not just absent.
+    const engine::ReadResult underFile = engine::ReadRegularFile(dir.path() / "big" / "pldata", 16);
+    EXPECT_EQ(underFile.status, engine::ReadStatus::Unreadable);
+    EXPECT_EQ(underFile.error, std::strerror(ENOTDIR));
+}
+
+TEST(Files, AFailedFlushClosesItsFileAndLeavesTheOldContent)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir.path() / "pldata";
+    ASSERT_TRUE(engine::WriteFileAtomically(target, Bytes{1}).ok);
+    engine::SetFileSyncForTesting(
+        [](int)
+        {
+            errno = EIO;
+            return -1;
+        });
+    const int before = OpenDescriptors();
+    const engine::FileResult result = engine::WriteFileAtomically(target, Bytes{2, 2});
+    const int after = OpenDescriptors();
+    engine::SetFileSyncForTesting(nullptr);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(std::strerror(EIO)), std::string::npos) << result.error;
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(HasTemporaries(dir.path()));
+    EXPECT_EQ(engine::ReadFileBytes(target), Bytes{1});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace engine;
 
@@ -62,11 +63,32 @@ TEST_F(SettingsStoreTest, DamagedFilesReadAsDefaults)
         ASSERT_TRUE(WriteFileAtomically(SettingsStore::FilePath(), std::string(c.content)).ok);
         SettingsStore::Reload();
         EXPECT_EQ(SettingsStore::GetInt("key", 5), c.expected) << c.content;
+        // A file that is not a JSON object at all is kept aside; single bad values are only skipped.
+        const bool whole = c.content[0] != '{' || c.content[1] == 'n';
+        EXPECT_EQ(ReadFileText(SettingsStore::FilePath() + ".damaged").value_or("<none>") == c.content, whole)
+            << c.content;
     }
     SettingsStore::SetInt("key", 4);
     EXPECT_TRUE(SettingsStore::Save()) << "a damaged file is replaced by the next save";
     SettingsStore::Reload();
     EXPECT_EQ(SettingsStore::GetInt("key", 5), 4);
+}
+
+TEST_F(SettingsStoreTest, AFifoOrAnOversizedFileIsMovedAsideWithoutBlocking)
+{
+    const std::string path = SettingsStore::FilePath();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(SettingsStore::GetInt("key", 5), 5);
+    EXPECT_EQ(std::filesystem::symlink_status(path + ".damaged").type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(log.Contains("the settings file " + path + " is a FIFO, not a file: it was moved to " + path +
+                             ".damaged"));
+
+    const std::string huge = "{\"key\": 1" + std::string(1u << 20, ' ') + "}";
+    ASSERT_TRUE(WriteFileAtomically(path, huge).ok);
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("key", 5), 5);
+    EXPECT_EQ(ReadFileText(path + ".damaged", 2u << 20), huge) << "only the newest is kept";
+    EXPECT_TRUE(SettingsStore::Save());
 }
 
 TEST_F(SettingsStoreTest, SaveReportsAFailure)
@@ -76,7 +98,8 @@ TEST_F(SettingsStoreTest, SaveReportsAFailure)
     Application::SetPersistentDataPath((blocker / "sub").string()); // a directory cannot live under a file
     SettingsStore::SetInt("key", 1);
     EXPECT_FALSE(SettingsStore::Save());
-    EXPECT_TRUE(log.Contains("cannot save the settings"));
+    EXPECT_TRUE(log.Contains("not saving the settings"));
+    EXPECT_EQ(ReadFileText(blocker), "x");
 }
 
 TEST(DataPathTest, TheDataDirectoryIsNamedByTheAppAndAnOverrideStays)

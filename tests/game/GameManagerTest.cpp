@@ -64,6 +64,7 @@ protected:
     }
     ~GameManagerScenario() override
     {
+        engine::Application::ResetUnsavedOnQuit();
         engine::Debug::SetLogEnabled(true);
         engine::Application::SetPersistentDataPath("");
         engine::SettingsStore::Reload();
@@ -130,6 +131,32 @@ TEST_F(GameManagerScenario, QuittingSavesTheRecordAsItIsNow)
     EXPECT_EQ(saved->GetCurrentGunIndex(), 4);
 }
 
+TEST_F(GameManagerScenario, AQuitThatCannotSaveIsReportedForTheExitStatus)
+{
+    // A file where the player's directory belongs: the save cannot be read, nor written.
+    ASSERT_TRUE(engine::WriteFileAtomically(dir.path() / "pl", std::string("mine")).ok);
+    GameManager& manager = StartGame();
+    EXPECT_EQ(manager.GetCoins(), 100);
+    EXPECT_TRUE(engine::Application::unsavedOnQuit().empty()) << "nothing is lost before the quit";
+    harness.world().Quit();
+    EXPECT_NE(engine::Application::unsavedOnQuit().find("the progress was not saved"), std::string::npos)
+        << engine::Application::unsavedOnQuit();
+    EXPECT_EQ(engine::ReadFileText(dir.path() / "pl"), "mine");
+}
+
+TEST_F(GameManagerScenario, GettersReadANewPlayerUntilTheRecordIsLoaded)
+{
+    PlayerDynamicData saved;
+    saved.SetCoins(900);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", saved).ok);
+    GameManager unstarted;
+    const GameManager& reader = unstarted;
+    EXPECT_EQ(reader.GetCoins(), 100);
+    EXPECT_TRUE(reader.IsGunIndexPurchased(0));
+    unstarted.SetCoins(1); // a change loads the saved record first
+    EXPECT_EQ(reader.GetCoins(), 1001);
+}
+
 TEST_F(GameManagerScenario, TheSavedRecordIsLoadedAtStart)
 {
     PlayerDynamicData saved;
@@ -143,7 +170,7 @@ TEST_F(GameManagerScenario, TheSavedRecordIsLoadedAtStart)
     EXPECT_EQ(manager.GetSelectedSkinIndexOfPurchasedGun(2), 1);
 }
 
-TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesGiveANewPlayerAndStayUntilTheNextSave)
+TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesAreMovedAsideForANewPlayer)
 {
     for (const bool foreign : {false, true})
     {
@@ -170,10 +197,12 @@ TEST_F(GameManagerScenario, DamagedOrForeignPlayerFilesGiveANewPlayerAndStayUnti
         ASSERT_TRUE(GameManager::instance);
         EXPECT_EQ(*GameManager::instance->playerData.playerDynamicData, PlayerDynamicData());
         EXPECT_TRUE(game.log().Contains("Failed to load Data"));
-        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata").value(), before);
+        EXPECT_FALSE(fs::exists(run.path() / "pl" / "pldata"));
+        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata.damaged").value(), before);
 
         game.world().Pause(true);
         EXPECT_EQ(SavedPlayer(), PlayerDynamicData());
+        EXPECT_EQ(engine::ReadFileBytes(run.path() / "pl" / "pldata.damaged").value(), before);
     }
 }
 

@@ -12,6 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace jetwash;
 
@@ -43,22 +47,174 @@ nlohmann::json Shown(const fs::path& _file)
     return shown.exitCode == 0 ? nlohmann::json::parse(shown.out, nullptr, false) : nlohmann::json();
 }
 
-TEST(JetwashProcess, SigtermSavesANewPlayerThatTheInspectorShows)
+TEST(JetwashProcess, QuitSignalsSaveANewPlayerThatTheInspectorShows)
 {
-    testing_support::TempDir data;
-    ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
-    ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
-    EXPECT_FALSE(fs::exists(data.path() / "pl" / "pldata"));
-    game.Signal(SIGTERM);
-    const Finished finished = game.Wait();
-    EXPECT_EQ(finished.exitCode, 0) << finished.err;
-    EXPECT_NE(finished.err.find("Called On Quit"), std::string::npos);
-    ASSERT_TRUE(fs::exists(data.path() / "pl" / "pldata"));
-
-    EXPECT_EQ(Shown(data.path() / "pl" / "pldata"), NewPlayer());
+    // SIGHUP is what a closed terminal sends.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        // The game keeps a signal ignored that it was started with ignored (under nohup, say).
+        std::signal(signal, SIG_DFL);
+        testing_support::TempDir data;
+        ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
+        ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
+        EXPECT_FALSE(fs::exists(data.path() / "pl" / "pldata"));
+        game.Signal(signal);
+        const Finished finished = game.Wait();
+        EXPECT_EQ(finished.exitCode, 0) << finished.err;
+        EXPECT_NE(finished.err.find("Called On Quit"), std::string::npos);
+        ASSERT_TRUE(fs::exists(data.path() / "pl" / "pldata"));
+        EXPECT_EQ(Shown(data.path() / "pl" / "pldata"), NewPlayer());
+    }
 }
 
-TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheNextSave)
+// What can be wrong in a data directory, as support would meet it. Each row makes the game
+// run 30 frames headless (without --verbose) and checks that it ended in time, told stderr
+// once, lost nothing it could not read, and said with its status whether everything was saved.
+struct HostileRow
+{
+    std::string name;
+    // Prepares the data directory (where a save of 4242 coins already is, unless the row
+    // replaces it); false when the row cannot be made here.
+    std::function<bool(const fs::path& _data)> make;
+    std::string told; // on stderr, exactly once
+    int exitCode;     // 0: everything saved, 3: the quit could not save
+    std::function<void(const fs::path& _data)> nothingLost;
+    std::string shellSetUp = {}; // run before the game in its shell
+    bool readFailsOnlyForOthers = false;
+};
+
+PlayerDynamicData Rich()
+{
+    PlayerDynamicData record;
+    record.SetCoins(4142); // adds to the new player's 100
+    return record;
+}
+
+bool Fifo(const fs::path& _at)
+{
+    fs::create_directories(_at.parent_path());
+    return ::mkfifo(_at.c_str(), 0644) == 0;
+}
+
+bool Text(const fs::path& _at, const std::string& _text)
+{
+    fs::remove_all(_at);
+    return engine::WriteFileAtomically(_at, _text).ok;
+}
+
+int Occurrences(const std::string& _text, const std::string& _part)
+{
+    int count = 0;
+    for (size_t at = _text.find(_part); at != std::string::npos; at = _text.find(_part, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
+TEST(JetwashProcess, AHostileDataDirectoryNeitherHangsNorLosesNorHidesAnything)
+{
+    const engine::Bytes rich = EncodeSaveFile(Rich());
+    auto richKept = [rich](const fs::path& _data)
+    {
+        EXPECT_EQ(engine::ReadFileBytes(_data / "pl" / "pldata").value_or(engine::Bytes{}), rich);
+    };
+    auto type = [](const fs::path& _path)
+    {
+        return fs::symlink_status(_path).type();
+    };
+    const std::vector<HostileRow> rows = {
+        {"a FIFO at pl/pldata",
+         [](const fs::path& _d) { return fs::remove(_d / "pl" / "pldata") && Fifo(_d / "pl" / "pldata"); },
+         "is a FIFO, not a file: it was moved to", 0,
+         [type](const fs::path& _d)
+         {
+             EXPECT_EQ(type(_d / "pl" / "pldata.damaged"), fs::file_type::fifo);
+             EXPECT_EQ(Shown(_d / "pl" / "pldata"), NewPlayer());
+         }},
+        {"a FIFO at settings.json", [](const fs::path& _d) { return Fifo(_d / "settings.json"); },
+         "is a FIFO, not a file: it was moved to", 0,
+         [type, richKept](const fs::path& _d)
+         {
+             EXPECT_EQ(type(_d / "settings.json.damaged"), fs::file_type::fifo);
+             EXPECT_EQ(type(_d / "settings.json"), fs::file_type::regular);
+             EXPECT_EQ(Shown(_d / "pl" / "pldata")["coins"], 4242);
+         }},
+        {"pl/pldata that cannot be read",
+         [](const fs::path& _d) { return ::chmod((_d / "pl" / "pldata").c_str(), 0) == 0; },
+         "(Permission denied): it is kept as it is, and progress will not be saved",
+         3,
+         richKept,
+         {},
+         true},
+        {"a directory at pl/pldata",
+         [](const fs::path& _d)
+         { return fs::remove(_d / "pl" / "pldata") && Text(_d / "pl" / "pldata" / "inner", "keep"); },
+         "is a directory, not a file: it was moved to", 0,
+         [](const fs::path& _d)
+         {
+             EXPECT_EQ(engine::ReadFileText(_d / "pl" / "pldata.damaged" / "inner"), "keep");
+             EXPECT_EQ(Shown(_d / "pl" / "pldata"), NewPlayer());
+         }},
+        {"a file where the data directory belongs", [](const fs::path& _d) { return Text(_d, "mine"); },
+         "cannot create the data directory", 3,
+         [](const fs::path& _d)
+         {
+             EXPECT_EQ(engine::ReadFileText(_d), "mine");
+         }},
+        {"a file where pl/ belongs", [](const fs::path& _d) { return Text(_d / "pl", "mine"); },
+         "(Not a directory): it is kept as it is", 3,
+         [](const fs::path& _d)
+         {
+             EXPECT_EQ(engine::ReadFileText(_d / "pl"), "mine");
+         }},
+        // No file may grow at all: every write fails as on a full disk.
+        {"a full disk", [](const fs::path&) { return true; }, "pl/pldata: cannot write", 3, richKept,
+         "ulimit -f 0; trap '' XFSZ; "},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const HostileRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        testing_support::TempDir temp;
+        const fs::path data = temp.path() / "data";
+        ASSERT_TRUE(engine::WriteFileAtomically(data / "pl" / "pldata", rich).ok);
+        ASSERT_TRUE(row.make(data));
+        // Mode bits do not stop root: the game then runs as nobody, who owns the directory.
+        std::string runAs;
+        if (row.readFailsOnlyForOthers && root)
+        {
+            if (testing_support::RunProcess("/bin/sh", {"-c", "command -v setpriv"}).exitCode != 0)
+            {
+                GTEST_LOG_(WARNING) << "skipped \"" << row.name
+                                    << "\": running as root, which reads any file, and setpriv (util-linux) "
+                                       "is not installed to run the game as nobody";
+                continue;
+            }
+            ASSERT_EQ(::chown(temp.path().c_str(), 65534, 65534), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
+            {
+                ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+            }
+            runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        }
+        // A game that hangs is killed after a minute, and the status says so.
+        const std::string script = row.shellSetUp + "exec " + runAs + "timeout -s KILL 60 \"$@\"";
+        const Finished run =
+            testing_support::RunProcess("/bin/sh", {"-c", script, "jetwash", JETWASH_BINARY, "--headless",
+                                                    "--frames", "30", "--data-dir", data.string()});
+
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_EQ(Occurrences(run.err, row.told), 1) << run.err;
+        EXPECT_EQ(run.exitCode == 3,
+                  run.err.find("jetwash: quitting without saving everything") != std::string::npos)
+            << run.err;
+        row.nothingLost(data);
+    }
+}
+
+TEST(JetwashProcess, ADamagedOrHostilePlayerFileIsMovedAsideIntactForANewPlayer)
 {
     PlayerDynamicData rich;
     rich.SetCoins(5000);
@@ -81,14 +237,13 @@ TEST(JetwashProcess, ADamagedOrHostilePlayerFileGivesANewPlayerAndStaysUntilTheN
         ASSERT_TRUE(engine::WriteFileAtomically(player, bytes).ok);
         ChildProcess game(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
         ASSERT_TRUE(game.WaitForError("Failed to load Data", 60));
-        // Running on a fresh record leaves the file alone...
-        ASSERT_TRUE(game.WaitForError("Data is loading in the gameManager", 60));
-        EXPECT_EQ(engine::ReadFileBytes(player).value(), bytes);
-        // ...until the game saves on quitting.
+        ASSERT_TRUE(game.WaitForError("it was moved to " + player.string() + ".damaged", 60));
+        EXPECT_EQ(engine::ReadFileBytes(player.string() + ".damaged").value(), bytes);
         game.Signal(SIGTERM);
         const Finished finished = game.Wait();
         EXPECT_EQ(finished.exitCode, 0) << finished.err;
         EXPECT_EQ(Shown(player), NewPlayer());
+        EXPECT_EQ(engine::ReadFileBytes(player.string() + ".damaged").value(), bytes);
     }
 }
 

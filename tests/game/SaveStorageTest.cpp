@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 
+#include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace jetwash;
 
@@ -94,29 +96,67 @@ TEST_F(SaveStorage, MissingFileLoadsAsNothingWithoutALogLine)
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(SaveStorage, UnreadableFilesLoadAsNothingAndStayInPlace)
+TEST_F(SaveStorage, DamagedFilesAreMovedAsideIntactAndOnlyTheNewestIsKept)
 {
     const std::vector<std::pair<std::string, std::string>> damaged = {
         {"empty", ""},
         {"text", "not a save file"},
         {"cut", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01", 10)}};
-    for (const auto& [item, bytes] : damaged)
+    for (const auto& [name, bytes] : damaged)
     {
-        WriteText(Root() / "pl" / item, bytes);
+        SCOPED_TRACE(name);
+        WriteText(Root() / "pl" / "pldata", bytes);
         log.Clear();
-        EXPECT_FALSE(SerializationManager::Load("pl", item)) << item;
-        EXPECT_EQ(log.Count("Failed to load Data"), 1) << item;
-        EXPECT_EQ(Text(Root() / "pl" / item), bytes) << item;
+        engine::Notices::Clear(); // the same problem again would reach stderr only once
+        SerializationManager::LoadState state = SerializationManager::LoadState::Loaded;
+        EXPECT_FALSE(SerializationManager::Load("pl", "pldata", &state));
+        EXPECT_EQ(state, SerializationManager::LoadState::SetAside);
+        EXPECT_EQ(log.Count("Failed to load Data"), 1);
+        EXPECT_FALSE(fs::exists(Root() / "pl" / "pldata"));
+        EXPECT_EQ(Text(Root() / "pl" / "pldata.damaged"), bytes);
+        EXPECT_TRUE(log.Contains("moved to " + (Root() / "pl" / "pldata.damaged").string()));
     }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "pl"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
 }
 
-TEST_F(SaveStorage, ARecordOfAnotherKindIsTreatedAsDamaged)
+TEST_F(SaveStorage, WhatIsNotAFileOrIsFarTooLargeIsMovedAsideToo)
 {
-    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", LevelState()).ok);
-    EXPECT_TRUE(SerializationManager::Load("pl", "pldata"));
-    log.Clear();
-    EXPECT_FALSE(SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata"));
-    EXPECT_EQ(log.Count("Failed to load Data"), 1);
+    const fs::path player = Root() / "pl" / "pldata";
+    fs::create_directories(player.parent_path());
+    ASSERT_EQ(::mkfifo(player.c_str(), 0644), 0);
+    EXPECT_FALSE(
+        SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata")); // returns, never blocks
+    EXPECT_EQ(fs::symlink_status(Root() / "pl" / "pldata.damaged").type(), fs::file_type::fifo);
+
+    fs::create_directories(player / "inner");
+    EXPECT_FALSE(SerializationManager::Load("pl", "pldata"));
+    EXPECT_TRUE(fs::is_directory(Root() / "pl" / "pldata.damaged" / "inner"));
+
+    WriteText(player, std::string((4u << 20) + 1, 'x'));
+    EXPECT_FALSE(SerializationManager::Load("pl", "pldata"));
+    EXPECT_EQ(fs::file_size(Root() / "pl" / "pldata.damaged"), (4u << 20) + 1);
+    EXPECT_FALSE(fs::exists(player));
+}
+
+TEST_F(SaveStorage, AFileThatCannotBeReadIsKeptAndNeverSavedOver)
+{
+    // Reading under a file fails for everyone, root included (mode bits would not stop root).
+    WriteText(Root() / "pl", "in the way");
+    SerializationManager::LoadState state = SerializationManager::LoadState::Loaded;
+    EXPECT_FALSE(SerializationManager::Load("pl", "pldata", &state));
+    EXPECT_EQ(state, SerializationManager::LoadState::Kept);
+    EXPECT_TRUE(SerializationManager::IsKeptUnread("pl", "pldata"));
+    EXPECT_TRUE(log.Contains("progress will not be saved"));
+
+    // Even once the way is clear, this run leaves the file alone.
+    fs::remove(Root() / "pl");
+    WriteText(Root() / "pl" / "pldata", "whatever it was");
+    const engine::FileResult saved = SerializationManager::Save("pl", "pldata", ThreeGuns());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(Text(Root() / "pl" / "pldata"), "whatever it was");
+    EXPECT_TRUE(log.Contains("not saving " + (Root() / "pl" / "pldata").string()));
+    EXPECT_TRUE(SerializationManager::Save("pl", "other", ThreeGuns()).ok);
 }
 
 TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)

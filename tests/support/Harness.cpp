@@ -71,6 +71,7 @@ Harness::Harness(engine::EngineOptions _options)
       inFrame(std::make_unique<engine::ServicesInWorld>(*gameWorld, engineServices))
 {
     engine::Application::SetPersistentDataPath(data.path().string());
+    engine::SettingsStore::Reload();
 }
 
 Harness::~Harness()
@@ -78,6 +79,7 @@ Harness::~Harness()
     inFrame.reset();
     gameWorld.reset();
     engine::Application::SetPersistentDataPath("");
+    engine::SettingsStore::Reload();
 }
 
 void Harness::RegisterScene(int _index, const std::string& _name, engine::SceneBuilder _builder)
