@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -255,28 +256,40 @@ void BM_ParticleFrame(benchmark::State& _state)
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
 
-// One iteration is one recorded frame's rays; the frames follow each other in order.
-void BM_BulletRays(benchmark::State& _state)
+BulletScene& SharedBulletScene()
 {
     static BulletScene bullet;
     if (bullet.frameStart.size() < 2)
     {
         bullet.Record(SharedSprayScene());
     }
+    return bullet;
+}
+
+// Casts recorded frame _frame's rays; returns the rays cast and adds their hits to _hits.
+size_t CastRecordedFrame(BulletScene& _bullet, size_t _frame, long long& _hits)
+{
+    const size_t end = _bullet.frameStart[_frame + 1];
+    for (size_t i = _bullet.frameStart[_frame]; i < end; ++i)
+    {
+        const auto& [from, to] = _bullet.segments[i];
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        _bullet.world.rayTest(from, to, result);
+        _hits += result.hasHit() ? 1 : 0;
+    }
+    return end - _bullet.frameStart[_frame];
+}
+
+// One iteration is one recorded frame's rays; the frames follow each other in order.
+void BM_BulletRays(benchmark::State& _state)
+{
+    BulletScene& bullet = SharedBulletScene();
     long long hits = 0;
     long long rays = 0;
     size_t frame = 0;
     for (auto _ : _state)
     {
-        const size_t end = bullet.frameStart[frame + 1];
-        for (size_t i = bullet.frameStart[frame]; i < end; ++i)
-        {
-            const auto& [from, to] = bullet.segments[i];
-            btCollisionWorld::ClosestRayResultCallback result(from, to);
-            bullet.world.rayTest(from, to, result);
-            hits += result.hasHit() ? 1 : 0;
-        }
-        rays += static_cast<long long>(end - bullet.frameStart[frame]);
+        rays += static_cast<long long>(CastRecordedFrame(bullet, frame, hits));
         frame = (frame + 1) % (bullet.frameStart.size() - 1);
     }
     benchmark::DoNotOptimize(hits);
@@ -285,18 +298,59 @@ void BM_BulletRays(benchmark::State& _state)
 }
 BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
 
+// Both sides by turns, a frame of ours then a recorded frame of bare rays, each timed on its
+// own: on a shared, busy machine both meet the same conditions, so their ratio holds steadier
+// than that of two runs one after the other.
+void BM_Interleaved(benchmark::State& _state)
+{
+    SprayScene& scene = SharedSprayScene();
+    BulletScene& bullet = SharedBulletScene();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration reference{};
+    long long hits = 0;
+    size_t frame = 0;
+    for (auto _ : _state)
+    {
+        const Clock::time_point start = Clock::now();
+        scene.ParticleStep();
+        const Clock::time_point middle = Clock::now();
+        CastRecordedFrame(bullet, frame, hits);
+        reference += Clock::now() - middle;
+        ours += middle - start;
+        frame = (frame + 1) % (bullet.frameStart.size() - 1);
+    }
+    benchmark::DoNotOptimize(hits);
+    const auto perFrame = [&](Clock::duration _total)
+    {
+        return std::chrono::duration<double, std::micro>(_total).count() /
+               static_cast<double>(_state.iterations());
+    };
+    _state.counters["ours_us"] = perFrame(ours);
+    _state.counters["reference_us"] = perFrame(reference);
+}
+BENCHMARK(BM_Interleaved)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    return bench::RunWithRatios(_argc, _argv,
-                                [](const bench::RunTable& _table)
-                                {
-                                    const double ratio =
-                                        _table.TimeRatio("BM_ParticleFrame", "BM_BulletRays");
-                                    if (ratio > 0.0)
-                                    {
-                                        std::printf("particle frame / bare Bullet rays: %.2f\n", ratio);
-                                    }
-                                });
+    return bench::RunWithRatios(
+        _argc, _argv,
+        [](const bench::RunTable& _table)
+        {
+            const double ratio = _table.TimeRatio("BM_ParticleFrame", "BM_BulletRays");
+            if (ratio > 0.0)
+            {
+                std::printf("particle frame / bare Bullet rays: %.2f\n", ratio);
+            }
+            const bench::RunFigures* turns = _table.Find("BM_Interleaved");
+            if (turns && turns->counters.count("ours_us") && turns->counters.at("reference_us") > 0.0)
+            {
+                std::printf("particle frame / bare Bullet rays, by turns: %.2f "
+                            "(%.0f us / %.0f us)\n",
+                            turns->counters.at("ours_us") / turns->counters.at("reference_us"),
+                            turns->counters.at("ours_us"), turns->counters.at("reference_us"));
+            }
+        });
 }

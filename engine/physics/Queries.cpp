@@ -246,6 +246,12 @@ float PhysicsWorld::State::ReachFrom(const Vector3& _origin, float _maxDistance)
     {
         return 0.0f;
     }
+    // Within a metre the test below always holds (the corner's coordinates are never negative):
+    // the answer for short casts such as particles', without working out the corner.
+    if (_maxDistance <= 1.0f)
+    {
+        return _maxDistance;
+    }
     const Vector3& lo = bounds.low;
     const Vector3& hi = bounds.high;
     // The farthest corner of everything, so a long ray keeps the precision of the scene's size.
@@ -347,7 +353,10 @@ bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, Ra
         return false;
     }
     SyncForQuery();
-    const float length = impl->ReachFrom(_origin, _maxDistance);
+    // Short casts (particles') end within the scene's reach whenever it is known and usable:
+    // ReachFrom's answer, without the call.
+    const bool shortCast = _maxDistance <= 1.0f && impl->bounds.known && impl->bounds.usable;
+    const float length = shortCast ? _maxDistance : impl->ReachFrom(_origin, _maxDistance);
     if (!(length > 0.0f))
     {
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,4 +191,67 @@ TEST_F(SprayFixture, LayerMaskAndBounce)
     EXPECT_LT(nozzle->particles()[0].velocity.z, -9.9f);
     EXPECT_LT(nozzle->particles()[0].position.z, 1.0f);
     EXPECT_FALSE(wall->calls.empty());
+}
+
+// Within a step some particles run out of life and some strike, in no particular order in the
+// list. The survivors keep the order a single pass gives (a dead particle's place goes to the
+// last one, which moves next), and the events come in the order the particles moved.
+TEST_F(SprayFixture, DeathsByAgeAndByStrikeKeepTheOrderOfOnePass)
+{
+    nozzle->main.startLifetime = 0.495f; // ends within a move of the wall's face
+    int framesWithBoth = 0;
+    for (int frame = 0; frame < 45; ++frame)
+    {
+        const std::vector<SimulatedParticle> before = nozzle->particles();
+        harness.Step();
+        const float dt = Time::deltaTime();
+
+        // One pass over the list as it stood, with the wall's face at z = 4.9.
+        std::vector<SimulatedParticle> survivors = before;
+        std::vector<Vector3> struck; // velocities, in strike order
+        bool ambiguous = false;
+        int aged = 0;
+        for (size_t i = 0; i < survivors.size();)
+        {
+            SimulatedParticle& p = survivors[i];
+            p.age += dt;
+            const Vector3 next = p.position + p.velocity * dt;
+            ambiguous = ambiguous || std::abs(next.z - 4.9f) < 1e-3f;
+            const bool strikes = p.age < p.lifetime && next.z > 4.9f;
+            if (p.age < p.lifetime && !strikes)
+            {
+                p.position = next;
+                ++i;
+                continue;
+            }
+            aged += strikes ? 0 : 1;
+            if (strikes)
+            {
+                struck.push_back(p.velocity);
+            }
+            survivors[i] = survivors.back();
+            survivors.pop_back();
+        }
+        if (ambiguous)
+        {
+            continue;
+        }
+        framesWithBoth += aged > 0 && !struck.empty() ? 1 : 0;
+
+        const std::vector<SimulatedParticle>& after = nozzle->particles();
+        ASSERT_GE(after.size(), survivors.size()) << "frame " << frame;
+        for (size_t i = 0; i < survivors.size(); ++i)
+        {
+            EXPECT_EQ(after[i].velocity, survivors[i].velocity) << "frame " << frame << ", particle " << i;
+            EXPECT_NEAR(glm::length(after[i].position - survivors[i].position), 0.0f, 1e-5f);
+        }
+        std::vector<ParticleCollisionEvent> events;
+        nozzle->GetCollisionEvents(wall->gameObject(), events);
+        ASSERT_EQ(events.size(), struck.size()) << "frame " << frame;
+        for (size_t i = 0; i < struck.size(); ++i)
+        {
+            EXPECT_EQ(events[i].velocity, struck[i]) << "frame " << frame << ", event " << i;
+        }
+    }
+    EXPECT_GT(framesWithBoth, 3); // the case this is about did come up
 }
