@@ -129,6 +129,7 @@ void ParticleSystem::Simulate(float _deltaTime)
         move.next = p.position + p.velocity * _deltaTime;
         move.travel = move.next - p.position;
         move.length = glm::length(move.travel);
+        move.castable = collision.enabled && PhysicsWorld::RayDirection(move.travel, move.length, move.unit);
     }
     for (size_t i = 0; i < live.size();)
     {
@@ -209,6 +210,7 @@ bool ParticleSystem::Move(SimulatedParticle& _particle, float _step, const Vecto
     move.next = _particle.position + _particle.velocity * _step;
     move.travel = move.next - _particle.position;
     move.length = glm::length(move.travel);
+    move.castable = collision.enabled && PhysicsWorld::RayDirection(move.travel, move.length, move.unit);
     return Finish(_particle, move);
 }
 
@@ -217,14 +219,13 @@ bool ParticleSystem::Finish(SimulatedParticle& _particle, const PlannedMove& _mo
     Vector3 next = _move.next;
     if (collision.enabled)
     {
-        const Vector3& travel = _move.travel;
         const float length = _move.length;
         RaycastHit hit;
-        // The cast normalises the direction itself; doing it here too costs a tenth of a frame.
-        // Straight to the world: what Physics::Raycast does, less a lookup per particle.
-        if (length > kMinCastLength && castWorld &&
-            castWorld->Raycast(_particle.position, travel, hit, length, collision.collidesWith,
-                               collision.triggers))
+        // Straight to the world along the direction worked out with the move: what
+        // Physics::Raycast(position, travel, ...) does, less a lookup and a normalisation.
+        if (length > kMinCastLength && castWorld && _move.castable &&
+            castWorld->RaycastAlong(_particle.position, _move.unit, hit, length, collision.collidesWith,
+                                    collision.triggers))
         {
             if (collision.sendCollisionMessages)
             {

@@ -176,10 +176,12 @@ private:
     // A particle's move of a step, worked out before its cast.
     struct PlannedMove
     {
-        Vector3 next{0.0f};   // where it ends unless it strikes
-        Vector3 travel{0.0f}; // next - position
-        float length = 0.0f;  // of travel
-        bool alive = true;    // still within its lifetime
+        Vector3 next{0.0f};    // where it ends unless it strikes
+        Vector3 travel{0.0f};  // next - position
+        float length = 0.0f;   // of travel
+        Vector3 unit{0.0f};    // travel as the cast's direction
+        bool castable = false; // the cast's direction could be worked out
+        bool alive = true;     // still within its lifetime
     };
 
     // Moves a particle by _step; false when it died on a collider.

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -254,4 +255,55 @@ TEST_F(SprayFixture, DeathsByAgeAndByStrikeKeepTheOrderOfOnePass)
         }
     }
     EXPECT_GT(framesWithBoth, 3); // the case this is about did come up
+}
+
+// Particles cast in two halves (the direction worked out with the move, the cast later); the
+// halves give what one Raycast gives, for every kind of ray it may be handed.
+TEST_F(SprayFixture, CastsInTwoHalvesMatchOneRaycast)
+{
+    harness.Step(); // colliders placed
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Ray
+    {
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance;
+    };
+    const Ray rays[] = {
+        {{0, 1, 4.8f}, {0, 0, 0.3f}, 0.3f},   // a particle's move onto the wall
+        {{0, 1, 4.0f}, {0, 0, 0.3f}, 0.3f},   // short of it
+        {{0.5f, 1, 0}, {0.02f, 0, 1}, 20.0f}, // long: through the reach test
+        {{0, 1, 0}, {0, 0, 1}, 1.0f},         // exactly a metre
+        {{0, 1, 5.5f}, {0, 0, -0.5f}, 0.5f},  // from inside the box, backwards
+        {{0, 1, 4.9f}, {0, 0, 1}, 0.2f},      // starting on the face
+        {{0, 1, 4.8f}, {0, 0, 5e-6f}, 5e-6f}, // too short a direction to cast along
+        {{0, 1, 4.8f}, {0, 0, 0}, 1.0f},      // none at all
+        {{0, 1, 4.8f}, {0, nan, 1}, 1.0f},    // not a number
+        {{0, 1, 4.8f}, {inf, 0, 1}, 1.0f},    // infinite
+        {{nan, 1, 4.8f}, {0, 0, 1}, 1.0f},    // from nowhere
+        {{0, 1, 4.8f}, {0, 0, 1}, 0.0f},      // no distance
+        {{0, 1, 4.8f}, {0, 0, 1}, -1.0f},     // negative distance
+    };
+    for (const Ray& r : rays)
+    {
+        SCOPED_TRACE(testing::Message() << "origin " << r.origin.z << ", direction " << r.direction.z
+                                        << ", distance " << r.maxDistance);
+        RaycastHit whole;
+        const bool once = physics.Raycast(r.origin, r.direction, whole, r.maxDistance, kAllLayers,
+                                          QueryTriggerInteraction::UseGlobal);
+        RaycastHit halves;
+        Vector3 unit(0.0f);
+        const bool twice = PhysicsWorld::RayDirection(r.direction, glm::length(r.direction), unit) &&
+                           physics.RaycastAlong(r.origin, unit, halves, r.maxDistance, kAllLayers,
+                                                QueryTriggerInteraction::UseGlobal);
+        ASSERT_EQ(once, twice);
+        if (once)
+        {
+            EXPECT_EQ(whole.collider, halves.collider);
+            EXPECT_EQ(whole.point, halves.point);
+            EXPECT_EQ(whole.normal, halves.normal);
+            EXPECT_EQ(whole.distance, halves.distance);
+        }
+    }
 }
