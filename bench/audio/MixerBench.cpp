@@ -1,7 +1,9 @@
 // One second of 48 kHz stereo mixed from 32 looping voices, in the 1024-frame blocks the sound
-// device asks for, beside a plain copy of the same number of output bytes. Two mixes: clips at
-// the rates the game's sounds have (44.1 kHz mono effects, 22.05 kHz stereo music, so every
-// voice is resampled) and clips already at the device's rate.
+// device asks for. Two mixes: clips at the rates the game's sounds have (44.1 kHz mono effects,
+// 22.05 kHz stereo music, so every voice is resampled) and clips already at the device's rate
+// (summed without resampling). The reference for each is the same mix written literally: a
+// double position per voice, the wrap tested and both neighbours interpolated every frame, as
+// the mixer's contract reads. A plain copy of the output bytes is the floor.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
@@ -11,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -101,7 +105,92 @@ void BM_Mix32VoicesDeviceRate(benchmark::State& _state)
 }
 BENCHMARK(BM_Mix32VoicesDeviceRate)->Unit(benchmark::kMicrosecond);
 
-// The reference: copying one second of finished output, the least any mixer must do.
+// The reference: the same voices mixed frame by frame as the contract reads.
+struct LiteralMix
+{
+    struct Voice
+    {
+        AudioClipPtr clip;
+        double position = 0.0;
+    };
+    std::vector<Voice> voices;
+    std::vector<float> out = std::vector<float>(kOutputFloats);
+
+    explicit LiteralMix(const Mix& _same)
+    {
+        for (const AudioClipPtr& clip : _same.clips)
+        {
+            voices.push_back({clip, 0.0});
+        }
+    }
+
+    void RenderSecond()
+    {
+        for (int done = 0; done < kRate; done += kBlock)
+        {
+            const int frames = std::min(kBlock, kRate - done);
+            float* block = out.data() + static_cast<size_t>(done) * kChannels;
+            std::fill(block, block + static_cast<size_t>(frames) * kChannels, 0.0f);
+            for (Voice& v : voices)
+            {
+                const AudioClip& clip = *v.clip;
+                const int length = clip.samples();
+                const int channels = clip.channels();
+                const double step = static_cast<double>(clip.frequency()) / kRate;
+                const float gain = 1.0f / kVoices;
+                for (int f = 0; f < frames; ++f)
+                {
+                    if (v.position >= length)
+                    {
+                        v.position = std::fmod(v.position, static_cast<double>(length));
+                    }
+                    const int i = static_cast<int>(v.position);
+                    const int j = i + 1 < length ? i + 1 : 0;
+                    const float t = static_cast<float>(v.position - i);
+                    const float* a = clip.data() + static_cast<size_t>(i) * channels;
+                    const float* b = clip.data() + static_cast<size_t>(j) * channels;
+                    const float left = a[0] + (b[0] - a[0]) * t;
+                    const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+                    block[f * kChannels] += left * gain;
+                    block[f * kChannels + 1] += right * gain;
+                    v.position += step;
+                }
+            }
+            for (int k = 0; k < frames * kChannels; ++k)
+            {
+                block[k] = std::clamp(block[k], -1.0f, 1.0f);
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+};
+
+void BM_ReferenceLiteralResampled(benchmark::State& _state)
+{
+    const Mix same(false);
+    LiteralMix mix(same);
+    for (auto _ : _state)
+    {
+        mix.RenderSecond();
+    }
+    SetBytes(_state);
+}
+BENCHMARK(BM_ReferenceLiteralResampled)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceLiteralDeviceRate(benchmark::State& _state)
+{
+    const Mix same(true);
+    LiteralMix mix(same);
+    for (auto _ : _state)
+    {
+        mix.RenderSecond();
+    }
+    SetBytes(_state);
+}
+BENCHMARK(BM_ReferenceLiteralDeviceRate)->Unit(benchmark::kMicrosecond);
+
+// The floor: copying one second of finished output, the least any mixer must do.
 void BM_MemcpySecond(benchmark::State& _state)
 {
     std::vector<float> source(kOutputFloats, 0.25f);
@@ -124,14 +213,19 @@ int main(int _argc, char** _argv)
         _argc, _argv,
         [](const bench::RunTable& _table)
         {
-            for (const char* ours : {"BM_Mix32VoicesResampled", "BM_Mix32VoicesDeviceRate"})
+            const std::pair<const char*, const char*> pairs[] = {
+                {"BM_Mix32VoicesResampled", "BM_ReferenceLiteralResampled"},
+                {"BM_Mix32VoicesDeviceRate", "BM_ReferenceLiteralDeviceRate"},
+            };
+            for (const auto& [ours, reference] : pairs)
             {
-                const double ratio = _table.TimeRatio(ours, "BM_MemcpySecond");
+                const double ratio = _table.TimeRatio(ours, reference);
+                const double floor = _table.TimeRatio(ours, "BM_MemcpySecond");
                 if (ratio > 0.0)
                 {
-                    std::printf("%s / memcpy of the same output: %.1f (one second of "
-                                "sound in %.2f ms)\n",
-                                ours, ratio, _table.Find(ours)->realTime / 1000.0);
+                    std::printf("%s / literal mix: %.2f (one second of sound in %.2f ms; %.0fx a "
+                                "memcpy of the output)\n",
+                                ours, ratio, _table.Find(ours)->realTime / 1000.0, floor);
                 }
             }
         });

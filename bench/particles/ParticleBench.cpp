@@ -1,6 +1,9 @@
-// A steady stream of 2,000 water particles against 20 mesh colliders: the cost of one frame of
-// the particle system (emission, motion, one segment cast per particle, events and their
-// callbacks), beside the bare cost of the same number of ray queries made straight on Bullet.
+// A steady stream of 2,000 water particles against 20 mesh colliders, from a nozzle that sweeps
+// as a player's aim does: the cost of one frame of the particle system (emission, motion, one
+// segment cast per particle, events and their callbacks), beside the bare cost of the same
+// frames' ray queries made straight on Bullet. The reference replays the segments of a few
+// hundred consecutive frames of the same run in order, so its queries meet the data as fresh as
+// ours do, not one frame's segments hot in the cache.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -33,6 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpeed = 12.0f;
 constexpr float kLifetime = 1.0f;
 constexpr float kGravityModifier = 0.3f;
+constexpr int kRecordedFrames = 300; // five seconds of spraying
 
 // A unit cube whose faces are split into 8 x 8 quads: 768 triangles, like a cleanable prop.
 std::shared_ptr<MeshData> SubdividedCube()
@@ -95,6 +100,7 @@ struct SprayScene
     ParticleWorld particles;
     ParticleSystem* nozzle = nullptr;
     std::vector<Strikes*> props;
+    int frame = 0;
 
     SprayScene()
     {
@@ -131,10 +137,29 @@ struct SprayScene
             Frame();
         }
     }
+    // The aim sweeps across the wall of props and up and down a little, never repeating a frame.
+    void Aim()
+    {
+        if (!nozzle)
+        {
+            return; // the scene loads in the first frame
+        }
+        const float t = static_cast<float>(frame++) * kFrame;
+        const float yaw = 18.0f * std::sin(t * 2.1f);
+        const float pitch = 6.0f * std::sin(t * 3.3f);
+        nozzle->transform().SetRotation(Euler(pitch, yaw, 0.0f));
+    }
     void Frame()
     {
+        Aim();
         clock.Advance(kFrame);
         world.Frame();
+    }
+    // One frame of the particle system alone, the aim moved first: what the benchmark times.
+    void ParticleStep()
+    {
+        Aim();
+        particles.Step(kFrame);
     }
     long long strikes() const
     {
@@ -165,7 +190,10 @@ struct BulletScene
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    // Consecutive frames' moves of the stream, back to back; frame k is
+    // segments[frameStart[k] .. frameStart[k + 1]).
     std::vector<std::pair<btVector3, btVector3>> segments;
+    std::vector<size_t> frameStart;
 
     BulletScene()
     {
@@ -186,11 +214,22 @@ struct BulletScene
         world.updateAabbs();
     }
 
-    // This frame's moves of the stream, taken from our own particles so both sides cast the
-    // same segments.
-    void TakeSegments(const ParticleSystem& _system)
+    // The moves of the stream over kRecordedFrames frames of the sprayed scene, taken from our
+    // own particles before each step, so both sides cast the same kind of segments.
+    void Record(SprayScene& _scene)
     {
         segments.clear();
+        frameStart.assign(1, 0);
+        for (int f = 0; f < kRecordedFrames; ++f)
+        {
+            TakeSegments(*_scene.nozzle);
+            frameStart.push_back(segments.size());
+            _scene.ParticleStep();
+        }
+    }
+
+    void TakeSegments(const ParticleSystem& _system)
+    {
         const Vector3 g(0.0f, -9.81f * kGravityModifier, 0.0f);
         for (const SimulatedParticle& p : _system.particles())
         {
@@ -209,7 +248,7 @@ void BM_ParticleFrame(benchmark::State& _state)
     long long alive = 0;
     for (auto _ : _state)
     {
-        scene.particles.Step(kFrame);
+        scene.ParticleStep();
         alive += scene.nozzle->particleCount();
     }
     _state.counters["particles"] = static_cast<double>(alive) / _state.iterations();
@@ -217,38 +256,101 @@ void BM_ParticleFrame(benchmark::State& _state)
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_BulletRays(benchmark::State& _state)
+BulletScene& SharedBulletScene()
 {
     static BulletScene bullet;
-    bullet.TakeSegments(*SharedSprayScene().nozzle);
+    if (bullet.frameStart.size() < 2)
+    {
+        bullet.Record(SharedSprayScene());
+    }
+    return bullet;
+}
+
+// Casts recorded frame _frame's rays; returns the rays cast and adds their hits to _hits.
+size_t CastRecordedFrame(BulletScene& _bullet, size_t _frame, long long& _hits)
+{
+    const size_t end = _bullet.frameStart[_frame + 1];
+    for (size_t i = _bullet.frameStart[_frame]; i < end; ++i)
+    {
+        const auto& [from, to] = _bullet.segments[i];
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        _bullet.world.rayTest(from, to, result);
+        _hits += result.hasHit() ? 1 : 0;
+    }
+    return end - _bullet.frameStart[_frame];
+}
+
+// One iteration is one recorded frame's rays; the frames follow each other in order.
+void BM_BulletRays(benchmark::State& _state)
+{
+    BulletScene& bullet = SharedBulletScene();
     long long hits = 0;
+    long long rays = 0;
+    size_t frame = 0;
     for (auto _ : _state)
     {
-        for (const auto& [from, to] : bullet.segments)
-        {
-            btCollisionWorld::ClosestRayResultCallback result(from, to);
-            bullet.world.rayTest(from, to, result);
-            hits += result.hasHit() ? 1 : 0;
-        }
+        rays += static_cast<long long>(CastRecordedFrame(bullet, frame, hits));
+        frame = (frame + 1) % (bullet.frameStart.size() - 1);
     }
     benchmark::DoNotOptimize(hits);
-    _state.counters["rays"] = static_cast<double>(bullet.segments.size());
+    _state.counters["rays"] = static_cast<double>(rays) / _state.iterations();
     _state.counters["hits"] = static_cast<double>(hits) / _state.iterations();
 }
 BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
+
+// Both sides by turns, a frame of ours then a recorded frame of bare rays, each timed on its
+// own: on a shared, busy machine both meet the same conditions, so their ratio holds steadier
+// than that of two runs one after the other.
+void BM_Interleaved(benchmark::State& _state)
+{
+    SprayScene& scene = SharedSprayScene();
+    BulletScene& bullet = SharedBulletScene();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration reference{};
+    long long hits = 0;
+    size_t frame = 0;
+    for (auto _ : _state)
+    {
+        const Clock::time_point start = Clock::now();
+        scene.ParticleStep();
+        const Clock::time_point middle = Clock::now();
+        CastRecordedFrame(bullet, frame, hits);
+        reference += Clock::now() - middle;
+        ours += middle - start;
+        frame = (frame + 1) % (bullet.frameStart.size() - 1);
+    }
+    benchmark::DoNotOptimize(hits);
+    const auto perFrame = [&](Clock::duration _total)
+    {
+        return std::chrono::duration<double, std::micro>(_total).count() /
+               static_cast<double>(_state.iterations());
+    };
+    _state.counters["ours_us"] = perFrame(ours);
+    _state.counters["reference_us"] = perFrame(reference);
+}
+BENCHMARK(BM_Interleaved)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    return bench::RunWithRatios(_argc, _argv,
-                                [](const bench::RunTable& _table)
-                                {
-                                    const double ratio =
-                                        _table.TimeRatio("BM_ParticleFrame", "BM_BulletRays");
-                                    if (ratio > 0.0)
-                                    {
-                                        std::printf("particle frame / bare Bullet rays: %.2f\n", ratio);
-                                    }
-                                });
+    return bench::RunWithRatios(
+        _argc, _argv,
+        [](const bench::RunTable& _table)
+        {
+            const double ratio = _table.TimeRatio("BM_ParticleFrame", "BM_BulletRays");
+            if (ratio > 0.0)
+            {
+                std::printf("particle frame / bare Bullet rays: %.2f\n", ratio);
+            }
+            const bench::RunFigures* turns = _table.Find("BM_Interleaved");
+            if (turns && turns->counters.count("ours_us") && turns->counters.at("reference_us") > 0.0)
+            {
+                std::printf("particle frame / bare Bullet rays, by turns: %.2f "
+                            "(%.0f us / %.0f us)\n",
+                            turns->counters.at("ours_us") / turns->counters.at("reference_us"),
+                            turns->counters.at("ours_us"), turns->counters.at("reference_us"));
+            }
+        });
 }

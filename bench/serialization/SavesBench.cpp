@@ -1,8 +1,8 @@
 // Loading and saving the player record (8 owned guns) and a level state (40 cleanable objects)
 // with our codec, beside mono's BinaryFormatter loading and saving the same files in the same
 // run (the interop peer in its timing mode, as a child process, before our benchmarks start).
-// After the table it prints ours beside mono's time per operation and the ratio ours / mono;
-// without mono it says so and reports ours only.
+// After the table it prints ours beside mono's time per operation and the ratio ours / mono,
+// through RatioReport's table of runs; without mono it says so and reports ours only.
 //   JETWASH_MONO_ITERATIONS   operations mono times per file (default 20000)
 
 #include "MonoPeer.h"
@@ -137,12 +137,15 @@ void PrepareFiles()
     }
 }
 
-void Load(benchmark::State& _state, const char* _name)
+using Decoder = DecodedSave (*)(const engine::Bytes&);
+using Encoder = engine::Bytes (*)(const SavedRecord&);
+
+void Load(benchmark::State& _state, const char* _name, Decoder _decode)
 {
     const SaveFile& file = files.at(_name);
     for (auto _ : _state)
     {
-        DecodedSave decoded = DecodeSaveFile(file.bytes);
+        DecodedSave decoded = _decode(file.bytes);
         if (!decoded.record)
         {
             _state.SkipWithError(decoded.error.c_str());
@@ -153,7 +156,7 @@ void Load(benchmark::State& _state, const char* _name)
     _state.counters["bytes"] = static_cast<double>(file.bytes.size());
 }
 
-void Save(benchmark::State& _state, const char* _name)
+void Save(benchmark::State& _state, const char* _name, Encoder _encode)
 {
     const SaveFile& file = files.at(_name);
     const DecodedSave decoded = DecodeSaveFile(file.bytes);
@@ -164,29 +167,32 @@ void Save(benchmark::State& _state, const char* _name)
     }
     for (auto _ : _state)
     {
-        engine::Bytes bytes = EncodeSaveFile(*decoded.record);
+        engine::Bytes bytes = _encode(*decoded.record);
         benchmark::DoNotOptimize(bytes);
     }
     _state.counters["bytes"] = static_cast<double>(file.bytes.size());
 }
 
+// Ours is what the game calls (straight between record and bytes); "ViaGraph" is the general
+// path through the object graph, beside it for scale.
 struct Measure
 {
     const char* benchmark;
     const char* file;
     bool load;
+    bool viaGraph;
 };
 
 constexpr Measure kMeasures[] = {
-    {"LoadPlayerRecord", "player", true},
-    {"SavePlayerRecord", "player", false},
-    {"LoadLevelState", "level", true},
-    {"SaveLevelState", "level", false},
+    {"LoadPlayerRecord", "player", true, false},  {"LoadPlayerRecordViaGraph", "player", true, true},
+    {"SavePlayerRecord", "player", false, false}, {"SavePlayerRecordViaGraph", "player", false, true},
+    {"LoadLevelState", "level", true, false},     {"LoadLevelStateViaGraph", "level", true, true},
+    {"SaveLevelState", "level", false, false},    {"SaveLevelStateViaGraph", "level", false, true},
 };
 
 void PrintRatios(const bench::RunTable& _runs)
 {
-    std::printf("\n%-18s %12s %12s %10s\n", "ours vs mono", "ours ns", "mono ns", "ours/mono");
+    std::printf("\n%-26s %12s %12s %10s\n", "ours vs mono", "ours ns", "mono ns", "ours/mono");
     for (const Measure& measure : kMeasures)
     {
         const bench::RunFigures* ours = _runs.Find(measure.benchmark);
@@ -197,11 +203,11 @@ void PrintRatios(const bench::RunTable& _runs)
         }
         if (!mono)
         {
-            std::printf("%-18s %12.0f %12s %10s\n", measure.benchmark, ours->realTime, "-", "-");
+            std::printf("%-26s %12.0f %12s %10s\n", measure.benchmark, ours->realTime, "-", "-");
             continue;
         }
         const double monoNs = measure.load ? mono->loadNs : mono->saveNs;
-        std::printf("%-18s %12.0f %12.0f %10.3f\n", measure.benchmark, ours->realTime, monoNs,
+        std::printf("%-26s %12.0f %12.0f %10.3f\n", measure.benchmark, ours->realTime, monoNs,
                     ours->realTime / monoNs);
     }
 }
@@ -215,8 +221,13 @@ int main(int _argc, char** _argv)
     for (const Measure& measure : kMeasures)
     {
         // Nanoseconds, the unit mono's figures come in and the ratio table assumes.
-        benchmark::RegisterBenchmark(measure.benchmark, measure.load ? Load : Save, measure.file)
-            ->Unit(benchmark::kNanosecond);
+        benchmark::internal::Benchmark* run =
+            measure.load
+                ? benchmark::RegisterBenchmark(measure.benchmark, Load, measure.file,
+                                               measure.viaGraph ? DecodeSaveFileViaGraph : DecodeSaveFile)
+                : benchmark::RegisterBenchmark(measure.benchmark, Save, measure.file,
+                                               measure.viaGraph ? EncodeSaveFileViaGraph : EncodeSaveFile);
+        run->Unit(benchmark::kNanosecond);
     }
     return bench::RunWithRatios(_argc, _argv, PrintRatios);
 }

@@ -184,6 +184,48 @@ int MixRun(const float* _data, double& _pos, double _step, double _limit, float*
 
 using RunFunction = int (*)(const float*, double&, double, double, float*, int, int, float);
 
+// A clip at the device's rate from a whole frame on: every interpolation weight is 0, so each
+// output frame is the clip's frame as it stands and the sum needs no interpolation at all.
+// The samples come out as the interpolating run gives them (a + (b - a) * 0 is a for every
+// finite sample, and a zero's sign cannot show in a sum that starts from +0).
+// Stereo output, the usual device, has its stride fixed at compile time so the loop vectorises.
+template <int ClipChannels, bool MonoOut, int FixedStride = 0>
+void MixStraight(const float* __restrict _data, float* __restrict _out, int _frames, int _stride, float _gain)
+{
+    const size_t stride = FixedStride > 0 ? static_cast<size_t>(FixedStride) : static_cast<size_t>(_stride);
+    for (int f = 0; f < _frames; ++f)
+    {
+        const float* a = _data + static_cast<size_t>(f) * ClipChannels;
+        const float left = a[0];
+        const float right = ClipChannels > 1 ? a[1] : left;
+        float* frame = _out + static_cast<size_t>(f) * stride;
+        if constexpr (MonoOut)
+        {
+            frame[0] += 0.5f * (left + right) * _gain;
+        }
+        else
+        {
+            frame[0] += left * _gain;
+            frame[1] += right * _gain;
+        }
+    }
+}
+
+using StraightFunction = void (*)(const float*, float*, int, int, float);
+
+StraightFunction StraightFor(int _clipChannels, int _outChannels)
+{
+    if (_clipChannels > 1)
+    {
+        return _outChannels == 1   ? &MixStraight<2, true>
+               : _outChannels == 2 ? &MixStraight<2, false, 2>
+                                   : &MixStraight<2, false>;
+    }
+    return _outChannels == 1   ? &MixStraight<1, true>
+           : _outChannels == 2 ? &MixStraight<1, false, 2>
+                               : &MixStraight<1, false>;
+}
+
 RunFunction RunFor(int _clipChannels, int _outChannels)
 {
     if (_clipChannels > 1)
@@ -202,8 +244,13 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
     const int clipChannels = clip.channels();
     const double end = static_cast<double>(length);
     const double lastFrame = end - 1.0;
-    const RunFunction run = RunFor(clipChannels, _channels);
     double pos = _voice.position;
+    if (_step == 1.0 && pos == std::floor(pos))
+    {
+        MixStraightInto(_voice, _out, _frames, _channels, _gain);
+        return;
+    }
+    const RunFunction run = RunFor(clipChannels, _channels);
 
     for (int f = 0; f < _frames;)
     {
@@ -246,6 +293,37 @@ void Mixer::MixInto(Voice& _voice, float* _out, int _frames, int _channels, doub
     }
     _voice.position = pos;
     if (!_voice.loop && pos >= end)
+    {
+        _voice.active = false;
+    }
+}
+
+void Mixer::MixStraightInto(Voice& _voice, float* _out, int _frames, int _channels, float _gain)
+{
+    const AudioClip& clip = *_voice.clip;
+    const int clipChannels = clip.channels();
+    const int length = clip.samples();
+    const StraightFunction straight = StraightFor(clipChannels, _channels);
+    auto frame = static_cast<std::int64_t>(_voice.position);
+    for (int f = 0; f < _frames;)
+    {
+        if (frame >= length)
+        {
+            if (!_voice.loop)
+            {
+                _voice.active = false;
+                break;
+            }
+            frame %= length;
+        }
+        const int count = static_cast<int>(std::min<std::int64_t>(_frames - f, length - frame));
+        straight(clip.data() + static_cast<size_t>(frame) * static_cast<size_t>(clipChannels),
+                 _out + static_cast<size_t>(f) * static_cast<size_t>(_channels), count, _channels, _gain);
+        frame += count;
+        f += count;
+    }
+    _voice.position = static_cast<double>(frame);
+    if (!_voice.loop && frame >= length)
     {
         _voice.active = false;
     }

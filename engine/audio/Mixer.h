@@ -2,9 +2,10 @@
 
 // The software mixer: a fixed table of voices, each a clip playing at a volume, looping or
 // not, and Render() that sums them into an output buffer at the device's rate and layout.
-// Resampling is linear; mono clips go to both sides, stereo clips are averaged for a mono
-// output, outputs of more than two channels get the left and right in their first two and
-// silence in the rest. The sum is clamped to -1..1.
+// Resampling is linear (clips already at the device's rate are summed as they stand); mono
+// clips go to both sides, stereo clips are averaged for a mono output, outputs of more than two
+// channels get the left and right in their first two and silence in the rest. The sum is
+// clamped to -1..1.
 //
 // Not thread-safe: AudioEngine calls it under its lock from the main thread and from the
 // device's thread. Render() never allocates; its cost is frames x playing voices. Voices hold
@@ -71,6 +72,8 @@ private:
     const Voice* Find(VoiceId _voice) const;
     static void Advance(Voice& _voice, int _frames, double _step);
     static void MixInto(Voice& _voice, float* _out, int _frames, int _channels, double _step, float _gain);
+    // A clip at the device's rate, from a whole frame: copied and summed, not resampled.
+    static void MixStraightInto(Voice& _voice, float* _out, int _frames, int _channels, float _gain);
 
     std::array<Voice, kMaxVoices> voices{};
     float masterGain = 1.0f;

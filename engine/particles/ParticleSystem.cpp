@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "engine/particles/ParticleWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,18 +113,35 @@ void ParticleSystem::Simulate(float _deltaTime)
         return;
     }
     const Vector3 gravity = Physics::gravity() * main.gravityModifier;
+    castWorld = PhysicsWorld::Current(); // the same for the whole step: no callbacks run inside
 
-    for (size_t i = 0; i < live.size();)
+    // Every particle's move first, in one pass whose square roots overlap; then the casts, each
+    // of which would otherwise wait on its own. The particles are visited, and die, in the same
+    // order as one pass would (the last takes a dead one's place and moves next).
+    moves.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i)
     {
         SimulatedParticle& p = live[i];
         p.age += _deltaTime;
-        if (p.age < p.lifetime && Move(p, _deltaTime, gravity))
+        PlannedMove& move = moves[i];
+        move.alive = p.age < p.lifetime;
+        p.velocity += gravity * _deltaTime;
+        move.next = p.position + p.velocity * _deltaTime;
+        move.travel = move.next - p.position;
+        move.length = glm::length(move.travel);
+        move.castable = collision.enabled && PhysicsWorld::RayDirection(move.travel, move.length, move.unit);
+    }
+    for (size_t i = 0; i < live.size();)
+    {
+        if (moves[i].alive && Finish(live[i], moves[i]))
         {
             ++i;
             continue;
         }
         live[i] = live.back();
         live.pop_back();
+        moves[i] = moves.back();
+        moves.pop_back();
     }
 
     if (playing && emission.enabled && emission.rateOverTime > 0.0f && std::isfinite(emission.rateOverTime))
@@ -188,15 +206,26 @@ void ParticleSystem::Spawn(const Vector3& _origin, const Quaternion& _rotation, 
 bool ParticleSystem::Move(SimulatedParticle& _particle, float _step, const Vector3& _gravity)
 {
     _particle.velocity += _gravity * _step;
-    Vector3 next = _particle.position + _particle.velocity * _step;
+    PlannedMove move;
+    move.next = _particle.position + _particle.velocity * _step;
+    move.travel = move.next - _particle.position;
+    move.length = glm::length(move.travel);
+    move.castable = collision.enabled && PhysicsWorld::RayDirection(move.travel, move.length, move.unit);
+    return Finish(_particle, move);
+}
+
+bool ParticleSystem::Finish(SimulatedParticle& _particle, const PlannedMove& _move)
+{
+    Vector3 next = _move.next;
     if (collision.enabled)
     {
-        const Vector3 travel = next - _particle.position;
-        const float length = glm::length(travel);
+        const float length = _move.length;
         RaycastHit hit;
-        // The cast normalises the direction itself; doing it here too costs a tenth of a frame.
-        if (length > kMinCastLength && Physics::Raycast(_particle.position, travel, hit, length,
-                                                        collision.collidesWith, collision.triggers))
+        // Straight to the world along the direction worked out with the move: what
+        // Physics::Raycast(position, travel, ...) does, less a lookup and a normalisation.
+        if (length > kMinCastLength && castWorld && _move.castable &&
+            castWorld->RaycastAlong(_particle.position, _move.unit, hit, length, collision.collidesWith,
+                                    collision.triggers))
         {
             if (collision.sendCollisionMessages)
             {

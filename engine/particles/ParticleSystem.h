@@ -43,6 +43,7 @@ namespace engine
 {
 
 class ParticleWorld;
+class PhysicsWorld;
 
 struct ParticleMainModule
 {
@@ -172,14 +173,29 @@ private:
 
     // Born _age seconds ago: moved (and cast) by that much at once.
     void Spawn(const Vector3& _origin, const Quaternion& _rotation, float _age, const Vector3& _gravity);
+    // A particle's move of a step, worked out before its cast.
+    struct PlannedMove
+    {
+        Vector3 next{0.0f};    // where it ends unless it strikes
+        Vector3 travel{0.0f};  // next - position
+        float length = 0.0f;   // of travel
+        Vector3 unit{0.0f};    // travel as the cast's direction
+        bool castable = false; // the cast's direction could be worked out
+        bool alive = true;     // still within its lifetime
+    };
+
     // Moves a particle by _step; false when it died on a collider.
     bool Move(SimulatedParticle& _particle, float _step, const Vector3& _gravity);
+    // Casts a planned move (velocity already updated) and applies it; false when it died.
+    bool Finish(SimulatedParticle& _particle, const PlannedMove& _move);
     void QueueEvent(const RaycastHit& _hit, const Vector3& _velocity);
     void FillBatch();
     void ClearEvents();
     void Detach();
 
     std::vector<SimulatedParticle> live;
+    std::vector<PlannedMove> moves;    // one per live particle during a step
+    PhysicsWorld* castWorld = nullptr; // where this step's casts go
     std::vector<QueuedEvent> events;
     std::vector<Struck> struckObjects;
     ParticleBatch drawBatch;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -40,6 +41,26 @@ public:
 
     bool Raycast(const Vector3& _origin, const Vector3& _direction, RaycastHit& _hit, float _maxDistance,
                  int _layerMask, QueryTriggerInteraction _triggers);
+    // Raycast in two halves, for callers that prepare many rays before casting any: the unit
+    // vector Raycast casts along for _direction (false: it casts nothing), and the cast along it.
+    static bool RayDirection(const Vector3& _direction, Vector3& _unit)
+    {
+        return RayDirection(_direction, glm::length(_direction), _unit);
+    }
+    // The same, with glm::length(_direction) already worked out.
+    static bool RayDirection(const Vector3& _direction, float _length, Vector3& _unit)
+    {
+        if (!std::isfinite(_direction.x) || !std::isfinite(_direction.y) || !std::isfinite(_direction.z) ||
+            !(_length > kMinRayDirection))
+        {
+            return false;
+        }
+        _unit = _direction / _length;
+        return true;
+    }
+    static constexpr float kMinRayDirection = 1e-5f;
+    bool RaycastAlong(const Vector3& _origin, const Vector3& _unit, RaycastHit& _hit, float _maxDistance,
+                      int _layerMask, QueryTriggerInteraction _triggers);
     bool SphereCast(const Vector3& _origin, float _radius, const Vector3& _direction, RaycastHit& _hit,
                     float _maxDistance, int _layerMask, QueryTriggerInteraction _triggers);
 

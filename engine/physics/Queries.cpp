@@ -14,7 +14,7 @@ namespace engine
 namespace
 {
 
-constexpr float kMinDirection = 1e-5f;
+constexpr float kMinDirection = PhysicsWorld::kMinRayDirection;
 
 bool IsFinite(const Vector3& _v)
 {
@@ -170,17 +170,7 @@ void FillHit(RaycastHit& _hit, const btCollisionObject* _object, const Vector3& 
 
 bool UnitDirection(const Vector3& _direction, Vector3& _unit)
 {
-    if (!IsFinite(_direction))
-    {
-        return false;
-    }
-    const float length = glm::length(_direction);
-    if (!(length > kMinDirection))
-    {
-        return false;
-    }
-    _unit = _direction / length;
-    return true;
+    return PhysicsWorld::RayDirection(_direction, _unit);
 }
 
 bool HitsTriggers(QueryTriggerInteraction _triggers)
@@ -245,6 +235,12 @@ float PhysicsWorld::State::ReachFrom(const Vector3& _origin, float _maxDistance)
     if (!bounds.usable)
     {
         return 0.0f;
+    }
+    // Within a metre the test below always holds (the corner's coordinates are never negative):
+    // the answer for short casts such as particles', without working out the corner.
+    if (_maxDistance <= 1.0f)
+    {
+        return _maxDistance;
     }
     const Vector3& lo = bounds.low;
     const Vector3& hi = bounds.high;
@@ -342,12 +338,23 @@ bool PhysicsWorld::Raycast(const Vector3& _origin, const Vector3& _direction, Ra
                            float _maxDistance, int _layerMask, QueryTriggerInteraction _triggers)
 {
     Vector3 direction;
-    if (!IsFinite(_origin) || !UnitDirection(_direction, direction) || !(_maxDistance > 0.0f))
+    return UnitDirection(_direction, direction) &&
+           RaycastAlong(_origin, direction, _hit, _maxDistance, _layerMask, _triggers);
+}
+
+bool PhysicsWorld::RaycastAlong(const Vector3& _origin, const Vector3& _unit, RaycastHit& _hit,
+                                float _maxDistance, int _layerMask, QueryTriggerInteraction _triggers)
+{
+    const Vector3& direction = _unit;
+    if (!IsFinite(_origin) || !(_maxDistance > 0.0f))
     {
         return false;
     }
     SyncForQuery();
-    const float length = impl->ReachFrom(_origin, _maxDistance);
+    // Short casts (particles') end within the scene's reach whenever it is known and usable:
+    // ReachFrom's answer, without the call.
+    const bool shortCast = _maxDistance <= 1.0f && impl->bounds.known && impl->bounds.usable;
+    const float length = shortCast ? _maxDistance : impl->ReachFrom(_origin, _maxDistance);
     if (!(length > 0.0f))
     {
         return false;

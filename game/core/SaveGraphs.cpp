@@ -2,6 +2,8 @@
 
 #include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
+#include "game/core/SaveGraphsDirect.h"
+#include "game/core/SaveGraphsFormat.h"
 #include "game/core/VectorSurrogates.h"
 
 #include <limits>
@@ -25,16 +27,16 @@ using engine::nrbf::Value;
 namespace
 {
 
-const std::string kLibrary = "Jetwash, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-const std::string kCoreLibrary =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const std::string kListPrefix = "System.Collections.Generic.List`1[[";
-const std::string kGunListName = kListPrefix + "PurchasedGunData, " + kLibrary + "]]";
-const std::string kIntListName = kListPrefix + "System.Int32, " + kCoreLibrary + "]]";
+const std::string kLibrary(save_names::kLibrary);
+const std::string kListPrefix(save_names::kListPrefix);
+const std::string kGunListName(save_names::kGunListName);
+const std::string kIntListName(save_names::kIntListName);
 
-// Saves files small enough for any real player; anything bigger is not ours.
-constexpr engine::nrbf::ReadLimits kSaveLimits{
-    .maxRecords = 1u << 16, .maxValues = 1u << 20, .maxDepth = 8, .maxNameLength = 512, .maxMembers = 64};
+constexpr engine::nrbf::ReadLimits kSaveLimits{.maxRecords = save_names::kMaxRecords,
+                                               .maxValues = save_names::kMaxValues,
+                                               .maxDepth = 8,
+                                               .maxNameLength = save_names::kMaxNameLength,
+                                               .maxMembers = 64};
 
 // A list grown by Add calls only: capacity 0, then 4, doubling.
 int ListCapacity(size_t _count)
@@ -505,6 +507,20 @@ private:
 
 engine::Bytes EncodeSaveFile(const SavedRecord& _record)
 {
+    return EncodeSaveFileDirect(_record);
+}
+
+DecodedSave DecodeSaveFile(const engine::Bytes& _bytes)
+{
+    if (std::optional<SavedRecord> record = DecodeSaveFileDirect(_bytes))
+    {
+        return DecodedSave{std::move(record), {}};
+    }
+    return DecodeSaveFileViaGraph(_bytes);
+}
+
+engine::Bytes EncodeSaveFileViaGraph(const SavedRecord& _record)
+{
     const Graph graph = std::holds_alternative<PlayerDynamicData>(_record)
                             ? PlayerGraph(std::get<PlayerDynamicData>(_record))
                             : LevelGraph(std::get<GameData>(_record));
@@ -512,7 +528,7 @@ engine::Bytes EncodeSaveFile(const SavedRecord& _record)
     return engine::nrbf::WriteGraph(graph).bytes;
 }
 
-DecodedSave DecodeSaveFile(const engine::Bytes& _bytes)
+DecodedSave DecodeSaveFileViaGraph(const engine::Bytes& _bytes)
 {
     DecodedSave result;
     engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(_bytes, kSaveLimits);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <vector>
 
@@ -137,6 +140,108 @@ TEST(MixerTest, ChannelLayouts)
         Mixer mixer;
         mixer.Start(*c.clip, 1.0f, false);
         ExpectSamples(Render(mixer, 3, c.channels), c.expected);
+    }
+}
+
+// Clips at the device's rate are summed as they stand, sample for sample what the linear
+// interpolation gives with a weight of 0: checked bit for bit against that formula written out,
+// over loops, ends inside a block, every channel layout, odd block sizes and clamping.
+TEST(MixerTest, DeviceRateClipsGiveTheInterpolatedSamplesExactly)
+{
+    struct Voice
+    {
+        std::vector<float> samples;
+        int channels;
+        float volume;
+        bool loop;
+    };
+    auto noise = [](size_t _count, std::uint32_t _seed)
+    {
+        std::vector<float> samples(_count);
+        for (float& s : samples)
+        {
+            _seed = _seed * 1664525u + 1013904223u;
+            s = static_cast<float>(_seed >> 8) / 8388608.0f - 1.0f;
+        }
+        return samples;
+    };
+    const std::vector<Voice> voices = {
+        {noise(37, 1), 1, 0.7f, true},       // loops several times a block
+        {noise(2 * 500, 2), 2, 0.9f, false}, // ends inside the second block
+        {noise(3000, 3), 1, 1.0f, true},     // loud: the sum clamps now and then
+        {{0.25f}, 1, 0.5f, true},            // a single frame, looped
+    };
+    const float master = 0.8f;
+    const int blocks[] = {7, 64, 1000, 1, 333};
+    for (const int channels : {1, 2, 4})
+    {
+        SCOPED_TRACE("channels " + std::to_string(channels));
+        std::vector<AudioClipPtr> clips;
+        Mixer mixer;
+        mixer.SetMasterGain(master);
+        for (const Voice& v : voices)
+        {
+            clips.push_back(Clip(v.samples, v.channels));
+            mixer.Start(*clips.back(), v.volume, v.loop);
+        }
+        std::vector<size_t> positions(voices.size(), 0);
+        std::vector<bool> playing(voices.size(), true);
+        for (const int frames : blocks)
+        {
+            std::vector<float> expected(static_cast<size_t>(frames * channels), 0.0f);
+            for (size_t k = 0; k < voices.size(); ++k)
+            {
+                const Voice& v = voices[k];
+                const size_t length = v.samples.size() / static_cast<size_t>(v.channels);
+                const float gain = v.volume * master;
+                for (int f = 0; f < frames && playing[k]; ++f)
+                {
+                    if (positions[k] >= length)
+                    {
+                        if (!v.loop)
+                        {
+                            playing[k] = false;
+                            break;
+                        }
+                        positions[k] %= length;
+                    }
+                    const size_t i = positions[k];
+                    const size_t j = i + 1 < length ? i + 1 : (v.loop ? 0 : i);
+                    const auto side = [&](int _c)
+                    {
+                        const float a =
+                            v.samples[i * static_cast<size_t>(v.channels) + static_cast<size_t>(_c)];
+                        const float b =
+                            v.samples[j * static_cast<size_t>(v.channels) + static_cast<size_t>(_c)];
+                        return a + (b - a) * 0.0f;
+                    };
+                    const float left = side(0);
+                    const float right = v.channels > 1 ? side(1) : left;
+                    float* frame = &expected[static_cast<size_t>(f * channels)];
+                    if (channels == 1)
+                    {
+                        frame[0] += 0.5f * (left + right) * gain;
+                    }
+                    else
+                    {
+                        frame[0] += left * gain;
+                        frame[1] += right * gain;
+                    }
+                    ++positions[k];
+                }
+            }
+            for (float& sample : expected)
+            {
+                sample = std::clamp(sample, -1.0f, 1.0f);
+            }
+            const std::vector<float> actual = Render(mixer, frames, channels);
+            ASSERT_EQ(actual.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                ASSERT_EQ(actual[i], expected[i]) << "block of " << frames << ", sample " << i;
+            }
+        }
+        EXPECT_EQ(mixer.activeVoiceCount(), 3); // the one that ends has ended
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/physics/BoxCollider.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,4 +192,118 @@ TEST_F(SprayFixture, LayerMaskAndBounce)
     EXPECT_LT(nozzle->particles()[0].velocity.z, -9.9f);
     EXPECT_LT(nozzle->particles()[0].position.z, 1.0f);
     EXPECT_FALSE(wall->calls.empty());
+}
+
+// Within a step some particles run out of life and some strike, in no particular order in the
+// list. The survivors keep the order a single pass gives (a dead particle's place goes to the
+// last one, which moves next), and the events come in the order the particles moved.
+TEST_F(SprayFixture, DeathsByAgeAndByStrikeKeepTheOrderOfOnePass)
+{
+    nozzle->main.startLifetime = 0.495f; // ends within a move of the wall's face
+    int framesWithBoth = 0;
+    for (int frame = 0; frame < 45; ++frame)
+    {
+        const std::vector<SimulatedParticle> before = nozzle->particles();
+        harness.Step();
+        const float dt = Time::deltaTime();
+
+        // One pass over the list as it stood, with the wall's face at z = 4.9.
+        std::vector<SimulatedParticle> survivors = before;
+        std::vector<Vector3> struck; // velocities, in strike order
+        bool ambiguous = false;
+        int aged = 0;
+        for (size_t i = 0; i < survivors.size();)
+        {
+            SimulatedParticle& p = survivors[i];
+            p.age += dt;
+            const Vector3 next = p.position + p.velocity * dt;
+            ambiguous = ambiguous || std::abs(next.z - 4.9f) < 1e-3f;
+            const bool strikes = p.age < p.lifetime && next.z > 4.9f;
+            if (p.age < p.lifetime && !strikes)
+            {
+                p.position = next;
+                ++i;
+                continue;
+            }
+            aged += strikes ? 0 : 1;
+            if (strikes)
+            {
+                struck.push_back(p.velocity);
+            }
+            survivors[i] = survivors.back();
+            survivors.pop_back();
+        }
+        if (ambiguous)
+        {
+            continue;
+        }
+        framesWithBoth += aged > 0 && !struck.empty() ? 1 : 0;
+
+        const std::vector<SimulatedParticle>& after = nozzle->particles();
+        ASSERT_GE(after.size(), survivors.size()) << "frame " << frame;
+        for (size_t i = 0; i < survivors.size(); ++i)
+        {
+            EXPECT_EQ(after[i].velocity, survivors[i].velocity) << "frame " << frame << ", particle " << i;
+            EXPECT_NEAR(glm::length(after[i].position - survivors[i].position), 0.0f, 1e-5f);
+        }
+        std::vector<ParticleCollisionEvent> events;
+        nozzle->GetCollisionEvents(wall->gameObject(), events);
+        ASSERT_EQ(events.size(), struck.size()) << "frame " << frame;
+        for (size_t i = 0; i < struck.size(); ++i)
+        {
+            EXPECT_EQ(events[i].velocity, struck[i]) << "frame " << frame << ", event " << i;
+        }
+    }
+    EXPECT_GT(framesWithBoth, 3); // the case this is about did come up
+}
+
+// Particles cast in two halves (the direction worked out with the move, the cast later); the
+// halves give what one Raycast gives, for every kind of ray it may be handed.
+TEST_F(SprayFixture, CastsInTwoHalvesMatchOneRaycast)
+{
+    harness.Step(); // colliders placed
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Ray
+    {
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance;
+    };
+    const Ray rays[] = {
+        {{0, 1, 4.8f}, {0, 0, 0.3f}, 0.3f},   // a particle's move onto the wall
+        {{0, 1, 4.0f}, {0, 0, 0.3f}, 0.3f},   // short of it
+        {{0.5f, 1, 0}, {0.02f, 0, 1}, 20.0f}, // long: through the reach test
+        {{0, 1, 0}, {0, 0, 1}, 1.0f},         // exactly a metre
+        {{0, 1, 5.5f}, {0, 0, -0.5f}, 0.5f},  // from inside the box, backwards
+        {{0, 1, 4.9f}, {0, 0, 1}, 0.2f},      // starting on the face
+        {{0, 1, 4.8f}, {0, 0, 5e-6f}, 5e-6f}, // too short a direction to cast along
+        {{0, 1, 4.8f}, {0, 0, 0}, 1.0f},      // none at all
+        {{0, 1, 4.8f}, {0, nan, 1}, 1.0f},    // not a number
+        {{0, 1, 4.8f}, {inf, 0, 1}, 1.0f},    // infinite
+        {{nan, 1, 4.8f}, {0, 0, 1}, 1.0f},    // from nowhere
+        {{0, 1, 4.8f}, {0, 0, 1}, 0.0f},      // no distance
+        {{0, 1, 4.8f}, {0, 0, 1}, -1.0f},     // negative distance
+    };
+    for (const Ray& r : rays)
+    {
+        SCOPED_TRACE(testing::Message() << "origin " << r.origin.z << ", direction " << r.direction.z
+                                        << ", distance " << r.maxDistance);
+        RaycastHit whole;
+        const bool once = physics.Raycast(r.origin, r.direction, whole, r.maxDistance, kAllLayers,
+                                          QueryTriggerInteraction::UseGlobal);
+        RaycastHit halves;
+        Vector3 unit(0.0f);
+        const bool twice = PhysicsWorld::RayDirection(r.direction, glm::length(r.direction), unit) &&
+                           physics.RaycastAlong(r.origin, unit, halves, r.maxDistance, kAllLayers,
+                                                QueryTriggerInteraction::UseGlobal);
+        ASSERT_EQ(once, twice);
+        if (once)
+        {
+            EXPECT_EQ(whole.collider, halves.collider);
+            EXPECT_EQ(whole.point, halves.point);
+            EXPECT_EQ(whole.normal, halves.normal);
+            EXPECT_EQ(whole.distance, halves.distance);
+        }
+    }
 }
