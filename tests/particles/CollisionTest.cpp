@@ -290,6 +290,7 @@ TEST_F(SprayFixture, CastsInTwoHalvesMatchOneRaycast)
         SCOPED_TRACE(testing::Message() << "origin " << r.origin.z << ", direction " << r.direction.z
                                         << ", distance " << r.maxDistance);
         RaycastHit whole;
+        PhysicsWorld& physics = harness.services().physics;
         const bool once = physics.Raycast(r.origin, r.direction, whole, r.maxDistance, kAllLayers,
                                           QueryTriggerInteraction::UseGlobal);
         RaycastHit halves;
