@@ -20,8 +20,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <memory>
+#include <thread>
 
 using namespace jetwash;
 namespace services = engine::services;
@@ -95,7 +95,8 @@ protected:
     // on wall time, not the test's clock) the timeline goes on from there.
     void Start(services::ServicesConfig _config = Quick(), bool _waitForAnalytics = true)
     {
-        const bool analyticsAvailable = _config.analytics.dependencyStatus == services::DependencyStatus::Available;
+        const bool analyticsAvailable =
+            _config.analytics.dependencyStatus == services::DependencyStatus::Available;
         stand = std::make_unique<services::Services>(harness->world(), std::move(_config));
         harness->LoadScene(0);
         if (analyticsAvailable && _waitForAnalytics)
@@ -230,7 +231,8 @@ TEST_F(AdsTest, APlayersWalkThroughTheDialogAndTheCards)
     int failures = 0;
     const auto watch = [&]
     {
-        Mediation().ShowRewardedVideo([&](const std::string&) { ++successes; }, [&](const std::string&) { ++failures; });
+        Mediation().ShowRewardedVideo([&](const std::string&) { ++successes; },
+                                      [&](const std::string&) { ++failures; });
         harness->Step();
     };
     watch(); // to the end of the bar
@@ -419,6 +421,33 @@ TEST_F(AdsTest, ARewardedVideoEndsInExactlyOneContinuation)
         harness->StepSeconds(5.0);
         EXPECT_EQ(successes + failures, 2);
     }
+}
+
+TEST_F(AdsTest, ALateRewardIsNeverCountedForTheNextVideo)
+{
+    services::ServicesConfig config = Quick();
+    config.analytics.remoteValues["mediation"] = std::int64_t{0};
+    Start(config);
+    harness->StepSeconds(2.0);
+    ASSERT_TRUE(Max().CanShowRewardedVideo());
+    std::vector<std::string> outcomes;
+    const auto watchAndClose = [&]
+    {
+        Mediation().ShowRewardedVideo(
+            [&](const std::string& _msg) { outcomes.push_back("success: " + _msg); },
+            [&](const std::string& _msg) { outcomes.push_back("failure: " + _msg); });
+        harness->StepSeconds(0.3);
+        ASSERT_TRUE(Press("AdCloseButton"));
+        harness->StepSeconds(0.3);
+    };
+    watchAndClose();
+    // The reward of the video just closed arrives after its decision.
+    stand->unitAds().rewarded.onAdReceivedRewardEvent.Invoke(
+        "max-rewarded-unit", services::UnitReward{"coins", 1}, services::AdInfo{});
+    harness->StepSeconds(1.0);
+    watchAndClose();
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failure: Rewarded Video Closed Early!",
+                                                  "failure: Rewarded Video Closed Early!"}));
 }
 
 TEST_F(AdsTest, TheRemoteValuePicksTheNetwork)
