@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiFactory.h"
 
@@ -20,12 +21,22 @@ using namespace jetwash::style;
 using Image = engine::ui::Image;
 
 constexpr Color kBar{0.03f, 0.05f, 0.09f, 0.90f};
-constexpr int kAboveEverything = 1000;
-// Centred below the strip where HUDs keep their top cards, two lines of type high.
-constexpr float kBarWidth = 1000.0f;
+// Above even the consent dialog and the advert cards: a problem with the saves must be seen.
+constexpr int kAboveEverything = engine::services::ServiceOverlay::kSortingOrder + 1;
+// Centred at the top, between the corner cards HUDs keep there, two lines of type high.
+constexpr float kBarWidth = 960.0f;
 constexpr float kBarHeight = 84.0f;
 constexpr float kBarGap = 12.0f;
-constexpr float kFirstBarTop = -250.0f;
+constexpr float kFirstBarTop = -24.0f;
+// Problems are written for stderr, after "jetwash: "; on screen they open a sentence.
+std::string Sentence(std::string _text)
+{
+    if (!_text.empty() && _text[0] >= 'a' && _text[0] <= 'z')
+    {
+        _text[0] = static_cast<char>(_text[0] - 'a' + 'A');
+    }
+    return _text;
+}
 } // namespace
 
 void NoticeLine::Update()
@@ -39,7 +50,7 @@ void NoticeLine::Update()
     for (size_t i = 0; i < bars.size() && i < texts.size(); ++i)
     {
         const bool used = i < shown.size();
-        texts[i]->SetText(used ? shown[i] : std::string());
+        texts[i]->SetText(used ? Sentence(shown[i]) : std::string());
         bars[i]->SetActive(used);
     }
 }

@@ -61,14 +61,14 @@ TEST_F(NoticeLineTest, ShowsTheNewestNoticesOverEveryScene)
 
     Notices::ReportProblem("cannot save the progress: disk full");
     harness.Step();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"cannot save the progress: disk full"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Cannot save the progress: disk full"});
 
     harness.world().scenes().LoadScene(1);
     harness.Step();
     Notices::Inform("Screenshot saved to shot.png");
     harness.Step();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Screenshot saved to shot.png",
-                                                 "cannot save the progress: disk full"}));
+                                                 "Cannot save the progress: disk full"}));
 
     harness.StepSeconds(NoticeLine::kSeconds + 0.1);
     EXPECT_TRUE(Shown().empty());
@@ -92,7 +92,7 @@ TEST_F(NoticeLineTest, APictureThatCannotBeTakenIsAProblemOnScreenAndNothingOnSt
     EXPECT_EQ(out.str(), "");
     harness.Step();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind("the screenshot could not be written to ", 0), 0u) << Shown()[0];
+    EXPECT_EQ(Shown()[0].rfind("The screenshot could not be written to ", 0), 0u) << Shown()[0];
 }
 
 } // namespace
