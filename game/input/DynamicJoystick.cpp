@@ -25,24 +25,7 @@ void DynamicJoystick::MoveThreshold(float _value)
 void DynamicJoystick::Start()
 {
     MoveThreshold(moveThreshold);
-    BaseJoystick::Start();
-    SetBackgroundShown(false);
-}
-
-void DynamicJoystick::OnPointerDown(engine::PointerEventData& _event)
-{
-    if (background)
-    {
-        background->SetAnchoredPosition(ScreenPointToAnchoredPosition(_event.position));
-    }
-    SetBackgroundShown(true);
-    BaseJoystick::OnPointerDown(_event);
-}
-
-void DynamicJoystick::OnPointerUp(engine::PointerEventData& _event)
-{
-    SetBackgroundShown(false);
-    BaseJoystick::OnPointerUp(_event);
+    FloatingJoystick::Start();
 }
 
 void DynamicJoystick::HandleInput(float _magnitude, engine::Vector2 _normalised, engine::Vector2 _radius,

@@ -3,12 +3,12 @@
 // A floating stick whose background follows the finger once it is dragged past moveThreshold
 // radii from the centre.
 
-#include "game/input/BaseJoystick.h"
+#include "game/input/FloatingJoystick.h"
 
 namespace jetwash
 {
 
-class DynamicJoystick : public BaseJoystick
+class DynamicJoystick : public FloatingJoystick
 {
 public:
     float moveThreshold = 1.0f;
@@ -17,8 +17,6 @@ public:
     void MoveThreshold(float _value);
 
     void Start() override;
-    void OnPointerDown(engine::PointerEventData& _event) override;
-    void OnPointerUp(engine::PointerEventData& _event) override;
 
 protected:
     void HandleInput(float _magnitude, engine::Vector2 _normalised, engine::Vector2 _radius,

@@ -7,6 +7,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/SceneManager.h"
 
+#include "CatalogueFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,11 +34,7 @@ std::vector<GunData> Guns()
 
 LevelManager Levels()
 {
-    LevelManager levels;
-    levels.modesData = {{"STORY", 0}, {"CHALLENGE", 3}, {"VEHICLE", 2}, {"HOUSE", 1}, {"AIR", 4}};
-    levels.storyLevelsData.resize(6);
-    levels.challengeLevelsData.resize(2);
-    return levels;
+    return SmallLevelCatalogue();
 }
 
 // Stands in for the analytics manager.

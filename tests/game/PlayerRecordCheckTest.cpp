@@ -11,6 +11,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 
+#include "CatalogueFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -33,11 +35,7 @@ std::vector<GunData> Guns()
 
 LevelManager Levels()
 {
-    LevelManager levels;
-    levels.modesData = {{"STORY", 0}, {"CHALLENGE", 3}, {"VEHICLE", 2}, {"HOUSE", 1}, {"AIR", 4}};
-    levels.storyLevelsData.resize(6);
-    levels.challengeLevelsData.resize(2);
-    return levels;
+    return SmallLevelCatalogue();
 }
 
 std::vector<std::string> Fields(const CheckedRecord& _checked)
