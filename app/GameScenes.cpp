@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdsObjects.h"
+#include "game/audio/AudioManager.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 
@@ -50,6 +51,7 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
             GameManager& gameManager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
             gameManager.guns = _content.guns;
             gameManager.levelManager = _content.levelManager;
+            BuildAudioManager(_scene);
             BuildAdsAndServices(_scene, adSettings);
             BuildTitleScreen(_scene, storyLevels, yardScene);
         });

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiFactory.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -54,13 +55,35 @@ Button& PlayButton(GameObject& _parent, int _yardScene)
     label.outlineWidth = 3.0f;
     label.outlineColor = Color{0.05f, 0.16f, 0.39f, 0.9f};
     UiFactory::Stretch(*label.rectTransform());
-    button.onClick.AddListener([_yardScene] { World::Current()->scenes().LoadScene(_yardScene); });
+    button.onClick.AddListener(
+        [_yardScene]
+        {
+            if (AudioManager::instance)
+            {
+                AudioManager::instance->ButtonAudioPlay();
+            }
+            World::Current()->scenes().LoadScene(_yardScene);
+        });
     return button;
 }
 } // namespace
 
+engine::Routine TitleScreen::StartMenuMusic()
+{
+    co_await engine::WaitUntil{[]
+                               {
+                                   return GameManager::instance && GameManager::instance->isDataLoaded;
+                               }};
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->AssignMenuMusicClip();
+        AudioManager::instance->PlayMusic();
+    }
+}
+
 void TitleScreen::Start()
 {
+    StartCoroutine(StartMenuMusic());
     GameManager* gameManager = GameManager::instance.get();
     if (!gameManager)
     {

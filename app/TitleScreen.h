@@ -5,6 +5,7 @@
 // can be tried. It reads the record through the scene's game manager.
 
 #include "engine/core/Behaviour.h"
+#include "engine/time/Routine.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     engine::ui::Text* nextLevel = nullptr;
 
     void Start() override;
+
+private:
+    // The menu music starts once the player's switches are read, as the menu does.
+    engine::Routine StartMenuMusic();
 };
 
 // Fills the menu scene's screen; the button loads _yardScene.

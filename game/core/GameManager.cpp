@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include "game/audio/AudioManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
@@ -54,7 +56,10 @@ void GameManager::InitiliazeMenuUI()
 {
     // The menu-side managers come up in this order; those not written yet are noted in place.
     isDataLoaded = true;
-    // Not yet: AudioManager::instance->InitiailizeAudioManager() reads the audio switches.
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->InitiailizeAudioManager();
+    }
     // Not yet: MenuController::instance->InitializeMenuUI() builds and shows the home screen.
     // Not yet: GunInventoryController::instance->InitializeGunInventoryUI() builds the gun list.
     // Not yet: ShopManager::instance starts InitializeShopManager(), which builds the shop's cards.

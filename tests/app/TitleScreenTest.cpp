@@ -4,11 +4,13 @@
 #include "TitleScreen.h"
 #include "GameScenes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
@@ -72,6 +74,9 @@ TEST_F(TitleScreenTest, ShowsTheRecordAndGoesToTheYardAndBack)
 {
     Boot();
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/Wallet"), "Coins 100    Tickets 2");
+    ASSERT_TRUE(AudioManager::instance);
+    harness.Step(2);
+    EXPECT_TRUE(AudioManager::instance->musicAudioSource->isPlaying()) << "the menu music plays";
     const StoryLevelData& first = content.content->levelManager.storyLevelsData.at(0);
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"),
               "Next up: " + first.levelNameTxt + ", " + first.levelLocationTxt);

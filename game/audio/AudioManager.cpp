@@ -1,0 +1,223 @@
+#include "game/audio/AudioManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Singleton.h"
+#include "game/audio/SoundRecipes.h"
+
+namespace jetwash
+{
+
+engine::Handle<AudioManager> AudioManager::instance;
+
+namespace
+{
+void PlayOneShotOn(const engine::Handle<engine::AudioSource>& _source, const engine::AudioClipPtr& _clip)
+{
+    if (_source && _clip)
+    {
+        _source->PlayOneShot(_clip);
+    }
+}
+
+void StopSource(const engine::Handle<engine::AudioSource>& _source)
+{
+    if (_source)
+    {
+        _source->Stop();
+    }
+}
+
+void StoreSwitch(const char* _key, bool _on)
+{
+    engine::SettingsStore::SetInt(_key, _on ? 1 : 0);
+}
+} // namespace
+
+void AudioManager::Awake()
+{
+    engine::ClaimSingleton(instance, *this);
+}
+
+void AudioManager::InitiailizeAudioManager()
+{
+    canMusicPlay = engine::SettingsStore::GetInt(kMusicKey, 1) == 1;
+    canGameSoundPlay = engine::SettingsStore::GetInt(kSoundKey, 1) == 1;
+}
+
+void AudioManager::ToggleMusic()
+{
+    canMusicPlay = !canMusicPlay;
+    StoreSwitch(kMusicKey, canMusicPlay);
+    PlayMusic();
+}
+
+void AudioManager::PlayMusic()
+{
+    if (!musicAudioSource)
+    {
+        return;
+    }
+    if (canMusicPlay)
+    {
+        musicAudioSource->Play();
+    }
+    else
+    {
+        musicAudioSource->Stop();
+    }
+}
+
+void AudioManager::AssignMenuMusicClip()
+{
+    if (musicAudioSource)
+    {
+        musicAudioSource->SetClip(menuMusicClip);
+        musicAudioSource->Stop();
+    }
+}
+
+void AudioManager::AssignGamePlayMusicClip()
+{
+    if (musicAudioSource)
+    {
+        musicAudioSource->SetClip(gameMusicClip);
+        musicAudioSource->Stop();
+    }
+}
+
+void AudioManager::StopMusic()
+{
+    StopSource(musicAudioSource);
+}
+
+void AudioManager::MenuAudioPlay()
+{
+    if (canMusicPlay && musicAudioSource)
+    {
+        musicAudioSource->Play();
+    }
+}
+
+void AudioManager::MenuAudioStop()
+{
+    StopSource(musicAudioSource);
+}
+
+void AudioManager::ToggleSound()
+{
+    canGameSoundPlay = !canGameSoundPlay;
+    StoreSwitch(kSoundKey, canGameSoundPlay);
+}
+
+void AudioManager::ToggleSoundInMenu()
+{
+    ToggleSound();
+}
+
+void AudioManager::ToggleSoundInGamePlay()
+{
+    ToggleSound();
+    CheckPlayGamePlaySound();
+}
+
+void AudioManager::CheckPlayGamePlaySound()
+{
+    if (!canGameSoundPlay)
+    {
+        StopSource(extraAudioSource);
+    }
+    else if (washerOn && extraAudioSource)
+    {
+        extraAudioSource->Play();
+    }
+}
+
+void AudioManager::ButtonAudioPlay()
+{
+    if (canGameSoundPlay)
+    {
+        PlayOneShotOn(btnAudioSource, btnSoundClip);
+    }
+}
+
+void AudioManager::PlayAudioOnObjectWash()
+{
+    PlayGameSound(onObjectCleanSoundClip);
+}
+
+void AudioManager::PlayAudioOnGunStart()
+{
+    PlayGameSound(onGunStartSoundClip);
+}
+
+void AudioManager::PlayAudioOnGunStop()
+{
+    PlayGameSound(onGunStopSoundClip);
+}
+
+void AudioManager::PlayAudioOnWasherStart()
+{
+    washerOn = true;
+    if (!canGameSoundPlay || !extraAudioSource)
+    {
+        return;
+    }
+    extraAudioSource->SetClip(onWasherStartSoundClip);
+    extraAudioSource->SetLoop(true);
+    extraAudioSource->Play();
+}
+
+void AudioManager::StopAudioOnWasherStop()
+{
+    washerOn = false;
+    StopSource(extraAudioSource);
+}
+
+void AudioManager::PlayGameSound(const engine::AudioClipPtr& _clip)
+{
+    if (canGameSoundPlay)
+    {
+        PlayOneShotOn(gameAudioSource, _clip);
+    }
+}
+
+void AudioManager::PlayExtraSound(const engine::AudioClipPtr& _clip)
+{
+    if (canGameSoundPlay)
+    {
+        PlayOneShotOn(extraAudioSource, _clip);
+    }
+}
+
+AudioManager& BuildAudioManager(engine::Scene& _scene)
+{
+    engine::GameObject& root = _scene.CreateObject("AudioManager");
+    const auto source = [&root](const char* _name)
+    {
+        return engine::Handle<engine::AudioSource>(
+            root.CreateChild(_name).AddComponent<engine::AudioSource>());
+    };
+    AudioManager& manager = root.AddComponent<AudioManager>();
+    manager.musicAudioSource = source("MusicSource");
+    manager.musicAudioSource->SetLoop(true);
+    manager.gameAudioSource = source("GameSource");
+    manager.btnAudioSource = source("ButtonSource");
+    manager.extraAudioSource = source("WasherSource");
+    if (AudioManager::instance)
+    {
+        return manager; // a reloaded menu's copy, about to remove itself: no need for its clips
+    }
+    manager.menuMusicClip = SoundRecipes::MusicLoop(8, 96.0f, 1);
+    manager.gameMusicClip = SoundRecipes::MusicLoop(8, 108.0f, 2);
+    manager.btnSoundClip = SoundRecipes::Click();
+    manager.onObjectCleanSoundClip = SoundRecipes::Chime();
+    manager.onGunStartSoundClip = SoundRecipes::Whoosh(true);
+    manager.onGunStopSoundClip = SoundRecipes::Whoosh(false);
+    manager.onWasherStartSoundClip = SoundRecipes::SprayNoiseLoop();
+    return manager;
+}
+
+} // namespace jetwash

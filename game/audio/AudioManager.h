@@ -1,0 +1,96 @@
+#pragma once
+
+// Plays the game's music and sound effects, and keeps the player's two switches (music, sound
+// effects) in the settings store. Lives on the menu scene's object that survives every load,
+// so one music source keeps playing across scenes. Callers ask for a sound by occasion; the
+// switches decide whether anything is heard. Main thread only; every call is constant time.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+
+namespace engine
+{
+class AudioSource;
+class Scene;
+} // namespace engine
+
+namespace jetwash
+{
+
+enum class SoundName : int
+{
+    horn = 0,
+    win = 1
+};
+
+struct Sound
+{
+    SoundName soundName = SoundName::horn;
+    engine::AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    engine::Handle<engine::AudioSource> source;
+};
+
+class AudioManager : public engine::Behaviour
+{
+public:
+    static engine::Handle<AudioManager> instance;
+    static constexpr const char* kMusicKey = "canMusicPlay";
+    static constexpr const char* kSoundKey = "canGameSoundPlay";
+
+    // Designer references: the sources (not owned; on the manager's own objects) and clips.
+    engine::Handle<engine::AudioSource> musicAudioSource;
+    engine::Handle<engine::AudioSource> gameAudioSource;
+    engine::Handle<engine::AudioSource> btnAudioSource;
+    engine::Handle<engine::AudioSource> extraAudioSource;
+    engine::AudioClipPtr menuMusicClip;
+    engine::AudioClipPtr gameMusicClip;
+    engine::AudioClipPtr btnSoundClip;
+    engine::AudioClipPtr onObjectCleanSoundClip;
+    engine::AudioClipPtr onGunStartSoundClip;
+    engine::AudioClipPtr onGunStopSoundClip;
+    engine::AudioClipPtr onWasherStartSoundClip;
+
+    void Awake() override;
+
+    void InitiailizeAudioManager();
+    void ToggleMusic();
+    void PlayMusic();
+    void AssignMenuMusicClip();
+    void AssignGamePlayMusicClip();
+    void StopMusic();
+    void MenuAudioPlay();
+    void MenuAudioStop();
+    bool GetCanMusicPlay() const { return canMusicPlay; }
+    void ToggleSoundInMenu();
+    void ToggleSoundInGamePlay();
+    bool GetCanGameSoundPlay() const { return canGameSoundPlay; }
+    void ButtonAudioPlay();
+    void PlayAudioOnObjectWash();
+    void PlayAudioOnGunStart();
+    void PlayAudioOnGunStop();
+    void PlayAudioOnWasherStart();
+    void StopAudioOnWasherStop();
+    engine::AudioSource* GetAudioSource() const { return gameAudioSource.get(); }
+    void OnBuySoundPlay() {}
+    void Play(SoundName /*_soundName*/) {}
+
+private:
+    void ToggleSound();
+    void CheckPlayGamePlaySound();
+    void PlayGameSound(const engine::AudioClipPtr& _clip);
+    void PlayExtraSound(const engine::AudioClipPtr& _clip);
+
+    bool canMusicPlay = true;
+    bool canGameSoundPlay = true;
+    // The washer is switched on between the HUD's washer-start and washer-stop calls, whatever
+    // the sound switch says, so a sound switched back on can resume its loop.
+    bool washerOn = false;
+};
+
+// The manager's object with its four sources and the game's own clips, made in code.
+AudioManager& BuildAudioManager(engine::Scene& _scene);
+
+} // namespace jetwash

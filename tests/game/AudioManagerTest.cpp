@@ -1,0 +1,132 @@
+#include "game/audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/SettingsStore.h"
+
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace jetwash;
+
+namespace
+{
+
+// The manager on a menu scene that can be loaded again, and a level scene to go to.
+class AudioManagerTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        engine::SettingsStore::Reload();
+        harness.RegisterScene(0, "Menu", [](engine::Scene& _scene) { BuildAudioManager(_scene); });
+        harness.RegisterScene(1, "Level", [](engine::Scene&) {});
+        harness.LoadScene(0);
+        manager = AudioManager::instance.get();
+        manager->InitiailizeAudioManager();
+    }
+    void TearDown() override { engine::SettingsStore::Reload(); }
+
+    // A restart: the stored switches are read again by a fresh manager.
+    void Restart()
+    {
+        engine::SettingsStore::Save();
+        engine::SettingsStore::Reload();
+        harness.world().scenes().UnloadAll();
+        harness.LoadScene(0);
+        manager = AudioManager::instance.get();
+        manager->InitiailizeAudioManager();
+    }
+    bool Sounding(const engine::Handle<engine::AudioSource>& _source) const { return _source->isPlaying(); }
+
+    testing_support::Harness harness;
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, BothSwitchesStartOnAndSurviveARestart)
+{
+    EXPECT_TRUE(manager->GetCanMusicPlay());
+    EXPECT_TRUE(manager->GetCanGameSoundPlay());
+    manager->AssignMenuMusicClip();
+    manager->PlayMusic();
+    EXPECT_TRUE(Sounding(manager->musicAudioSource));
+
+    manager->ToggleMusic();
+    EXPECT_FALSE(Sounding(manager->musicAudioSource));
+    manager->ToggleSoundInMenu();
+    EXPECT_EQ(engine::SettingsStore::GetInt(AudioManager::kMusicKey, -1), 0);
+    EXPECT_EQ(engine::SettingsStore::GetInt(AudioManager::kSoundKey, -1), 0);
+
+    Restart();
+    EXPECT_FALSE(manager->GetCanMusicPlay());
+    EXPECT_FALSE(manager->GetCanGameSoundPlay());
+    manager->AssignMenuMusicClip();
+    manager->PlayMusic(); // the menu does not start it
+    manager->MenuAudioPlay();
+    EXPECT_FALSE(Sounding(manager->musicAudioSource));
+    manager->ButtonAudioPlay();
+    manager->PlayAudioOnObjectWash();
+    EXPECT_FALSE(Sounding(manager->btnAudioSource));
+    EXPECT_FALSE(Sounding(manager->gameAudioSource));
+
+    manager->ToggleSoundInMenu();
+    EXPECT_EQ(engine::SettingsStore::GetInt(AudioManager::kSoundKey, -1), 1);
+    manager->ButtonAudioPlay();
+    EXPECT_TRUE(Sounding(manager->btnAudioSource));
+}
+
+TEST_F(AudioManagerTest, AStoredValueOtherThanOneReadsAsOff)
+{
+    engine::SettingsStore::SetInt(AudioManager::kMusicKey, 2);
+    engine::SettingsStore::SetInt(AudioManager::kSoundKey, -1);
+    manager->InitiailizeAudioManager();
+    EXPECT_FALSE(manager->GetCanMusicPlay());
+    EXPECT_FALSE(manager->GetCanGameSoundPlay());
+}
+
+TEST_F(AudioManagerTest, TheWasherLoopFollowsTheSoundSwitch)
+{
+    manager->PlayAudioOnGunStart();
+    manager->PlayAudioOnWasherStart();
+    EXPECT_TRUE(Sounding(manager->extraAudioSource));
+    EXPECT_TRUE(manager->extraAudioSource->loop());
+    manager->ToggleSoundInGamePlay(); // off while the washer runs: the loop stops at once
+    EXPECT_FALSE(Sounding(manager->extraAudioSource));
+    manager->ToggleSoundInGamePlay(); // on again while it still runs: the loop resumes
+    EXPECT_TRUE(Sounding(manager->extraAudioSource));
+
+    manager->ToggleSoundInGamePlay();
+    manager->StopAudioOnWasherStop(); // stops it even with the sound off
+    EXPECT_FALSE(Sounding(manager->extraAudioSource));
+    manager->PlayAudioOnWasherStart(); // sound off: nothing is assigned or started
+    EXPECT_FALSE(Sounding(manager->extraAudioSource));
+    manager->ToggleSoundInGamePlay(); // the washer runs: the last clip it held starts
+    EXPECT_TRUE(Sounding(manager->extraAudioSource));
+    EXPECT_EQ(manager->extraAudioSource->clip(), manager->onWasherStartSoundClip);
+}
+
+TEST_F(AudioManagerTest, TheNamedSoundsAndTheBuySoundPlayNothing)
+{
+    manager->Play(SoundName::horn);
+    manager->Play(SoundName::win);
+    manager->OnBuySoundPlay();
+    for (const auto* source : {&manager->musicAudioSource, &manager->gameAudioSource,
+                               &manager->btnAudioSource, &manager->extraAudioSource})
+    {
+        EXPECT_FALSE(Sounding(*source));
+    }
+}
+
+TEST_F(AudioManagerTest, AReloadedMenuKeepsTheFirstManagerAndItsMusic)
+{
+    manager->AssignMenuMusicClip();
+    manager->PlayMusic();
+    harness.LoadScene(1);
+    EXPECT_TRUE(Sounding(manager->musicAudioSource)) << "the music plays on in the level";
+    harness.LoadScene(0);
+    harness.Step();
+    EXPECT_EQ(AudioManager::instance.get(), manager);
+    EXPECT_TRUE(Sounding(manager->musicAudioSource));
+}
+
+} // namespace
