@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioManager.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/VirtualInput.h"
 
@@ -67,6 +68,10 @@ engine::Routine FirstPersonController::StartGame()
     m_StepCycle = 0.0f;
     m_NextStep = 0.0f;
     m_Jumping = false;
+    if (AudioManager::instance)
+    {
+        m_AudioSource = AudioManager::instance->GetAudioSource();
+    }
     if (m_Camera)
     {
         m_MouseLook.Init(transform(), m_Camera->transform());

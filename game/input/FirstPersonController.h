@@ -52,7 +52,8 @@ public:
     std::vector<engine::AudioClipPtr> m_FootstepSounds;
     engine::AudioClipPtr m_JumpSound;
     engine::AudioClipPtr m_LandSound;
-    // Where the body's sounds play; empty plays nothing.
+    // Where the body's sounds play: the audio manager's gameplay source, taken at start (so the
+    // sound switch does not silence footsteps); empty plays nothing.
     engine::Handle<engine::AudioSource> m_AudioSource;
     bool isMusicOnFootStep = true;
 
