@@ -64,7 +64,11 @@ public:
             return static_cast<float>(_min);
         }
         const bool numeric = _node.kind == JsonNode::Kind::Integer || _node.kind == JsonNode::Kind::Number;
-        if (!numeric || !std::isfinite(_node.number) || _node.number < _min || _node.number > _max)
+        // Compared as the game keeps them, so a bound written in the file (0.8) is inside.
+        const bool inside = numeric && std::isfinite(_node.number) &&
+                            static_cast<float>(_node.number) >= static_cast<float>(_min) &&
+                            static_cast<float>(_node.number) <= static_cast<float>(_max);
+        if (!inside)
         {
             reader.Fail(_node, _path, Range(_min, _max));
             return static_cast<float>(_min);

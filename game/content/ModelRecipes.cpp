@@ -654,7 +654,7 @@ std::vector<ModelRecipe> MakeRecipes()
          {"fuselage", "wings", "tail", "glass", "propeller", "wheels"},
          SmallPlane},
         {"gnome", {{"height", 0.3f, 1.2f, 0.6f}}, {"coat", "hat", "face", "beard"}, Gnome},
-        {"ground", {{"width", 2.0f, 400.0f, 60.0f}, {"depth", 2.0f, 400.0f, 60.0f}}, {"ground"}, Ground},
+        {"ground", {{"width", 0.5f, 400.0f, 60.0f}, {"depth", 0.5f, 400.0f, 60.0f}}, {"ground"}, Ground},
         {"building",
          {{"width", 3.0f, 30.0f, 9.0f},
           {"depth", 3.0f, 30.0f, 7.0f},
