@@ -36,6 +36,14 @@ void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _e
     for (const EnvironmentPiece& piece : _environment.pieces)
     {
         BuiltModel model = BuildModel(piece.model.recipe, piece.model.parameters);
+        // A tiled texture repeats over the piece, so each repeat paints a share of its metres.
+        for (ModelPart& part : model.parts)
+        {
+            for (engine::Vector2& metres : part.metres)
+            {
+                metres /= piece.tiling;
+            }
+        }
         auto material = std::make_shared<engine::Material>(engine::Shader::Standard());
         material->SetMainTexture(PaintMainTexture(piece.texture, model, piece.textureSize, nullptr));
         material->SetVector("_MainTex_ST", engine::Vector4(piece.tiling, 0.0f, 0.0f));

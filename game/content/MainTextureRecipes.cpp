@@ -43,10 +43,26 @@ float CellEdge(float _x, float _y, float _cellX, float _cellY)
     return std::min(std::min(fx, 1.0f - fx) * _cellX, std::min(fy, 1.0f - fy) * _cellY);
 }
 
+// Noise at about _fx by _fy cycles a metre, rounded to whole cycles over the piece so that a
+// tiled piece repeats without a seam.
+float PieceFbm(const Spot& _s, float _fx, float _fy, int _seed)
+{
+    const int nx = std::max(1, static_cast<int>(std::lround(_s.width * _fx)));
+    const int ny = std::max(1, static_cast<int>(std::lround(_s.height * _fy)));
+    return Fbm(_s.x / _s.width * nx, _s.y / _s.height * ny, _seed, nx, ny);
+}
+
+float PieceValue(const Spot& _s, float _fx, float _fy, int _seed)
+{
+    const int nx = std::max(1, static_cast<int>(std::lround(_s.width * _fx)));
+    const int ny = std::max(1, static_cast<int>(std::lround(_s.height * _fy)));
+    return Value(_s.x / _s.width * nx, _s.y / _s.height * ny, _seed, nx, ny);
+}
+
 Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
 {
     const int seed = _s.seed;
-    const float grain = Fbm(_s.x * 3.0f, _s.y * 3.0f, seed);
+    const float grain = PieceFbm(_s, 3.0f, 3.0f, seed);
     if (_pattern == "paintedMetal")
     {
         // Panels with a faint seam, a soft sheen towards the top.
@@ -67,7 +83,7 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
     if (_pattern == "concrete" || _pattern == "plaster")
     {
         const float speck = Hash(static_cast<int>(_s.x * 300.0f), static_cast<int>(_s.y * 300.0f), seed);
-        const float blotch = Fbm(_s.x * 0.6f, _s.y * 0.6f, seed + 9);
+        const float blotch = PieceFbm(_s, 0.6f, 0.6f, seed + 9);
         const float rough = _pattern == "concrete" ? 0.1f : 0.04f;
         return Shade(_c, 0.82f + 0.16f * blotch + rough * (speck - 0.5f) + 0.06f * grain);
     }
@@ -132,13 +148,13 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
     if (_pattern == "grass" || _pattern == "leaves")
     {
         const float scale = _pattern == "grass" ? 6.0f : 3.0f;
-        const float clumps = Fbm(_s.x * 0.4f, _s.y * 0.4f, seed + 5);
-        const float blades = Value(_s.x * 60.0f * scale / 6.0f, _s.y * 60.0f * scale / 6.0f, seed + 6);
+        const float clumps = PieceFbm(_s, 0.4f, 0.4f, seed + 5);
+        const float blades = PieceValue(_s, 60.0f * scale / 6.0f, 60.0f * scale / 6.0f, seed + 6);
         return Shade(Mix(Shade(_c, 0.7f), Shade(_c, 1.15f), clumps), 0.8f + 0.3f * blades);
     }
     if (_pattern == "bark")
     {
-        const float ridges = Fbm(_s.x * 12.0f, _s.y * 1.5f, seed);
+        const float ridges = PieceFbm(_s, 12.0f, 1.5f, seed);
         return Shade(_c, 0.65f + 0.5f * ridges);
     }
     if (_pattern == "asphalt" || _pattern == "gravel")
@@ -146,7 +162,7 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
         const float cell = _pattern == "asphalt" ? 0.01f : 0.03f;
         const float stone =
             Hash(static_cast<int>(std::floor(_s.x / cell)), static_cast<int>(std::floor(_s.y / cell)), seed);
-        return Shade(_c, 0.78f + 0.28f * stone + 0.12f * (Fbm(_s.x * 0.3f, _s.y * 0.3f, seed) - 0.5f));
+        return Shade(_c, 0.78f + 0.28f * stone + 0.12f * (PieceFbm(_s, 0.3f, 0.3f, seed) - 0.5f));
     }
     return Shade(_c, 0.9f + 0.1f * grain);
 }
