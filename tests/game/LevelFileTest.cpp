@@ -4,6 +4,7 @@
 
 #include "game/content/LevelFile.h"
 #include "game/content/LevelCatalogueLoader.h"
+#include "game/content/LevelEnvironment.h"
 #include "game/content/LevelFileIndex.h"
 
 #include "Harness.h"
@@ -228,6 +229,41 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
         EXPECT_GE(loaded.level->endCutScene.keys.size(), 2u);
     }
     EXPECT_FALSE(index.Find(999));
+}
+
+// An object's clean share counts washed mask texels against its opaque main-texture texels, so
+// the two must be the same texels or the object could never be finished.
+TEST(LevelFileTest, EveryShippedObjectHasDirtOnExactlyItsOpaqueTexels)
+{
+    const LevelFileIndex index = IndexLevelFiles(kContent / "levels");
+    ASSERT_TRUE(index.error.empty()) << index.error;
+    for (const auto& [scene, file] : index.files)
+    {
+        const LoadedLevelFile loaded = LoadLevelFile(file);
+        ASSERT_TRUE(loaded.level) << loaded.error;
+        for (const CleanableObjectSpec& object : loaded.level->cleanableObjects)
+        {
+            SCOPED_TRACE(file.filename().string() + ": " + object.sceneObjectName);
+            const CleanableLook look = MakeCleanableLook(object);
+            ASSERT_EQ(look.mainTexture->width(), look.dirt.mask->width());
+            ASSERT_EQ(look.mainTexture->height(), look.dirt.mask->height());
+            long opaque = 0;
+            long dirty = 0;
+            long both = 0;
+            const size_t texels = static_cast<size_t>(look.dirt.mask->width()) * look.dirt.mask->height();
+            for (size_t i = 0; i < texels; ++i)
+            {
+                const bool isOpaque = look.mainTexture->data()[i * 4 + 3] != 0;
+                const bool isDirty = look.dirt.mask->data()[i] != 0;
+                opaque += isOpaque;
+                dirty += isDirty;
+                both += isOpaque && isDirty;
+            }
+            EXPECT_GT(opaque, static_cast<long>(texels / 10)) << "the model uses little of its mask";
+            EXPECT_EQ(dirty, opaque);
+            EXPECT_EQ(both, opaque);
+        }
+    }
 }
 
 TEST(LevelFileTest, IndexRefusesTwoFilesForOneSceneAndScenesTheCatalogueLacks)
