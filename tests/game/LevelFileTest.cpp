@@ -214,13 +214,22 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
     ASSERT_TRUE(catalogue.levelManager) << catalogue.error;
     const LevelFileIndex index = IndexLevelFiles(kContent / "levels", &*catalogue.levelManager);
     ASSERT_TRUE(index.error.empty()) << index.error;
-    ASSERT_EQ(index.files.size(), 3u);
+    // The first story levels have their files; every file is a story level's.
     for (int story = 0; story < 3; ++story)
     {
         const int scene = catalogue.levelManager->storyLevelsData[static_cast<size_t>(story)].sceneIndex;
-        const auto file = index.Find(scene);
-        ASSERT_TRUE(file) << "scene " << scene;
-        const LoadedLevelFile loaded = LoadLevelFile(*file);
+        EXPECT_TRUE(index.Find(scene)) << "scene " << scene;
+    }
+    std::set<int> storyScenes;
+    for (const StoryLevelData& level : catalogue.levelManager->storyLevelsData)
+    {
+        storyScenes.insert(level.sceneIndex);
+    }
+    for (const auto& [scene, file] : index.files)
+    {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_TRUE(storyScenes.count(scene));
+        const LoadedLevelFile loaded = LoadLevelFile(file);
         ASSERT_TRUE(loaded.level) << loaded.error;
         EXPECT_EQ(loaded.level->sceneIndex, scene);
         EXPECT_GE(loaded.level->cleanableObjects.size(), 4u);
