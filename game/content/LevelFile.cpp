@@ -327,6 +327,14 @@ public:
             }
             if (texture->Member("tiling"))
             {
+                const ModelRecipe* recipe = FindModelRecipe(piece.model.recipe);
+                if (!reader.failed() && recipe && !recipe->tiles)
+                {
+                    reader.Fail(*texture->Member("tiling"), JsonReader::Join(texturePath, "tiling"),
+                                "the model \"" + piece.model.recipe +
+                                    "\" shares one texture among its pieces and cannot repeat it");
+                    return piece;
+                }
                 const std::vector<JsonNode>& items = reader.Array(*texture, texturePath, "tiling", 2, 2);
                 for (size_t i = 0; i < items.size() && !reader.failed(); ++i)
                 {

@@ -50,6 +50,9 @@ struct ModelRecipe
     std::vector<std::string> parts;
     // Gets every parameter, those the file left out at their fallback.
     BuiltModel (*build)(const RecipeValues& _values);
+    // One piece over the whole unit square, so a texture may repeat over it; the others share
+    // an atlas, where a repeat would reach into the neighbouring pieces.
+    bool tiles = false;
 };
 
 // Every recipe, cleanable objects and environment pieces alike.

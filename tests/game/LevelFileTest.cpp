@@ -189,6 +189,8 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
         {"\"pitch\": 45", "\"pitch\": 0",
          "level.json:5: environment.sun.pitch: expected a number from 5 to 90"},
         {"\"tiling\": [20, 20]", "\"tiling\": [20]", "level.json:9: environment.pieces[0].texture.tiling: "},
+        {"\"recipe\": \"ground\"", "\"recipe\": \"tree\"",
+         "level.json:9: environment.pieces[0].texture.tiling: the model \"tree\" shares one texture"},
     };
     for (const Case& c : cases)
     {
