@@ -1,0 +1,161 @@
+#include "game/content/DirtMaskRecipes.h"
+
+#include "game/content/ProceduralNoise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jetwash
+{
+
+namespace
+{
+using engine::Color;
+using noise::Fbm;
+using noise::Hash;
+using noise::Smooth;
+using noise::Value;
+
+enum class Kind
+{
+    Dust,
+    Mud,
+    Moss,
+    Oil,
+    Rust
+};
+
+Kind KindOf(const std::string& _recipe)
+{
+    const auto& names = DirtMaskRecipeNames();
+    const auto it = std::find(names.begin(), names.end(), _recipe);
+    return it == names.end() ? Kind::Dust : static_cast<Kind>(it - names.begin());
+}
+
+// How much grime a texel at (u, v) carries, 0..1, before the stain level's weighting: each
+// kind its own look. _heavy (0..1, rises with the stain level) spreads the thick patches.
+float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy)
+{
+    switch (_kind)
+    {
+    case Kind::Dust:
+    {
+        // An even layer, thicker in soft drifts.
+        const float drift = Fbm(_u * 6.0f, _v * 6.0f, _seed);
+        return 0.35f + 0.65f * Smooth(0.55f - 0.3f * _heavy, 0.85f - 0.2f * _heavy, drift);
+    }
+    case Kind::Mud:
+    {
+        // Splashes: blobs with ragged edges, and drips running down the v direction.
+        const float blobs = Fbm(_u * 9.0f, _v * 9.0f, _seed);
+        const float ragged = Value(_u * 60.0f, _v * 60.0f, _seed + 7);
+        const float drips = Smooth(0.6f, 0.9f, Value(_u * 70.0f, _v * 4.0f, _seed + 11));
+        const float splash =
+            Smooth(0.6f - 0.28f * _heavy, 0.7f - 0.25f * _heavy, blobs + 0.12f * (ragged - 0.5f));
+        return std::max(splash, drips * 0.7f * (0.5f + _heavy));
+    }
+    case Kind::Moss:
+    {
+        // Clumps that grow out of the edges of the cracks, fine tufts inside them.
+        const float clumps = Fbm(_u * 7.0f, _v * 7.0f, _seed);
+        const float tufts = Value(_u * 90.0f, _v * 90.0f, _seed + 3);
+        const float patch = Smooth(0.58f - 0.3f * _heavy, 0.68f - 0.28f * _heavy, clumps);
+        return std::clamp(patch * (0.75f + 0.35f * tufts), 0.0f, 1.0f);
+    }
+    case Kind::Oil:
+    {
+        // A few dark pools with sharp edges over a greasy film.
+        const float pools = Fbm(_u * 4.0f, _v * 4.0f, _seed);
+        const float smear = Fbm(_u * 20.0f, _v * 3.0f, _seed + 5);
+        return std::max(Smooth(0.62f - 0.25f * _heavy, 0.64f - 0.24f * _heavy, pools), 0.3f * smear);
+    }
+    case Kind::Rust:
+    {
+        // Spots that bleed into streaks below them.
+        const float spots = Fbm(_u * 14.0f, _v * 14.0f, _seed);
+        const float streaks = Value(_u * 110.0f, _v * 6.0f, _seed + 13);
+        const float spot = Smooth(0.6f - 0.3f * _heavy, 0.7f - 0.28f * _heavy, spots);
+        return std::clamp(spot * (0.7f + 0.3f * streaks) + 0.25f * streaks * _heavy, 0.0f, 1.0f);
+    }
+    }
+    return 0.0f;
+}
+
+Color BaseColor(Kind _kind)
+{
+    switch (_kind)
+    {
+    case Kind::Dust:
+        return {0.52f, 0.47f, 0.38f, 1.0f};
+    case Kind::Mud:
+        return {0.33f, 0.24f, 0.14f, 1.0f};
+    case Kind::Moss:
+        return {0.24f, 0.34f, 0.12f, 1.0f};
+    case Kind::Oil:
+        return {0.09f, 0.08f, 0.07f, 1.0f};
+    case Kind::Rust:
+        return {0.50f, 0.24f, 0.10f, 1.0f};
+    }
+    return {0.4f, 0.35f, 0.3f, 1.0f};
+}
+} // namespace
+
+const std::vector<std::string>& DirtMaskRecipeNames()
+{
+    static const std::vector<std::string> names = {"dust", "mud", "moss", "oil", "rust"};
+    return names;
+}
+
+bool IsDirtMaskRecipe(const std::string& _name)
+{
+    const auto& names = DirtMaskRecipeNames();
+    return std::find(names.begin(), names.end(), _name) != names.end();
+}
+
+bool IsMaskSize(int _size)
+{
+    return _size >= 64 && _size <= 1024 && (_size & (_size - 1)) == 0;
+}
+
+DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _stainLevel,
+                      const std::vector<std::uint8_t>& _coverage)
+{
+    const int size = std::clamp(_size, 1, engine::Texture::kMaxSize);
+    const int level = std::clamp(_stainLevel, 1, 4);
+    const Kind kind = KindOf(_recipe);
+    const float heavy = (level - 1) / 3.0f;
+    // The film every used texel keeps, and how strongly the pattern rises above it.
+    const float film = 0.14f + 0.08f * heavy;
+    const float depth = 0.55f + 0.45f * heavy;
+
+    DirtMask result;
+    result.mask = std::make_shared<engine::Texture>(size, size, engine::TextureFormat::R8);
+    result.mask->SetWrapMode(engine::TextureWrapMode::Clamp);
+    std::uint8_t* pixels = result.mask->data();
+    const bool covered = _coverage.size() == static_cast<size_t>(size) * size;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const size_t at = static_cast<size_t>(y) * size + x;
+            if (!covered || !_coverage[at])
+            {
+                pixels[at] = 0;
+                continue;
+            }
+            const float u = (x + 0.5f) / size;
+            const float v = (y + 0.5f) / size;
+            const float grime = film + (1.0f - film) * depth * Amount(kind, u, v, _seed, heavy);
+            const float jitter = 0.04f * (Hash(x, y, _seed + 17) - 0.5f);
+            pixels[at] = static_cast<std::uint8_t>(std::clamp((grime + jitter) * 255.0f, 1.0f, 255.0f));
+        }
+    }
+    result.mask->MarkAllDirty();
+    // Tougher grime is darker: level 4 at about two thirds of level 1's brightness.
+    const Color base = BaseColor(kind);
+    const float dim = 1.0f - 0.11f * (level - 1);
+    result.color = {base.r * dim, base.g * dim, base.b * dim, 1.0f};
+    return result;
+}
+
+} // namespace jetwash

@@ -1,0 +1,32 @@
+#pragma once
+
+// Puts a level file's look into a scene: the sky, fog and ambient light, the sun, and the
+// scenery pieces with plain lit materials; and makes the mesh, main texture and dirt mask of
+// each cleanable object, for whoever builds its scene object (the gameplay's dirty object).
+// Cost: builds every mesh and paints every texture; a level takes a fraction of a second.
+
+#include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
+#include "game/content/DirtMaskRecipes.h"
+#include "game/content/LevelFile.h"
+
+#include <memory>
+
+namespace jetwash
+{
+
+// Sets the render settings (sky, fog, ambient) and adds the sun and the scenery pieces, one
+// scene object each, named as the file names them.
+void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment);
+
+struct CleanableLook
+{
+    engine::MeshData mesh;                        // placed by the object's transform, not baked in
+    std::shared_ptr<engine::Texture> mainTexture; // RGBA32, opaque exactly where the mesh is
+    DirtMask dirt;                                // the mask as authored, and the grime's tint
+    float gloss = 0.3f;
+};
+
+CleanableLook MakeCleanableLook(const CleanableObjectSpec& _object);
+
+} // namespace jetwash

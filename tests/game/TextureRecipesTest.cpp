@@ -1,0 +1,156 @@
+// The dirt mask and main texture recipes: the same seed paints the same bytes, dirt lies
+// exactly where the model's surface does (so the object's total and its dirt count the same
+// texels), and a higher stain level carries more and darker grime.
+
+#include "game/content/DirtMaskRecipes.h"
+#include "game/content/MainTextureRecipes.h"
+#include "game/content/ModelRecipes.h"
+#include "game/content/UvCoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace jetwash;
+
+namespace
+{
+
+constexpr int kSize = 128;
+
+struct Grime
+{
+    double mean = 0;  // mean green over the used texels, 0..255
+    double heavy = 0; // share of used texels above half strength
+};
+
+Grime Measure(const engine::Texture& _mask, const std::vector<std::uint8_t>& _used)
+{
+    Grime grime;
+    int count = 0;
+    for (size_t i = 0; i < _used.size(); ++i)
+    {
+        if (_used[i])
+        {
+            grime.mean += _mask.data()[i];
+            grime.heavy += _mask.data()[i] > 128 ? 1 : 0;
+            ++count;
+        }
+    }
+    grime.mean /= count;
+    grime.heavy /= count;
+    return grime;
+}
+
+class TextureRecipesTest : public ::testing::Test
+{
+protected:
+    BuiltModel model = BuildModel("car", {});
+    std::vector<std::uint8_t> used = UvCoverage(model.mesh, kSize, kSize);
+};
+
+TEST_F(TextureRecipesTest, MasksAreDirtyExactlyWhereTheModelIsAndRepeatForTheSameSeed)
+{
+    for (const std::string& recipe : DirtMaskRecipeNames())
+    {
+        SCOPED_TRACE(recipe);
+        const DirtMask a = MakeDirtMask(recipe, kSize, 7, 2, used);
+        const DirtMask b = MakeDirtMask(recipe, kSize, 7, 2, used);
+        const DirtMask other = MakeDirtMask(recipe, kSize, 8, 2, used);
+        ASSERT_EQ(a.mask->format(), engine::TextureFormat::R8);
+        ASSERT_EQ(a.mask->width(), kSize);
+        EXPECT_EQ(std::memcmp(a.mask->data(), b.mask->data(), a.mask->sizeInBytes()), 0);
+        EXPECT_NE(std::memcmp(a.mask->data(), other.mask->data(), a.mask->sizeInBytes()), 0);
+        int stray = 0;
+        int bare = 0;
+        for (int y = 0; y < kSize; ++y)
+        {
+            for (int x = 0; x < kSize; ++x)
+            {
+                const bool dirty = a.mask->GetPixel(x, y).g > 0.0f;
+                const bool onModel = used[static_cast<size_t>(y) * kSize + x] != 0;
+                stray += dirty && !onModel;
+                bare += onModel && !dirty;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "dirt where no triangle is";
+        EXPECT_EQ(bare, 0) << "surface without even a film of dirt";
+    }
+}
+
+TEST_F(TextureRecipesTest, HigherStainLevelsCarryMoreAndDarkerGrime)
+{
+    for (const std::string& recipe : DirtMaskRecipeNames())
+    {
+        SCOPED_TRACE(recipe);
+        Grime previous;
+        float previousBrightness = 10.0f;
+        for (int level = 1; level <= 4; ++level)
+        {
+            const DirtMask dirt = MakeDirtMask(recipe, kSize, 3, level, used);
+            const Grime grime = Measure(*dirt.mask, used);
+            EXPECT_GT(grime.mean, previous.mean + 5.0) << "level " << level;
+            EXPECT_GE(grime.heavy, previous.heavy) << "level " << level;
+            const float brightness = dirt.color.r + dirt.color.g + dirt.color.b;
+            EXPECT_LT(brightness, previousBrightness) << "level " << level;
+            previous = grime;
+            previousBrightness = brightness;
+        }
+        EXPECT_GT(previous.heavy, 0.3) << "level 4 should be heavy over much of the surface";
+    }
+}
+
+TEST_F(TextureRecipesTest, MainTexturesAreOpaqueExactlyWhereTheModelIsAndColourEachPart)
+{
+    MainTextureSpec spec;
+    spec.surface = {"paintedMetal", {0.8f, 0.1f, 0.1f, 1.0f}};
+    spec.parts["wheels"] = {"rubber", {0.1f, 0.1f, 0.1f, 1.0f}};
+    const auto texture = PaintMainTexture(spec, model, kSize, &used);
+    const auto again = PaintMainTexture(spec, model, kSize, &used);
+    ASSERT_EQ(texture->format(), engine::TextureFormat::RGBA32);
+    EXPECT_EQ(std::memcmp(texture->data(), again->data(), texture->sizeInBytes()), 0);
+    for (size_t i = 0; i < used.size(); ++i)
+    {
+        ASSERT_EQ(texture->data()[i * 4 + 3] != 0, used[i] != 0) << "texel " << i;
+    }
+    // The middle of a body rectangle is red paint, of a wheel's dark rubber.
+    const auto centre = [&](const std::string& _part)
+    {
+        for (const ModelPart& part : model.parts)
+        {
+            if (part.name == _part)
+            {
+                const engine::Vector4 r = part.rects.front();
+                return texture->GetPixelBilinear(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+            }
+        }
+        return engine::Color{};
+    };
+    const engine::Color body = centre("body");
+    const engine::Color wheel = centre("wheels");
+    EXPECT_GT(body.r, body.g + 0.4f);
+    EXPECT_LT(wheel.r + wheel.g + wheel.b, 0.6f);
+}
+
+TEST(UvCoverageTest, CoversTheTrianglesAndGrowsByATexel)
+{
+    engine::MeshData quad;
+    quad.uvs = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    quad.positions.resize(4);
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    const auto exact = UvCoverage(quad, 16, 16, 0);
+    const auto grown = UvCoverage(quad, 16, 16, 1);
+    int exactCount = 0;
+    int grownCount = 0;
+    for (size_t i = 0; i < exact.size(); ++i)
+    {
+        exactCount += exact[i];
+        grownCount += grown[i];
+    }
+    EXPECT_EQ(exactCount, 64); // texels 4..11 on both axes
+    EXPECT_EQ(grownCount, 64 + 4 * 8);
+    EXPECT_FALSE(exact[3 * 16 + 3]);
+    EXPECT_TRUE(exact[4 * 16 + 4]);
+}
+
+} // namespace
