@@ -408,17 +408,22 @@ ParsedJson ParseJson(const std::string& _text, const std::string& _fileName)
 
 ParsedJson ParseJsonFile(const std::filesystem::path& _file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(_file, ec))
+    // Designer files may be links into a shared folder; anything but a file is refused unopened.
+    const ReadResult read = ReadRegularFile(_file, kMaxFileBytes, LinkPolicy::Follow);
+    switch (read.status)
     {
+    case ReadStatus::Read:
+        break;
+    case ReadStatus::Missing:
         return {std::nullopt, _file.string() + ": no such file"};
+    case ReadStatus::NotRegularFile:
+        return {std::nullopt, _file.string() + ": " + read.error + ", not a file"};
+    case ReadStatus::TooLarge:
+        return {std::nullopt, _file.string() + ": larger than 16 MiB"};
+    case ReadStatus::Unreadable:
+        return {std::nullopt, _file.string() + ": cannot read the file: " + read.error};
     }
-    const std::optional<std::string> text = ReadFileText(_file, kMaxFileBytes);
-    if (!text)
-    {
-        return {std::nullopt, _file.string() + ": cannot read the file (or it is larger than 16 MiB)"};
-    }
-    return ParseJson(*text, _file.string());
+    return ParseJson(std::string(read.bytes.begin(), read.bytes.end()), _file.string());
 }
 
 } // namespace engine

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -248,6 +250,12 @@ TEST(ContentLoader, RefusesWhatIsNotADesignerFile)
               noGuns.string() + ":1: guns: expected an array of 1 to 100 entries");
     const std::filesystem::path array = Write(dir, "array.json", "[1, 2]");
     EXPECT_EQ(LoadLevelCatalogue(array).error, array.string() + ":1: expected an object");
+
+    // Not opened at all, so a FIFO cannot hang the start-up.
+    const std::filesystem::path fifo = dir.path() / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadGunCatalogue(fifo).error, fifo.string() + ": a FIFO, not a file");
+    EXPECT_EQ(LoadGunCatalogue(dir.path()).error, dir.path().string() + ": a directory, not a file");
 }
 
 // The shipped designer content: it loads, and it makes a game worth playing.
