@@ -9,6 +9,8 @@
 #include "game/content/GunCatalogueLoader.h"
 #include "game/content/LevelCatalogueLoader.h"
 
+#include "fuzz/support/FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,7 @@ const char* const kName = "content.json";
 
 [[noreturn]] void Broken(const std::string& _what)
 {
-    std::fprintf(stderr, "fuzz_content: %s\n", _what.c_str());
-    std::abort();
+    fuzz_support::Broken("fuzz_content", _what);
 }
 
 // "content.json:<line>: <what>"

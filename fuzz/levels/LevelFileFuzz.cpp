@@ -10,6 +10,8 @@
 #include "game/content/DirtMaskRecipes.h"
 #include "game/content/LevelFile.h"
 
+#include "fuzz/support/FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +27,7 @@ const char* const kName = "level.json";
 
 [[noreturn]] void Broken(const std::string& _what)
 {
-    std::fprintf(stderr, "fuzz_level_files: %s\n", _what.c_str());
-    std::abort();
+    fuzz_support::Broken("fuzz_level_files", _what);
 }
 
 void CheckMessage(const std::string& _error)

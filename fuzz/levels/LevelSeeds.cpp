@@ -4,6 +4,7 @@
 
 #include "engine/json/JsonNode.h"
 #include "engine/platform/Files.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,45 +15,7 @@ namespace
 
 bool Write(const std::filesystem::path& _file, const std::string& _text)
 {
-    const engine::FileResult result = engine::WriteFileAtomically(_file, _text);
-    if (!result.ok)
-    {
-        std::fprintf(stderr, "fuzz_level_seeds: cannot write %s: %s\n", _file.c_str(), result.error.c_str());
-    }
-    return result.ok;
-}
-
-// Without line breaks or indentation outside strings: every value on line 1.
-std::string OneLine(const std::string& _text)
-{
-    std::string line;
-    bool inString = false;
-    for (size_t i = 0; i < _text.size(); ++i)
-    {
-        const char c = _text[i];
-        if (inString)
-        {
-            line += c;
-            if (c == '\\' && i + 1 < _text.size())
-            {
-                line += _text[++i];
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-        }
-        else if (c == '"')
-        {
-            inString = true;
-            line += c;
-        }
-        else if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-        {
-            line += c;
-        }
-    }
-    return line;
+    return fuzz_support::WriteSeed("fuzz_level_seeds", _file, _text);
 }
 
 } // namespace
@@ -83,7 +46,7 @@ int main(int _argc, char** _argv)
         }
         const std::string text = engine::ReadFileText(entry.path()).value_or("");
         const std::string name = entry.path().stem().string();
-        ok = ok && Write(dir / name, text) && Write(dir / (name + "_one_line"), OneLine(text));
+        ok = ok && Write(dir / name, text) && Write(dir / (name + "_one_line"), fuzz_support::OneLine(text));
     }
     return ok && !ec ? 0 : 1;
 }

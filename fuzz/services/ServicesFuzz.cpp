@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/ServicesFile.h"
 
+#include "fuzz/support/FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,7 @@ namespace
 
 [[noreturn]] void Broken(const std::string& _what)
 {
-    std::fprintf(stderr, "fuzz_services: %s\n", _what.c_str());
-    std::abort();
+    fuzz_support::Broken("fuzz_services", _what);
 }
 
 } // namespace
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* _data, size_t _size)
 {
     const std::string text(reinterpret_cast<const char*>(_data), _size);
-    const engine::services::LoadedServicesFile loaded = engine::services::ParseServicesFile(text, "services.json");
+    const engine::services::LoadedServicesFile loaded =
+        engine::services::ParseServicesFile(text, "services.json");
     if (loaded.file)
     {
         if (auto bad = engine::services::Validate(loaded.file->config))

@@ -3,6 +3,7 @@
 //   fuzz_services_seeds CONTENT_DIR DIR
 
 #include "engine/platform/Files.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,12 +16,7 @@ namespace
 
 bool Write(const std::filesystem::path& _file, const std::string& _text)
 {
-    const engine::FileResult result = engine::WriteFileAtomically(_file, _text);
-    if (!result.ok)
-    {
-        std::fprintf(stderr, "fuzz_services_seeds: cannot write %s: %s\n", _file.c_str(), result.error.c_str());
-    }
-    return result.ok;
+    return fuzz_support::WriteSeed("fuzz_services_seeds", _file, _text);
 }
 
 } // namespace
@@ -37,11 +33,12 @@ int main(int _argc, char** _argv)
     std::ifstream shipped(std::filesystem::path(_argv[1]) / "services.json");
     std::stringstream text;
     text << shipped.rdbuf();
-    const bool ok = Write(out / "shipped.json", text.str()) && Write(out / "empty.json", "{}") &&
-                    Write(out / "sections.json",
-                          R"({"seed":3,"consent":{"answer":"decline","updateError":{"code":2,"message":"x"}},)"
-                          R"("networks":{"admob":{"rewarded":{"fillRate":0.25}},"max":{"validUnitIds":["a"]}},)"
-                          R"("analytics":{"remoteValues":{"mediation":1.5,"list":[1,2]},"failingFetches":2},)"
-                          R"("attribution":{"expectedApiKey":"k"},"duckedVolume":0.5,"keys":{"a.b":"c"}})");
+    const bool ok =
+        Write(out / "shipped.json", text.str()) && Write(out / "empty.json", "{}") &&
+        Write(out / "sections.json",
+              R"({"seed":3,"consent":{"answer":"decline","updateError":{"code":2,"message":"x"}},)"
+              R"("networks":{"admob":{"rewarded":{"fillRate":0.25}},"max":{"validUnitIds":["a"]}},)"
+              R"("analytics":{"remoteValues":{"mediation":1.5,"list":[1,2]},"failingFetches":2},)"
+              R"("attribution":{"expectedApiKey":"k"},"duckedVolume":0.5,"keys":{"a.b":"c"}})");
     return ok ? 0 : 1;
 }

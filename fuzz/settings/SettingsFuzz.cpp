@@ -6,6 +6,8 @@
 #include "engine/json/JsonNode.h"
 #include "engine/platform/SettingsStore.h"
 
+#include "fuzz/support/FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,7 @@ namespace
 
 [[noreturn]] void Broken(const std::string& _what)
 {
-    std::fprintf(stderr, "fuzz_settings: %s\n", _what.c_str());
-    std::abort();
+    fuzz_support::Broken("fuzz_settings", _what);
 }
 
 } // namespace
