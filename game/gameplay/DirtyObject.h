@@ -1,0 +1,88 @@
+#pragma once
+
+// A cleanable object of a level: owns its working dirt mask (a copy of the authored one, shown
+// under "_DirtMask"), clears an oval of it wherever the player's water strikes, counts the
+// cleared texels against the opaque texels of its main texture, drives the HUD's
+// current-object read-out and completes itself past its threshold (black mask, level state,
+// glow, chime). Registers with the level's cleaning manager when it starts.
+//
+// The mask is kept as one byte a texel (R8: dirt where the byte is above 0) in the working
+// texture itself; a strike callback edits the bytes in place and uploads only the rows it
+// changed, once per callback. Needs a MeshRenderer with a cleanable material and a
+// MeshCollider on its object (rays must yield texture coordinates). Main thread only.
+//
+// Cost of a strike callback: one ray per collision event, then per event the texels of one
+// oval (a span per row); one partial upload.
+
+#include "engine/core/Behaviour.h"
+#include "engine/particles/ParticleCollision.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Material;
+class Texture;
+} // namespace engine
+
+namespace jetwash
+{
+
+class DirtyObject : public engine::Behaviour, public engine::ParticleCollisionReceiver
+{
+public:
+    // Designer values.
+    int dustRemovePrice = 0;
+    int stainLevel = 1;
+    bool isCompleted = false;
+    int ovalWidth = 100; // brush semi-axes in mask texels; the cleaning manager overwrites them
+    int ovalHeight = 120;
+    int objectID = -1;
+    std::shared_ptr<engine::Texture> _mainTexture; // RGBA32: opaque texels make the total
+    std::shared_ptr<engine::Texture> dirtMaskBase; // the mask as authored (R8); never modified
+    float requiredCleanPercentage = 0.9f;          // a fraction
+    std::string objectName;                        // shown on the HUD
+
+    // Set up when it starts.
+    engine::Material* material = nullptr;              // the renderer's own, not owned
+    std::shared_ptr<engine::Texture> templateDirtMask; // the working mask (owned)
+    int rayDistance = 50;
+    int totalPixels = 0;
+    int cleanedPixels = 0;
+    float cleanedPercentage = 0.0f;
+    float totalRequiredPercentage = 0.0f;
+
+    void Start() override;
+    // Water of the given particle system struck this object this frame.
+    void OnParticleCollision(engine::GameObject& _other) override;
+
+    void SetDirtMaskToBlack();
+    void HighlightTheDustPart();
+    void CheckCleanedPercentage();
+    float CleanedPercentage() const { return cleanedPercentage; }
+    void OnDustRemoveComplete();
+    void UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight);
+
+    // The mask texel at (x, y) is dirt. For tests and the autoplayer's aim.
+    bool IsDirtAt(int _x, int _y) const;
+
+private:
+    void CreateTexture();
+    static int CountRelevantPixels(const engine::Texture& _texture);
+    engine::Vector2 GetTextureCoordinate(const engine::Vector3& _startPoint,
+                                         const engine::Vector3& _worldPosition);
+    void UpdateDirtMask(const engine::Vector2& _textureCoord);
+    void ApplyOvalBrush(int _pixelX, int _pixelY);
+    void ApplyBrushPixel(int _targetX, int _targetY);
+    void ApplyTextureUpdates();
+    engine::Routine HighlightDust();
+    engine::Routine GlowOnComplete();
+
+    std::vector<engine::ParticleCollisionEvent> collisionEvents; // reused by every callback
+    int cleanedThisCallback = 0;
+};
+
+} // namespace jetwash
