@@ -66,6 +66,12 @@ struct Parser
                            "With --sandbox: aim at the crate and spray it for this many frames, 0 to " +
                                maxFrames + " (for screenshots)")
                 ->check(FrameCountCheck);
+        app.add_option("--level", options.level,
+                       "Play a level straight away: MODE:N, a mode's name (story, challenge, vehicle, house, "
+                       "airflying) or number, and a level index");
+        app.add_flag("--dev", options.dev, "Show the developer buttons on the HUD");
+        app.add_option("--script", options.script, "Replay the timed input of this file");
+        app.add_flag("--autoplay", options.autoplay, "Let the game play itself");
         CLI::App* save = app.add_subcommand("save", "Inspect or write a save file as JSON");
         save->require_subcommand(1);
         show = save->add_subcommand("show", "Print the record in FILE as JSON");

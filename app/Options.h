@@ -20,6 +20,10 @@ struct Options
     std::string screenshot;     // PNG of the last frame, written on exit
     bool sandbox = false;       // the rendering sandbox instead of the game
     int sandboxSprayFrames = 0; // sandbox automation: spray the crate for this many frames
+    std::string level;          // "MODE:N": play this level straight away
+    bool dev = false;           // developer buttons on the HUD
+    std::string script;         // timed input to replay
+    bool autoplay = false;      // the game plays itself
 };
 
 // The limits the command line holds flags to.
