@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/ui/CommonUI.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -36,7 +37,10 @@ void GameManager::Start()
     {
         return;
     }
-    // Not yet: CommonUI::instance->ShowLoadingPanel(), once the common overlay exists.
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->ShowLoadingPanel();
+    }
     // The routine loads the record before its first wait, so within Start.
     StartCoroutine(LoadGameData());
 }
