@@ -129,6 +129,30 @@ TEST_F(CleaningFixture, OvalBrushMatchesTheTexelTestAndClipsAtTheEdges)
     }
 }
 
+// Rows past the kept table are worked out when asked, and a new pair rebuilds the table.
+TEST(OvalBrushTest, RowsBeyondTheTableAndChangedSemiAxes)
+{
+    OvalBrush brush;
+    brush.Set(3, 40000);
+    for (int dy : {0, 20000, OvalBrush::kTableRows - 1, OvalBrush::kTableRows, 35000, 39999, 40000})
+    {
+        int widest = -1;
+        for (int dx = 0; dx <= 3; ++dx)
+        {
+            widest = LiteralCovers(3, 40000, dx, dy) ? dx : widest;
+        }
+        EXPECT_EQ(brush.HalfWidth(dy), widest) << dy;
+        EXPECT_EQ(brush.HalfWidth(-dy), widest) << -dy;
+    }
+    brush.Set(2, 1);
+    EXPECT_EQ(brush.HalfWidth(0), 2);
+    brush.Set(1, 2);
+    EXPECT_EQ(brush.HalfWidth(0), 1);
+    EXPECT_EQ(brush.HalfWidth(2), 0);
+    brush.Set(0, 2);
+    EXPECT_TRUE(brush.empty());
+}
+
 TEST_F(CleaningFixture, ATexelBrushedTwiceCountsOnceAndCoordinatesTruncate)
 {
     LoadLevel({{"Crate", 32, 32}, {"Sign", 512, 256}});
