@@ -40,7 +40,7 @@ struct DirtyObjectTestAccess
     static void EndCallback(DirtyObject& _object) { _object.ApplyTextureUpdates(); }
 };
 
-struct ObjectSpec
+struct ObjectSetup
 {
     std::string name;
     int maskWidth = 16;
@@ -62,23 +62,23 @@ inline std::shared_ptr<engine::MeshData> FacingQuad()
     return mesh;
 }
 
-inline engine::GameObject& AddDirtyObject(engine::Scene& _scene, const ObjectSpec& _spec)
+inline engine::GameObject& AddDirtyObject(engine::Scene& _scene, const ObjectSetup& _setup)
 {
-    engine::GameObject& o = _scene.CreateObject(_spec.name);
-    o.transform().SetPosition(_spec.position);
+    engine::GameObject& o = _scene.CreateObject(_setup.name);
+    o.transform().SetPosition(_setup.position);
     const auto mesh = FacingQuad();
     o.AddComponent<engine::MeshCollider>(mesh);
     o.AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(*mesh),
                                          std::make_shared<engine::Material>(CleanableShader::Get()));
     auto& dirty = o.AddComponent<DirtyObject>();
-    dirty.objectName = _spec.name + " (shown)";
-    dirty.requiredCleanPercentage = _spec.requiredCleanPercentage;
-    dirty.stainLevel = _spec.stainLevel;
-    dirty.dustRemovePrice = _spec.dustRemovePrice;
+    dirty.objectName = _setup.name + " (shown)";
+    dirty.requiredCleanPercentage = _setup.requiredCleanPercentage;
+    dirty.stainLevel = _setup.stainLevel;
+    dirty.dustRemovePrice = _setup.dustRemovePrice;
     dirty.dirtMaskBase =
-        std::make_shared<engine::Texture>(_spec.maskWidth, _spec.maskHeight, engine::TextureFormat::R8);
+        std::make_shared<engine::Texture>(_setup.maskWidth, _setup.maskHeight, engine::TextureFormat::R8);
     dirty.dirtMaskBase->Fill(engine::Color{0.0f, 1.0f, 0.0f, 1.0f});
-    dirty._mainTexture = std::make_shared<engine::Texture>(_spec.maskWidth, _spec.maskHeight);
+    dirty._mainTexture = std::make_shared<engine::Texture>(_setup.maskWidth, _setup.maskHeight);
     dirty._mainTexture->Fill(engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
     return o;
 }
@@ -87,7 +87,7 @@ class CleaningFixture : public ::testing::Test
 {
 protected:
     // Loads a level with a manager and the objects; every object has started once it returns.
-    void LoadLevel(const std::vector<ObjectSpec>& _objects,
+    void LoadLevel(const std::vector<ObjectSetup>& _objects,
                    std::function<void(engine::Scene&)> _more = nullptr)
     {
         const int index = ++levels;
@@ -99,9 +99,9 @@ protected:
                 manager = &m.AddComponent<CleaningManager>();
                 manager->blackTexture = std::make_shared<engine::Texture>(4, 4, engine::TextureFormat::R8);
                 objects.clear();
-                for (const ObjectSpec& spec : _objects)
+                for (const ObjectSetup& setup : _objects)
                 {
-                    objects.push_back(AddDirtyObject(_scene, spec).GetComponent<DirtyObject>());
+                    objects.push_back(AddDirtyObject(_scene, setup).GetComponent<DirtyObject>());
                 }
                 if (_more)
                 {

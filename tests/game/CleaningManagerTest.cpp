@@ -10,15 +10,15 @@ using namespace jetwash;
 namespace
 {
 
-std::vector<ObjectSpec> Crates(int _count)
+std::vector<ObjectSetup> Crates(int _count)
 {
-    std::vector<ObjectSpec> specs;
+    std::vector<ObjectSetup> setups;
     for (int i = 0; i < _count; ++i)
     {
-        specs.push_back({"Crate" + std::to_string(i), 8, 8, {3.0f * static_cast<float>(i), 0.0f, 5.0f}});
-        specs.back().dustRemovePrice = 10 + i;
+        setups.push_back({"Crate" + std::to_string(i), 8, 8, {3.0f * static_cast<float>(i), 0.0f, 5.0f}});
+        setups.back().dustRemovePrice = 10 + i;
     }
-    return specs;
+    return setups;
 }
 
 TEST_F(CleaningFixture, ObjectsRegisterInStartOrderAndAddTheirPrices)

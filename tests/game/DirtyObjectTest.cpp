@@ -74,12 +74,12 @@ TEST_F(CleaningFixture, OvalBrushClearsTheDesignedTexels)
         {3, 0, 0, {}, {{0, 0}}},
         {-2, 2, 0, {}, {{0, 0}}},
     };
-    std::vector<ObjectSpec> specs;
+    std::vector<ObjectSetup> setups;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
-        specs.push_back({"Crate" + std::to_string(i), 32, 32});
+        setups.push_back({"Crate" + std::to_string(i), 32, 32});
     }
-    LoadLevel(specs);
+    LoadLevel(setups);
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
@@ -109,12 +109,12 @@ TEST_F(CleaningFixture, OvalBrushMatchesTheTexelTestAndClipsAtTheEdges)
     };
     const Case cases[] = {{100, 120, 128, 128}, {7, 3, 40, 200},  {13, 13, 0, 0},
                           {100, 120, 250, 5},   {1, 5, 255, 128}, {40, 2, -10, 100}};
-    std::vector<ObjectSpec> specs;
+    std::vector<ObjectSetup> setups;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
-        specs.push_back({"Wall" + std::to_string(i), 256, 256});
+        setups.push_back({"Wall" + std::to_string(i), 256, 256});
     }
-    LoadLevel(specs);
+    LoadLevel(setups);
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
@@ -291,7 +291,7 @@ TEST_F(CleaningFixture, TheDustHighlightRampsHoldsTenSecondsAndStandsStillWhileP
 class SprayFixture : public CleaningFixture
 {
 protected:
-    void Spray(const std::vector<ObjectSpec>& _objects, std::function<void(Scene&)> _more = nullptr)
+    void Spray(const std::vector<ObjectSetup>& _objects, std::function<void(Scene&)> _more = nullptr)
     {
         LoadLevel(_objects,
                   [this, _more](Scene& _scene)
