@@ -22,8 +22,8 @@
 //   locked mouse         right stick      look                        -
 //   Space                right trigger    washer (the trigger holds)  -
 //   R                    B                nozzle                      B: back (as Escape)
-//   1 2 3                d-pad < ^ >      horizontal, vertical,       1-9: pick gun 1-9 in the
-//                                         straight spray              change-gun panel
+//   1 2 3                d-pad < ^ >      horizontal, vertical,       1-9: pick the gun of entry
+//                                         straight spray              1-9 (guns 0-8) of the gun panel
 //   C                    A                sit / stand                 A: the panel's main button
 //   H                    X                highlight dirt              -
 //   G                    Y                change-gun panel            G, Y: close it
