@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -89,15 +90,6 @@ Shape Polygon(std::vector<Vector2> _corners)
             d = std::max(d, glm::dot(_p - a, outward));
         }
         return d;
-    };
-}
-
-Shape Ellipse(Vector2 _c, Vector2 _radii)
-{
-    return [=](Vector2 _p)
-    {
-        const Vector2 q = (_p - _c) / _radii;
-        return (glm::length(q) - 1.0f) * std::min(_radii.x, _radii.y);
     };
 }
 
@@ -264,25 +256,25 @@ engine::ui::SpriteRef Draw(hud_icons::Icon _icon)
         }
         break;
     case Icon::Nozzle:
-        p.Paint(Arc({0.5f, 0.5f}, 0.30f, 0.045f, 40.0f, 320.0f));
-        p.Paint(Polygon({{0.64f, 0.62f}, {0.88f, 0.76f}, {0.86f, 0.48f}}));
-        p.Paint(Circle({0.5f, 0.5f}, 0.09f));
+        // A turning arrow: the nozzle rolls the fan a quarter turn.
+        p.Paint(Arc({0.5f, 0.5f}, 0.30f, 0.05f, 70.0f, 400.0f));
+        p.Paint(Polygon({{0.50f, 0.68f}, {0.70f, 0.80f}, {0.50f, 0.92f}}));
+        p.Paint(Circle({0.5f, 0.5f}, 0.07f));
         break;
     case Icon::SprayHorizontal:
-        p.Paint(Outline(Ellipse({0.5f, 0.5f}, {0.38f, 0.14f}), 0.035f));
-        p.Paint(Circle({0.5f, 0.5f}, 0.06f));
-        break;
     case Icon::SprayVertical:
-        p.Paint(Outline(Ellipse({0.5f, 0.5f}, {0.14f, 0.38f}), 0.035f));
-        p.Paint(Circle({0.5f, 0.5f}, 0.06f));
+        // The spray's footprint: a line of drops across or upright.
+        for (int i = -2; i <= 2; ++i)
+        {
+            const float along = 0.5f + 0.17f * static_cast<float>(i);
+            const float r = 0.085f - 0.015f * static_cast<float>(std::abs(i));
+            p.Paint(Circle(_icon == Icon::SprayHorizontal ? Vector2(along, 0.5f) : Vector2(0.5f, along), r));
+        }
         break;
     case Icon::SprayStraight:
-        p.Paint(Outline(Circle({0.5f, 0.5f}, 0.18f), 0.035f));
-        p.Paint(Circle({0.5f, 0.5f}, 0.07f));
-        p.Paint(Segment({0.5f, 0.86f}, {0.5f, 0.76f}, 0.03f));
-        p.Paint(Segment({0.5f, 0.14f}, {0.5f, 0.24f}, 0.03f));
-        p.Paint(Segment({0.14f, 0.5f}, {0.24f, 0.5f}, 0.03f));
-        p.Paint(Segment({0.86f, 0.5f}, {0.76f, 0.5f}, 0.03f));
+        // One hard jet: a big drop with its ring.
+        p.Paint(Outline(Circle({0.5f, 0.5f}, 0.30f), 0.035f));
+        p.Paint(Circle({0.5f, 0.5f}, 0.14f));
         break;
     case Icon::Sit:
         PaintPerson(p, true);

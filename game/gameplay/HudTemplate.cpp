@@ -298,7 +298,7 @@ void BuildDeveloperButtons(GameObject& _play, UIController& _ui)
 void BuildChangeGunPanel(GameObject& _play, UIController& _ui, const std::vector<GunData>& _guns)
 {
     UIController* ui = &_ui;
-    Image& card = Modal(_play, "ChangeGunPanel", {1500.0f, 640.0f}, "CHANGE GUN");
+    Image& card = Modal(_play, "ChangeGunPanel", {1500.0f, 580.0f}, "CHANGE GUN");
     _ui.changeGunPanel = card.gameObject().parent();
 
     Button& close = Wire(RoundButton(card.gameObject(), "CloseChangeGunPanelBtn", Icon::Close, 96.0f, kMuted),
@@ -307,7 +307,7 @@ void BuildChangeGunPanel(GameObject& _play, UIController& _ui, const std::vector
 
     // The guns in a row that scrolls sideways; only the owned ones are shown.
     Image& hitArea = UiFactory::CreateImage(card.gameObject(), "GunList", nullptr, kClear);
-    hitArea.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {-80.0f, -180.0f});
+    hitArea.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -55.0f}, {-80.0f, -150.0f});
     RectTransform& viewport = UiFactory::CreateRect(hitArea.gameObject(), "Viewport");
     UiFactory::Stretch(viewport);
     viewport.gameObject().AddComponent<RectMask2D>();
