@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,17 @@ std::string Family(const std::string& _name)
     const size_t slash = _name.find_last_of('/');
     const std::string base = slash == std::string::npos ? _name : _name.substr(slash + 1);
     return base.substr(0, base.find('_'));
+}
+
+// FNV-1a: a steady, well-spread number per name, the same on every platform.
+std::uint32_t NameHash(const std::string& _name)
+{
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char ch : _name)
+    {
+        h = (h ^ ch) * 16777619u;
+    }
+    return h;
 }
 
 Color Scaled(const Color& _c, float _k)
@@ -137,7 +149,7 @@ engine::ui::SpriteRef Cached(const std::string& _key, const std::function<engine
 engine::ui::SpriteRef MakeGunIcon(const std::string& _name)
 {
     const Color skin = SkinColor(_name);
-    const size_t family = std::hash<std::string>{}(Family(_name));
+    const std::uint32_t family = NameHash(Family(_name));
     const float barrel = 44.0f + static_cast<float>(family % 5) * 9.0f; // length, pixels
     const float bodyHalf = 11.0f + static_cast<float>((family / 5) % 3) * 3.0f;
     const bool tank = (family / 15) % 2 == 1;
@@ -194,7 +206,7 @@ Color SkinColor(const std::string& _skinName)
         }
     }
     // A steady hue from the name, bright enough to read on the blue panels.
-    const size_t h = std::hash<std::string>{}(_skinName);
+    const std::uint32_t h = NameHash(_skinName);
     const float hue = static_cast<float>(h % 360) / 60.0f;
     const float x = 1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f);
     const int sector = static_cast<int>(hue);
