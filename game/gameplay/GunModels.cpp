@@ -61,9 +61,9 @@ constexpr GunShape kShapes[] = {
 };
 
 // Held low on the right; the back of the body this far ahead of the eyes.
-constexpr Vector3 kHandAt{0.13f, -0.19f, 0.20f};
+constexpr Vector3 kHandAt{0.17f, -0.25f, 0.34f};
 // The jet leaves a little up and to the left so that it arcs into the middle of the view.
-constexpr Vector3 kAim{-4.0f, -1.2f, 0.0f};
+constexpr Vector3 kAim{-5.0f, -1.4f, 0.0f};
 
 std::shared_ptr<engine::Material> Paint(const Color& _color, float _gloss)
 {
@@ -148,8 +148,8 @@ GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::strin
     }
     if (shape.tank)
     {
-        Part(gun, "Tank", Primitives::Capsule(r * 0.75f, length * 0.6f, 16, 4), steel,
-             {0.0f, height * 0.5f + r * 0.7f, -length * 0.1f}, kAlongZ);
+        Part(gun, "Tank", Primitives::Capsule(r * 0.55f, length * 0.55f, 16, 4), steel,
+             {0.0f, height * 0.5f + r * 0.45f, -length * 0.1f}, kAlongZ);
     }
     if (shape.fin)
     {

@@ -22,7 +22,7 @@ void SetUpJet(engine::ParticleSystem& _jet)
     _jet.main.playOnAwake = true; // showing the object turns the water on
     _jet.main.startSpeed = kJetSpeed;
     _jet.main.startLifetime = kJetLifetime;
-    _jet.main.startSize = 0.045f;
+    _jet.main.startSize = 0.03f;
     _jet.main.startColor = Color{0.80f, 0.90f, 1.0f, 0.65f};
     _jet.main.maxParticles = 600;
     _jet.main.gravityModifier = kJetGravity;
@@ -32,7 +32,7 @@ void SetUpJet(engine::ParticleSystem& _jet)
     _jet.shape.spread = {1.0f, 0.3f}; // a flat fan across the nozzle's X; a 90-degree roll stands it up
     _jet.sizeOverLifetime.enabled = true;
     _jet.sizeOverLifetime.startMultiplier = 1.0f;
-    _jet.sizeOverLifetime.endMultiplier = 3.0f;
+    _jet.sizeOverLifetime.endMultiplier = 3.5f;
     _jet.fadeOverLifetime.enabled = true;
     _jet.fadeOverLifetime.endAlpha = 0.15f;
     _jet.collision.enabled = true;

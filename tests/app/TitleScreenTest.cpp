@@ -38,7 +38,9 @@ protected:
         ASSERT_TRUE(content.content) << content.error;
         LevelScenes levels = LoadLevelScenes(DefaultContentDirectory(), content.content->levelManager);
         ASSERT_TRUE(levels.error.empty()) << levels.error;
-        RegisterGameScenes(harness.world().scenes(), *content.content, {std::move(levels.files)});
+        GameSceneSetup setup;
+        setup.levels = std::move(levels.files);
+        RegisterGameScenes(harness.world().scenes(), *content.content, std::move(setup));
         Application::SetPersistentDataPath(data.path().string());
     }
     void Boot()
