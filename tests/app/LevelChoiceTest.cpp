@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -132,6 +133,31 @@ TEST(LevelChoiceProcess, AnUnplayableLevelStopsStartUpWithAUsageError)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "--level: story level 4 (Vintage Roadster, scene 5) has no level file yet\n"
                        "Run with --help for more information.\n");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(LevelFilesAtStart, ABadLevelFileStopsStartUpWithItsMessage)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir content;
+    testing_support::TempDir data;
+    fs::copy_file(fs::path(JETWASH_SOURCE_CONTENT) / "guns.json", content.path() / "guns.json");
+    fs::copy_file(fs::path(JETWASH_SOURCE_CONTENT) / "levels.json", content.path() / "levels.json");
+    fs::create_directory(content.path() / "levels");
+    const fs::path bad = content.path() / "levels" / "bad.json";
+    {
+        std::ofstream(bad) << "{\n  \"sceneIndex\": 77\n}\n";
+    }
+    const testing_support::Finished run = testing_support::RunProcess(
+        JETWASH_BINARY, {"--headless", "--frames", "2", "--data-dir", data.path().string(), "--content-dir",
+                         content.path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "jetwash: " + bad.string() + ":2: sceneIndex: scene 77 is no level of the catalogue\n");
 }
 
 } // namespace
