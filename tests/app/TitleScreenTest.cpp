@@ -4,6 +4,7 @@
 
 #include "TitleScreen.h"
 #include "GameScenes.h"
+#include "LevelChoice.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -138,6 +139,27 @@ TEST_F(TitleScreenTest, PlayStartsTheNextStoryLevelBehindTheLoadingPanelAndHomeC
     harness.Step(3);
     EXPECT_EQ(harness.activeScene().name(), "Menu");
     EXPECT_NE(harness.activeScene().Find("TitleCanvas/TitleCard/PlayNextLevel"), nullptr);
+}
+
+// --level: the launcher waits for the record, writes the choice and loads the level once.
+TEST_F(TitleScreenTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)
+{
+    auto& launcher = harness.world()
+                         .scenes()
+                         .persistentScene()
+                         .CreateObject("LevelLauncher")
+                         .AddComponent<LevelLauncher>();
+    launcher.choice = {ModeType::HouseMode, 2};
+    Boot();
+    harness.StepSeconds(0.7);
+    EXPECT_EQ(harness.activeScene().buildIndex(), 3);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedModeType, ModeType::HouseMode);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 2);
+
+    harness.world().scenes().LoadScene(0);
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.activeScene().name(), "Menu") << "the choice is played once";
 }
 
 // A level the record points at that has no scene yet is passed over for the next that has one.
