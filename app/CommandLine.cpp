@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "LevelChoice.h"
+
 #include <CLI/CLI.hpp>
 
 #include <memory>
@@ -15,6 +17,12 @@ std::string FrameCountCheck(const std::string& _text)
 {
     long long value = 0;
     return ParseWholeNumber(_text, kMaxFrames, value);
+}
+
+std::string LevelSyntaxCheck(const std::string& _text)
+{
+    LevelChoice choice;
+    return ParseLevelChoice(_text, choice);
 }
 
 std::string WindowSizeCheck(const std::string& _text)
@@ -68,7 +76,8 @@ struct Parser
                 ->check(FrameCountCheck);
         app.add_option("--level", options.level,
                        "Play a level straight away: MODE:N, a mode's name (story, challenge, vehicle, house, "
-                       "airflying) or number, and a level index");
+                       "airflying) or number, and a level index")
+            ->check(LevelSyntaxCheck);
         app.add_flag("--dev", options.dev, "Show the developer buttons on the HUD");
         app.add_option("--script", options.script, "Replay the timed input of this file");
         app.add_flag("--autoplay", options.autoplay, "Let the game play itself");

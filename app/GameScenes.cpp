@@ -9,9 +9,14 @@
 #include "game/ads/AdsObjects.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/GameContent.h"
+#include "game/content/LevelFileIndex.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/LevelScene.h"
+#include "game/ui/CommonUIBuilder.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 
 namespace jetwash
 {
@@ -32,22 +37,70 @@ int YardSceneIndex(const LevelManager& _levels)
     }
     return last + 1;
 }
+
+std::string SceneName(const LevelManager& _levels, int _sceneIndex)
+{
+    for (const StoryLevelData& level : _levels.storyLevelsData)
+    {
+        if (level.sceneIndex == _sceneIndex)
+        {
+            return level.levelNameTxt;
+        }
+    }
+    for (const ChallengeLevelData& level : _levels.challengeLevelsData)
+    {
+        if (level.sceneIndex == _sceneIndex)
+        {
+            return level.levelNameTxt;
+        }
+    }
+    return "Level " + std::to_string(_sceneIndex);
+}
 } // namespace
 
-void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content,
-                        std::map<std::string, std::string> _adSettings)
+LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const LevelManager& _catalogue)
+{
+    LevelScenes scenes;
+    const std::filesystem::path folder = _contentDir / "levels";
+    std::error_code failure;
+    if (!std::filesystem::exists(folder, failure))
+    {
+        return scenes;
+    }
+    const LevelFileIndex index = IndexLevelFiles(folder, &_catalogue);
+    if (!index.error.empty())
+    {
+        scenes.error = index.error;
+        return scenes;
+    }
+    for (const auto& [sceneIndex, file] : index.files)
+    {
+        LoadedLevelFile loaded = LoadLevelFile(file);
+        if (!loaded.level)
+        {
+            return {{}, loaded.error};
+        }
+        scenes.files.emplace(sceneIndex, std::move(*loaded.level));
+    }
+    return scenes;
+}
+
+void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {
     const int yardScene = YardSceneIndex(_content.levelManager);
     std::vector<StoryLevelLine> storyLevels;
     for (const StoryLevelData& level : _content.levelManager.storyLevelsData)
     {
-        storyLevels.push_back({level.levelNameTxt, level.levelLocationTxt});
+        storyLevels.push_back(
+            {level.levelNameTxt, level.levelLocationTxt, _setup.levels.count(level.sceneIndex) > 0});
     }
     _scenes.Register(
         0, "Menu",
-        [&_content, storyLevels, yardScene, adSettings = std::move(_adSettings)](engine::Scene& _scene)
+        [&_content, storyLevels, yardScene, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
         {
-            // A reload brings a second game manager, which destroys itself in Awake.
+            // The overlay first: the title screen shows its loading panel. A reload brings a
+            // second overlay and a second game manager, which destroy themselves in Awake.
+            BuildCommonUI(_scene);
             GameManager& gameManager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
             gameManager.guns = _content.guns;
             gameManager.levelManager = _content.levelManager;
@@ -55,6 +108,14 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
             BuildAdsAndServices(_scene, adSettings);
             BuildTitleScreen(_scene, storyLevels, yardScene);
         });
+    for (auto& [sceneIndex, file] : _setup.levels)
+    {
+        auto level = std::make_shared<const LevelFile>(std::move(file));
+        const LevelSceneOptions options{_setup.developerButtons};
+        _scenes.Register(sceneIndex, SceneName(_content.levelManager, sceneIndex),
+                         [&_content, level, options](engine::Scene& _scene)
+                         { BuildLevelScene(_scene, *level, _content.guns, options); });
+    }
     _scenes.Register(yardScene, "Yard",
                      [](engine::Scene& _scene)
                      {

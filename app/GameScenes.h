@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/content/LevelFile.h"
+
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -12,11 +15,30 @@ namespace jetwash
 {
 
 struct GameContent;
+class LevelManager;
 
-// Every scene of the game, by build index. Scene 0 is the menu, with the ad and analytics
-// objects set up from _adSettings (keys and ad unit ids by setting name). The content is not
-// copied here and must outlive the scene manager; each scene build copies what it needs.
+// The level files of the content's levels/ folder, read and checked once at start, by scene
+// index. A folder that is not there means no level has a scene yet; a bad file leaves files
+// empty and says why in one "file:line: field: problem" message.
+struct LevelScenes
+{
+    std::map<int, LevelFile> files;
+    std::string error;
+};
+LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const LevelManager& _catalogue);
+
+struct GameSceneSetup
+{
+    std::map<int, LevelFile> levels;               // by scene index
+    bool developerButtons = false;                 // on every level's HUD
+    std::map<std::string, std::string> adSettings; // keys and ad unit ids by setting name
+};
+
+// Every scene of the game, by build index. Scene 0 is the menu, with the overlay, the ad and
+// analytics objects and the title screen; every level with a level file has its scene at its
+// catalogue scene index. The content is not copied here and must outlive the scene manager;
+// each scene build copies what it needs.
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content,
-                        std::map<std::string, std::string> _adSettings = {});
+                        GameSceneSetup _setup = {});
 
 } // namespace jetwash

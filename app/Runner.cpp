@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "LevelChoice.h"
 #include "NoticeLine.h"
 #include "Screenshot.h"
 #include "ServicesSetup.h"
@@ -22,6 +23,8 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace jetwash
 {
@@ -134,8 +137,11 @@ int RunGame(const Options& _options)
     }
     CleanableShader::Get(); // the game's shaders join the engine's before any scene is built
 
-    // 1. Bad designer data stops start-up before anything opens.
+    // 1. Bad designer data stops start-up before anything opens, and so does a level to play
+    // that cannot be played.
     LoadedContent content;
+    LevelScenes levels;
+    std::optional<LevelChoice> startLevel;
     ServicesSettings servicesSettings;
     if (!_options.sandbox)
     {
@@ -146,6 +152,32 @@ int RunGame(const Options& _options)
         {
             std::cerr << "jetwash: " << content.error << "\n";
             return 1;
+        }
+        levels = LoadLevelScenes(where.directory, content.content->levelManager);
+        if (!levels.error.empty())
+        {
+            std::cerr << "jetwash: " << levels.error << "\n";
+            return 1;
+        }
+        if (!_options.level.empty())
+        {
+            LevelChoice choice;
+            std::set<int> scenes;
+            for (const auto& [sceneIndex, file] : levels.files)
+            {
+                scenes.insert(sceneIndex);
+            }
+            std::string problem = ParseLevelChoice(_options.level, choice);
+            if (problem.empty())
+            {
+                problem = CheckLevelChoice(choice, content.content->levelManager, scenes);
+            }
+            if (!problem.empty())
+            {
+                std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
+                return 2;
+            }
+            startLevel = choice;
         }
         servicesSettings =
             LoadServicesSettings(_options.servicesFile, Application::persistentDataPath(), where.directory);
@@ -191,9 +223,19 @@ int RunGame(const Options& _options)
         {
             // The stand-in ad, consent and analytics services live as long as the game's world.
             adServices = std::make_unique<services::Services>(world, servicesSettings.file->config);
-            RegisterGameScenes(world.scenes(), *content.content, servicesSettings.file->keys);
+            RegisterGameScenes(world.scenes(), *content.content,
+                               {std::move(levels.files), _options.dev, servicesSettings.file->keys});
         }
         BuildNoticeLine(world.scenes().persistentScene());
+        if (startLevel)
+        {
+            // Kept across loads, so it starts the level once, after the menu has read the record.
+            world.scenes()
+                .persistentScene()
+                .CreateObject("LevelLauncher")
+                .AddComponent<LevelLauncher>()
+                .choice = *startLevel;
+        }
         world.scenes().LoadScene(0);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).

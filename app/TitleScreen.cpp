@@ -10,6 +10,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/CommonUI.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,35 +41,55 @@ Text& Line(GameObject& _parent, const std::string& _name, const std::string& _te
     return text;
 }
 
-Button& PlayButton(GameObject& _parent, int _yardScene)
+Button& ActionButton(GameObject& _parent, const std::string& _name, const std::string& _label, float _y,
+                     const Vector2& _size, int _fontSize)
 {
-    Button& button = UiFactory::CreateButton(_parent, "WashTheYard", Rounded(34.0f), kActionEdge);
+    Button& button = UiFactory::CreateButton(_parent, _name, Rounded(34.0f), kActionEdge);
     button.transition = Transition::Scale;
     button.pressedScale = 0.93f;
-    button.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f},
-                                              {620.0f, 140.0f});
+    button.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, _y}, _size);
     Image& face = UiFactory::CreateImage(button.gameObject(), "Face", Rounded(34.0f), kAction);
     UiFactory::Stretch(*face.rectTransform(), RectOffset{0.0f, 0.0f, 0.0f, 12.0f});
-    Text& label = UiFactory::CreateText(face.gameObject(), "Label", "WASH THE YARD", 56);
+    Text& label = UiFactory::CreateText(face.gameObject(), "Label", _label, _fontSize);
     label.bold = true;
     label.outline = true;
     label.outlineWidth = 3.0f;
     label.outlineColor = Color{0.05f, 0.16f, 0.39f, 0.9f};
     UiFactory::Stretch(*label.rectTransform());
-    button.onClick.AddListener(
-        [_yardScene]
-        {
-            if (AudioManager::instance)
-            {
-                AudioManager::instance->ButtonAudioPlay();
-            }
-            World::Current()->scenes().LoadScene(_yardScene);
-        });
     return button;
+}
+
+void PlayClick()
+{
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->ButtonAudioPlay();
+    }
 }
 } // namespace
 
-engine::Routine TitleScreen::StartMenuMusic()
+int PlayableStoryLevel(const std::vector<StoryLevelLine>& _levels, int _completed)
+{
+    const int count = static_cast<int>(_levels.size());
+    const int next = std::clamp(_completed, 0, count);
+    for (int i = next; i < count; ++i)
+    {
+        if (_levels[static_cast<size_t>(i)].hasScene)
+        {
+            return i;
+        }
+    }
+    for (int i = std::min(next, count) - 1; i >= 0; --i)
+    {
+        if (_levels[static_cast<size_t>(i)].hasScene)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+engine::Routine TitleScreen::ShowWhenReady()
 {
     co_await engine::WaitUntil{[]
                                {
@@ -79,11 +100,25 @@ engine::Routine TitleScreen::StartMenuMusic()
         AudioManager::instance->AssignMenuMusicClip();
         AudioManager::instance->PlayMusic();
     }
+    FillLines();
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->HideLoadingPanel();
+    }
 }
 
 void TitleScreen::Start()
 {
-    StartCoroutine(StartMenuMusic());
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->ShowLoadingPanel();
+    }
+    FillLines();
+    StartCoroutine(ShowWhenReady());
+}
+
+void TitleScreen::FillLines()
+{
     GameManager* gameManager = GameManager::instance.get();
     if (!gameManager)
     {
@@ -100,14 +135,35 @@ void TitleScreen::Start()
     }
     // The record is checked against the catalogue when it loads; this only keeps the line
     // sane if it was not.
-    const int next = std::max(gameManager->GetCompletedStoryLevel(), 0);
-    if (next >= static_cast<int>(storyLevels.size()))
+    const int completed = std::max(gameManager->GetCompletedStoryLevel(), 0);
+    const int level = PlayableStoryLevel(storyLevels, completed);
+    if (level < 0)
     {
-        nextLevel->SetText("Every story level is done: replay any of them");
+        nextLevel->SetText("No story level is open yet: try the yard");
         return;
     }
-    const StoryLevelLine& level = storyLevels[static_cast<size_t>(next)];
-    nextLevel->SetText("Next up: " + level.name + ", " + level.location);
+    const StoryLevelLine& line = storyLevels[static_cast<size_t>(level)];
+    const bool replay = completed >= static_cast<int>(storyLevels.size()) || level < completed;
+    nextLevel->SetText((replay ? "Play again: " : "Next up: ") + line.name + ", " + line.location);
+}
+
+void TitleScreen::PlayBtnClicked()
+{
+    PlayClick();
+    GameManager* gameManager = GameManager::instance.get();
+    if (!gameManager || !gameManager->isDataLoaded || !CommonUI::instance)
+    {
+        return;
+    }
+    const int level = PlayableStoryLevel(storyLevels, std::max(gameManager->GetCompletedStoryLevel(), 0));
+    if (level < 0)
+    {
+        return;
+    }
+    LevelManager& levels = gameManager->levelManager;
+    levels.selectedModeType = ModeType::StoryMode;
+    levels.selectedCurrentLevel = level;
+    StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(levels.GetSceneIndex()));
 }
 
 void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels, int _yardScene)
@@ -133,11 +189,24 @@ void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels, i
     screen.nextLevel = &Line(panel, "NextLevel", "", 36, kCaption, -400.0f, 52.0f);
     screen.wallet->bold = true;
 
-    PlayButton(panel, _yardScene);
-    Line(panel, "Hint",
-         "The story levels open soon. In the yard: WASD to walk, hold the mouse to spray, "
-         "Backspace to come back.",
-         26, kCaption, -700.0f, 70.0f);
+    Button& play = ActionButton(panel, "PlayNextLevel", "PLAY", 230.0f, {620.0f, 130.0f}, 60);
+    play.onClick.AddListener(
+        [handle = Handle<TitleScreen>(screen)]
+        {
+            if (handle)
+            {
+                handle->PlayBtnClicked();
+            }
+        });
+    Button& yard = ActionButton(panel, "WashTheYard", "WASH THE YARD", 110.0f, {440.0f, 90.0f}, 36);
+    yard.onClick.AddListener(
+        [_yardScene]
+        {
+            PlayClick();
+            World::Current()->scenes().LoadScene(_yardScene);
+        });
+    Line(panel, "Hint", "In the yard: WASD to walk, hold the mouse to spray, Backspace to come back.", 26,
+         kCaption, -700.0f, 70.0f);
 }
 
 void BackToTitle::Update()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The title screen the game opens on until its main menu arrives: the player's coins, tickets
-// and next story level from the loaded record, and a button into the yard, where the washer
-// can be tried. It reads the record through the scene's game manager.
+// and next story level from the loaded record, a button that starts that level (through the
+// overlay's loader) and one into the yard, where the washer can be tried. It reads the record
+// through the scene's game manager and keeps the overlay's loading panel up until it has.
 
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
@@ -26,7 +27,13 @@ struct StoryLevelLine
 {
     std::string name;
     std::string location;
+    bool hasScene = false; // a level without a scene yet is skipped
 };
+
+// The story level the start button plays: the next one to beat, or past levels without a
+// scene the first after it that has one, else the latest before it that has one (a replay);
+// -1 when no story level has a scene.
+int PlayableStoryLevel(const std::vector<StoryLevelLine>& _levels, int _completed);
 
 class TitleScreen : public engine::Behaviour
 {
@@ -37,12 +44,17 @@ public:
 
     void Start() override;
 
+    // The start button: the story level PlayableStoryLevel picks, through the overlay's loader.
+    void PlayBtnClicked();
+
 private:
-    // The menu music starts once the player's switches are read, as the menu does.
-    engine::Routine StartMenuMusic();
+    // Once the record is read: the menu music (the player's switches are in), the lines, and
+    // the loading panel comes down.
+    engine::Routine ShowWhenReady();
+    void FillLines();
 };
 
-// Fills the menu scene's screen; the button loads _yardScene.
+// Fills the menu scene's screen; the yard button loads _yardScene.
 void BuildTitleScreen(engine::Scene& _scene, std::vector<StoryLevelLine> _storyLevels, int _yardScene);
 
 // Goes back to the title screen (scene 0) on Backspace; the yard carries one.

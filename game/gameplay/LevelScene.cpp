@@ -1,13 +1,144 @@
 #include "game/gameplay/LevelScene.h"
 
-// Skeleton: the builder comes with the level scenes.
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/content/LevelEnvironment.h"
+#include "game/gameplay/CleanableShader.h"
+#include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/CutSceneCamera.h"
+#include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/DirtyObject.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/HudTemplate.h"
+#include "game/gameplay/PlayerTemplate.h"
+
+#include <memory>
 
 namespace jetwash
 {
 
-void BuildLevelScene(engine::Scene& /*_scene*/, const LevelFile& /*_level*/,
-                     const std::vector<GunData>& /*_guns*/, const LevelSceneOptions& /*_options*/)
+namespace
 {
+using engine::GameObject;
+
+constexpr int kBlackTextureSide = 4;
+
+// Scenery stops the player and the water: each piece collides with its own mesh.
+void AddSceneryColliders(engine::Scene& _scene, const LevelEnvironmentSpec& _environment)
+{
+    for (const EnvironmentPiece& piece : _environment.pieces)
+    {
+        GameObject* object = _scene.Find(piece.sceneObjectName);
+        const auto* renderer = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (renderer && renderer->mesh())
+        {
+            object->AddComponent<engine::MeshCollider>(
+                std::make_shared<engine::MeshData>(renderer->mesh()->data()));
+        }
+    }
+}
+
+void AddCleanableObject(engine::Scene& _scene, const CleanableObjectSpec& _spec)
+{
+    CleanableLook look = MakeCleanableLook(_spec);
+    auto material = std::make_shared<engine::Material>(CleanableShader::Get());
+    material->SetMainTexture(look.mainTexture);
+    // Shown until the object's own working copy takes over when it starts.
+    material->SetTexture("_DirtMask", look.dirt.mask);
+    material->SetColor("_DirtColor", look.dirt.color);
+    material->SetFloat("_Glossiness", look.gloss);
+
+    GameObject& object = _scene.CreateObject(_spec.sceneObjectName);
+    object.transform().SetLocalPosition(_spec.model.position);
+    object.transform().SetLocalEulerAngles(_spec.model.rotation);
+    auto mesh = std::make_shared<engine::MeshData>(std::move(look.mesh));
+    object.AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(*mesh, _spec.sceneObjectName),
+                                              material);
+    // The strike rays read texture coordinates off the mesh itself.
+    object.AddComponent<engine::MeshCollider>(mesh);
+
+    auto& dirty = object.AddComponent<DirtyObject>();
+    dirty.dustRemovePrice = _spec.dustRemovePrice;
+    dirty.stainLevel = _spec.stainLevel;
+    dirty.ovalWidth = _spec.ovalWidth;
+    dirty.ovalHeight = _spec.ovalHeight;
+    dirty._mainTexture = look.mainTexture;
+    dirty.dirtMaskBase = look.dirt.mask;
+    dirty.requiredCleanPercentage = _spec.requiredCleanPercentage;
+    dirty.objectName = _spec.objectName;
+}
+
+// Every texel clean (green 0), for finished objects.
+std::shared_ptr<engine::Texture> MakeBlackTexture()
+{
+    auto black =
+        std::make_shared<engine::Texture>(kBlackTextureSide, kBlackTextureSide, engine::TextureFormat::R8);
+    black->Fill(engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    black->SetWrapMode(engine::TextureWrapMode::Clamp);
+    black->Apply();
+    return black;
+}
+
+CleaningManager& AddCleaningManager(engine::Scene& _scene, const LevelFile& _level)
+{
+    auto& manager = _scene.CreateObject("CleaningManager").AddComponent<CleaningManager>();
+    manager.rayDistance = _level.rayDistance;
+    manager.totalCoinsReward = _level.totalCoinsReward;
+    manager.totalTicketReward = _level.totalTicketReward;
+    manager.blackTexture = MakeBlackTexture();
+    return manager;
+}
+
+CutSceneManager& AddCutSceneCamera(engine::Scene& _scene, const LevelFile& _level)
+{
+    GameObject& rig = _scene.CreateObject("CutSceneCamera");
+    if (!_level.startCutScene.keys.empty())
+    {
+        const CameraKey& first = _level.startCutScene.keys.front();
+        rig.transform().SetPositionAndRotation(first.position,
+                                               engine::LookRotation(first.lookAt - first.position));
+    }
+    auto& camera = rig.AddComponent<engine::Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.nearClipPlane = 0.05f;
+    camera.depth = 1.0f; // over the player's view if both are ever on
+    camera.SetEnabled(false);
+    auto& listener = rig.AddComponent<engine::AudioListener>();
+    listener.SetEnabled(false);
+    rig.AddComponent<engine::Animator>(MakeCutSceneController(_level.startCutScene, _level.endCutScene));
+    return rig.AddComponent<CutSceneManager>();
+}
+} // namespace
+
+void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
+                     const LevelSceneOptions& _options)
+{
+    BuildLevelEnvironment(_scene, _level.environment);
+    AddSceneryColliders(_scene, _level.environment);
+    for (const CleanableObjectSpec& spec : _level.cleanableObjects)
+    {
+        AddCleanableObject(_scene, spec);
+    }
+    AddCleaningManager(_scene, _level);
+
+    GameObject& spawn = _scene.CreateObject("PlayerSpawnPoint");
+    spawn.transform().SetLocalPosition(_level.spawnPosition);
+    spawn.transform().SetLocalEulerAngles({_level.spawnPitch, _level.spawnYaw, 0.0f});
+
+    CutSceneManager& cutScenes = AddCutSceneCamera(_scene, _level);
+
+    auto& controller = _scene.CreateObject("GameController").AddComponent<GameController>();
+    controller.cutSceneManager = &cutScenes;
+    controller.playerSpawnPoint = &spawn.transform();
+    controller.playerPrefab = MakePlayerPrefab(_guns);
+    controller.uiPrefab = MakeHudPrefab(_guns, HudOptions{_options.developerButtons});
+    controller.sceneStainLevel = _level.sceneStainLevel;
 }
 
 } // namespace jetwash

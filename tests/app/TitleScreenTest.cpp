@@ -1,8 +1,10 @@
 // The title screen the game opens on, driven as a player would: it shows the loaded record,
-// its button opens the yard, and Backspace comes back, with one game manager throughout.
+// its play button starts the next story level behind the loading panel, its yard button opens
+// the yard, and each way back comes to the title again, with one game manager throughout.
 
 #include "TitleScreen.h"
 #include "GameScenes.h"
+#include "LevelChoice.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
+#include "game/ui/CommonUI.h"
 
 #include "Harness.h"
 
@@ -34,7 +37,11 @@ protected:
         Screen::SetSize(1920, 1080);
         content = LoadGameContent(DefaultContentDirectory());
         ASSERT_TRUE(content.content) << content.error;
-        RegisterGameScenes(harness.world().scenes(), *content.content);
+        LevelScenes levels = LoadLevelScenes(DefaultContentDirectory(), content.content->levelManager);
+        ASSERT_TRUE(levels.error.empty()) << levels.error;
+        GameSceneSetup setup;
+        setup.levels = std::move(levels.files);
+        RegisterGameScenes(harness.world().scenes(), *content.content, std::move(setup));
         Application::SetPersistentDataPath(data.path().string());
     }
     void Boot()
@@ -103,7 +110,85 @@ TEST_F(TitleScreenTest, ARecordBeyondTheCatalogueShowsSaneText)
         SerializationManager::Save("pl", "pldata", PlayerDynamicData(-75, 3, 99, 2147483647, -4, {})).ok);
     Boot();
     EXPECT_EQ(TextOf("TitleCanvas/TitleCard/Wallet"), "Coins 0    Tickets 3");
-    EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"), "Every story level is done: replay any of them");
+    // Every level is done: the newest one with a scene is offered again.
+    const StoryLevelData& last = content.content->levelManager.storyLevelsData.at(3);
+    EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"),
+              "Play again: " + last.levelNameTxt + ", " + last.levelLocationTxt);
+}
+
+TEST_F(TitleScreenTest, PlayStartsTheNextStoryLevelBehindTheLoadingPanelAndHomeComesBack)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 2, 0, {})).ok);
+    Boot();
+    ASSERT_TRUE(CommonUI::instance);
+    EXPECT_FALSE(CommonUI::instance->loadingPanel->activeSelf()) << "down once the record is read";
+    const StoryLevelData& next = content.content->levelManager.storyLevelsData.at(2);
+    EXPECT_EQ(TextOf("TitleCanvas/TitleCard/NextLevel"),
+              "Next up: " + next.levelNameTxt + ", " + next.levelLocationTxt);
+
+    Tap("TitleCanvas/TitleCard/PlayNextLevel");
+    EXPECT_TRUE(CommonUI::instance->loadingPanel->activeSelf());
+    EXPECT_EQ(harness.activeScene().name(), "Menu") << "the bar fills first";
+    harness.StepSeconds(0.6);
+    EXPECT_EQ(harness.activeScene().buildIndex(), next.sceneIndex);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedModeType, ModeType::StoryMode);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 2);
+
+    harness.world().scenes().LoadScene(0);
+    harness.Step(3);
+    EXPECT_EQ(harness.activeScene().name(), "Menu");
+    EXPECT_NE(harness.activeScene().Find("TitleCanvas/TitleCard/PlayNextLevel"), nullptr);
+}
+
+// --level: the launcher waits for the record, writes the choice and loads the level once.
+TEST_F(TitleScreenTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)
+{
+    auto& launcher = harness.world()
+                         .scenes()
+                         .persistentScene()
+                         .CreateObject("LevelLauncher")
+                         .AddComponent<LevelLauncher>();
+    launcher.choice = {ModeType::HouseMode, 2};
+    Boot();
+    harness.StepSeconds(0.7);
+    EXPECT_EQ(harness.activeScene().buildIndex(), 3);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedModeType, ModeType::HouseMode);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 2);
+
+    harness.world().scenes().LoadScene(0);
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.activeScene().name(), "Menu") << "the choice is played once";
+}
+
+// A level the record points at that has no scene yet is passed over for the next that has one.
+TEST(PlayableStoryLevel, SkipsLevelsWithoutAScene)
+{
+    const auto levels = [](std::string _scenes)
+    {
+        std::vector<StoryLevelLine> lines;
+        for (char c : _scenes)
+        {
+            lines.push_back({"", "", c == 'x'});
+        }
+        return lines;
+    };
+    struct Case
+    {
+        const char* scenes;
+        int completed;
+        int expected;
+    };
+    const Case cases[] = {
+        {"xxxx", 0, 0}, {"xxxx", 2, 2},  {"x-xx", 1, 2},  {"xx--", 2, 1},
+        {"xxxx", 4, 3}, {"xxxx", 99, 3}, {"----", 0, -1}, {"", 0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.scenes) + " after " + std::to_string(c.completed));
+        EXPECT_EQ(PlayableStoryLevel(levels(c.scenes), c.completed), c.expected);
+    }
 }
 
 } // namespace
