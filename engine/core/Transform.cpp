@@ -7,6 +7,11 @@
 namespace engine
 {
 
+std::shared_ptr<const bool> Transform::lifeline() const
+{
+    return owner.lifeline();
+}
+
 Transform* Transform::parent() const
 {
     GameObject* p = owner.parent();

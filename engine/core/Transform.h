@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine
 {
@@ -27,6 +28,9 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner; }
+    // A transform lives exactly as long as its object, so a Handle<Transform> follows the
+    // object's lifeline.
+    std::shared_ptr<const bool> lifeline() const;
 
     // Hierarchy (the scene object holds it; these forward).
     Transform* parent() const;
