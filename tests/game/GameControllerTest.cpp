@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -10,6 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/input/FirstPersonController.h"
+#include "game/input/TouchPad.h"
 #include "game/ui/CommonUI.h"
 
 #include "LevelFixture.h"
@@ -81,6 +84,7 @@ protected:
 
 TEST_F(GameControllerTest, AFreshLevelSpawnsAtThePointAndPlaysTheStartCutSceneBeforePlay)
 {
+    CommonUI::instance->SetTimeScale(0); // left paused, as the pause panel's home button does
     level().EnterLevel(ModeType::StoryMode, 4);
     ASSERT_TRUE(GameController::instance);
     EXPECT_TRUE(SentEvent(level(), "storySceneLoad_4"));
@@ -242,8 +246,13 @@ TEST_F(GameControllerTest, TheInterstitialCountdownRunsOnPlayTimeOnly)
     EXPECT_GT(controller.adTimer, 118.5f);
     EXPECT_LT(controller.adTimer, 119.0f);
     EXPECT_FALSE(level().services().overlay().isShowing());
+    engine::Input::FeedTouch(0, engine::TouchPhase::Began, {1400.0f, 500.0f}); // looking around
+    harness().Step(1, 0.05);
+    const TouchPad& pad = *FirstPersonController::instance->touchPad;
+    ASSERT_TRUE(pad.isDragging());
     Play(0.6);
     EXPECT_TRUE(level().services().overlay().isShowing());
+    EXPECT_FALSE(pad.isDragging()) << "the advert ends the look";
     EXPECT_LT(controller.adTimer, 0.5f) << "the next cycle starts from 0";
 }
 
@@ -387,8 +396,10 @@ TEST_F(GameControllerTest, TheLevelStateIsSavedOnPauseAndQuitAndRestoredOnReentr
         EXPECT_TRUE(level().harness().log().Contains("Called On Quit"));
         EXPECT_TRUE(level().harness().log().Contains("Saving Game Data"));
 
-        // Back in the menu and into the level again.
+        // Back in the menu (the washer loop ends with the level) and into the level again.
+        AudioManager::instance->PlayAudioOnWasherStart();
         level().harness().LoadScene(0);
+        EXPECT_FALSE(AudioManager::instance->extraAudioSource->isPlaying());
         level().harness().log().Clear();
         level().EnterLevel(c.mode, c.level);
         level().harness().Step(2);

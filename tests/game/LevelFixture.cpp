@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -317,6 +318,7 @@ engine::Prefab PlayerPrefab(size_t _guns)
 LevelFixture::LevelFixture()
 {
     engine::SettingsStore::Reload();
+    engine::Input::Reset();
     engine::Screen::SetSize(1920, 1080);
     testHarness = std::make_unique<testing_support::Harness>();
     testHarness->RegisterScene(0, "Menu",
@@ -350,6 +352,7 @@ LevelFixture::~LevelFixture()
     stand.reset();
     testHarness.reset();
     engine::Screen::ResetToDefault();
+    engine::Input::Reset();
     engine::SettingsStore::Reload();
 }
 
