@@ -41,7 +41,6 @@
 #include "game/ui/CommonUI.h"
 #include "game/ui/CommonUIBuilder.h"
 
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
