@@ -34,6 +34,9 @@ public:
     bool cameraOn() const;
 
 private:
+    void SwitchCamera(bool _on);
+    void SetTrigger(const char* _trigger);
+
     engine::Handle<engine::Camera> cutSceneCamera;
     engine::Handle<engine::Animator> cutSceneAnimator;
     engine::Handle<engine::AudioListener> cutSceneAudioListener;

@@ -1,131 +1,682 @@
 #include "game/gameplay/GameController.h"
 
-// Skeleton: bodies come with the component.
+#include "game/menu/GunInventoryController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/scene/Singleton.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/ads/AdsMediationManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SerializationManager.h"
+#include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/PlayerGuns.h"
+#include "game/gameplay/UIController.h"
+#include "game/input/BaseJoystick.h"
+#include "game/input/FirstPersonController.h"
+#include "game/input/TouchPad.h"
+#include "game/ui/CommonUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace jetwash
 {
 
 engine::Handle<GameController> GameController::instance;
 
+namespace
+{
+
+constexpr float kStandRadius = 0.2f;
+constexpr float kSitRadius = 0.4f;
+constexpr float kSitScale = 0.4f;
+constexpr float kAdNoticeSeconds = 5.0f;
+constexpr float kUpdateGunHintSeconds = 5.0f;
+const char* const kStoryDirectory = "st";
+const char* const kChallengeDirectory = "ch";
+
+UIController* Hud()
+{
+    return UIController::instance.get();
+}
+
+const GunData* CatalogueGun(int _index)
+{
+    if (!GameManager::instance || _index < 0 ||
+        _index >= static_cast<int>(GameManager::instance->guns.size()))
+    {
+        return nullptr;
+    }
+    return &GameManager::instance->guns[static_cast<size_t>(_index)];
+}
+
+} // namespace
+
 void GameController::Awake()
 {
+    engine::ClaimSingleton(instance, *this, false);
 }
+
 void GameController::Start()
 {
+    if (instance.get() != this)
+    {
+        return;
+    }
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->SetTimeScale(1);
+    }
+    else
+    {
+        engine::Time::SetTimeScale(1.0f);
+    }
+    if (GameManager::instance)
+    {
+        const LevelManager& levels = GameManager::instance->levelManager;
+        isStoryMode = levels.selectedModeType != ModeType::ChallengeMode;
+        currentLevel = levels.selectedCurrentLevel;
+    }
+    StartCoroutine(InitializeGame());
+    if (GameManager::instance)
+    {
+        GameManager::instance->SendFirebaseEvent((isStoryMode ? "storySceneLoad_" : "chalngSceneLoad_") +
+                                                 std::to_string(currentLevel));
+    }
 }
-void GameController::Update()
-{
-}
-void GameController::LateUpdate()
-{
-}
-void GameController::OnDestroy()
-{
-}
-void GameController::OnApplicationPause(bool /*_paused*/)
-{
-}
-void GameController::OnApplicationQuit()
-{
-}
-void GameController::OnCompleteStartCutScene()
-{
-}
-void GameController::OnLevelComplete()
-{
-}
-void GameController::OnCompleteEndCutScene()
-{
-}
-void GameController::SetRewardTenPercent()
-{
-}
-void GameController::CheckNextSceneCanLoad()
-{
-}
-void GameController::LoadScene(int /*_sceneIndex*/)
-{
-}
-void GameController::ToggleSitStand()
-{
-}
-void GameController::ChangePlayerGun(int /*_gunIndex*/, bool /*_isWaterParticleEnable*/)
-{
-}
-void GameController::EnablePlayerGun()
-{
-}
-void GameController::CheckNozleCanRotate()
-{
-}
-void GameController::CheckCurrentGunCanRemoveDirt()
-{
-}
-void GameController::ObjectCleaned(int /*_objID*/)
-{
-}
-void GameController::SaveGameData()
-{
-}
-void GameController::DeleteLevelData()
-{
-}
-engine::GameObject* GameController::GetCurrentGunParticle() const
-{
-    return nullptr;
-}
-int GameController::GetSelectedGunStainLevel() const
-{
-    return 0;
-}
-int GameController::GetSelectedGunIndex() const
-{
-    return 0;
-}
-void GameController::HidePreviousGun()
-{
-}
-void GameController::ShowPlayer(bool /*_res*/)
-{
-}
-void GameController::ShowInterstitialAd()
-{
-}
-float GameController::SmoothDamp(float /*_current*/, float /*_target*/, float& /*_velocity*/,
-                                 float /*_smoothTime*/, float /*_deltaTime*/)
-{
-    return 0;
-}
+
 engine::Routine GameController::InitializeGame()
 {
-    co_return;
+    if (uiPrefab.valid())
+    {
+        engine::Instantiate(uiPrefab);
+    }
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{}; // every cleanable object has registered by now
+    gameData = LoadGameData();
+    gameDataReady = true;
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->SetCleaningObjects(gameData.cleanedObjects);
+    }
+    SpawnPlayer();
+    if (UIController* hud = Hud())
+    {
+        hud->InitializeUI();
+    }
+    co_await engine::NextFrame{};
+    CheckCutSceneCanPlay();
 }
-GameData GameController::LoadGameData()
-{
-    return {};
-}
+
 void GameController::SpawnPlayer()
 {
+    engine::GameObject& spawned = engine::Instantiate(playerPrefab);
+    spawned.transform().SetPosition(gameData.playerPos);
+    spawned.transform().SetRotation(engine::Euler(0.0f, gameData.playerRot.y, 0.0f));
+    if (engine::GameObject* head = spawned.child(0))
+    {
+        head->transform().SetLocalRotation(engine::Euler(gameData.playerRot.x, 0.0f, 0.0f));
+    }
+    isSitting = gameData.isSit;
+    player = &spawned;
+
+    firstPersonController = spawned.GetComponent<FirstPersonController>();
+    if (firstPersonController && Hud())
+    {
+        firstPersonController->joystick = Hud()->joystick;
+        firstPersonController->touchPad = Hud()->touchPad;
+    }
+    playerGuns = spawned.GetComponent<PlayerGuns>();
+    characterController = spawned.GetComponent<engine::CharacterController>();
+    capsuleCollider = spawned.GetComponent<engine::CapsuleCollider>();
+
+    if (isSitting)
+    {
+        spawned.transform().SetLocalScale(engine::Vector3(kSitScale));
+        if (characterController)
+        {
+            characterController->SetRadius(kSitRadius);
+        }
+        if (capsuleCollider)
+        {
+            capsuleCollider->SetRadius(kSitRadius);
+        }
+        if (UIController* hud = Hud())
+        {
+            hud->ChangeSitStandSprite(true);
+        }
+    }
+    else
+    {
+        spawned.transform().SetLocalScale(engine::Vectors::one);
+    }
+    if (capsuleCollider)
+    {
+        capsuleCollider->SetEnabled(true);
+    }
 }
+
 void GameController::CheckCutSceneCanPlay()
 {
+    if (cutSceneManager)
+    {
+        cutSceneManager->InitializeCutScene();
+    }
+    if (isDataNotSave)
+    {
+        if (CommonUI::instance)
+        {
+            CommonUI::instance->HideLoadingPanel();
+        }
+        if (cutSceneManager)
+        {
+            cutSceneManager->SetStartCutScene();
+        }
+        else
+        {
+            // Without a cut-scene nothing would ever start play.
+            engine::Debug::LogWarning("GameController: no cut-scene manager, play starts at once");
+            OnCompleteStartCutScene();
+        }
+        return;
+    }
+    OnCompleteStartCutScene();
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->HideLoadingPanel();
+    }
 }
-void GameController::GetNextLevelIndex()
+
+void GameController::OnCompleteStartCutScene()
 {
+    if (UIController* hud = Hud())
+    {
+        hud->ShowGamePlayUI(true);
+    }
+    EnablePlayerGun();
+    ShowPlayer(true);
+    gameStarted = true;
 }
-void GameController::CheckForAd()
+
+void GameController::Update()
 {
+    if (gameStarted)
+    {
+        CheckForAd();
+    }
 }
+
+void GameController::LateUpdate()
+{
+    if (isTransitioning)
+    {
+        StepSitStandTransition();
+    }
+}
+
+void GameController::OnDestroy()
+{
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->StopAudioOnWasherStop();
+    }
+}
+
+void GameController::OnApplicationPause(bool _paused)
+{
+    if (_paused)
+    {
+        SaveGameData();
+    }
+}
+
+void GameController::OnApplicationQuit()
+{
+    engine::Debug::Log("Called On Quit");
+    SaveGameData();
+}
+
+// ---- Guns ----
+
+void GameController::EnablePlayerGun()
+{
+    if (playerGuns && GameManager::instance)
+    {
+        playerGuns->EnablePlayerGun(GameManager::instance->GetCurrentGunIndex());
+    }
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->PlayerGunChange(false);
+    }
+    CheckNozleCanRotate();
+    CheckCurrentGunCanRemoveDirt();
+}
+
+void GameController::ChangePlayerGun(int _gunIndex, bool _isWaterParticleEnable)
+{
+    if (playerGuns && (_gunIndex < 0 || _gunIndex >= static_cast<int>(playerGuns->gunRef.size())))
+    {
+        // Keep the gun in hand rather than hide it for a model that is not there.
+        engine::Debug::LogError("GameController: no gun " + std::to_string(_gunIndex) + " to change to");
+        return;
+    }
+    if (instance && instance->playerGuns)
+    {
+        instance->playerGuns->HidePlayerGun();
+    }
+    if (playerGuns)
+    {
+        playerGuns->EnablePlayerGun(_gunIndex);
+    }
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->PlayerGunChange(_isWaterParticleEnable);
+    }
+    CheckNozleCanRotate();
+    CheckCurrentGunCanRemoveDirt();
+}
+
+void GameController::CheckNozleCanRotate()
+{
+    const GunData* gun = CatalogueGun(GetSelectedGunIndex());
+    UIController* hud = Hud();
+    if (gun && hud)
+    {
+        hud->EnableNozleBtn(gun->canNozleRotate);
+    }
+}
+
+void GameController::CheckCurrentGunCanRemoveDirt()
+{
+    const GunData* gun = CatalogueGun(GetSelectedGunIndex());
+    if (gun && gun->stainLevel < sceneStainLevel)
+    {
+        StartUpdateGunHint(gun->stainLevel);
+    }
+}
+
+void GameController::StartUpdateGunHint(int _gunStainLevel)
+{
+    engine::Debug::Log("Update gun hint: gun stain level " + std::to_string(_gunStainLevel) +
+                       " is below scene stain level " + std::to_string(sceneStainLevel));
+    if (GunInventoryController::instance)
+    {
+        GunInventoryController::instance->StartShowUpdateGunHintPanel(
+            static_cast<int>(kUpdateGunHintSeconds));
+    }
+}
+
+engine::GameObject* GameController::GetCurrentGunParticle() const
+{
+    return playerGuns ? playerGuns->GetCurrentGunParticle() : nullptr;
+}
+
+int GameController::GetSelectedGunStainLevel() const
+{
+    return playerGuns ? playerGuns->GetSelectedGunStainLevel() : 0;
+}
+
+int GameController::GetSelectedGunIndex() const
+{
+    return playerGuns ? playerGuns->GetSelectedGunIndex() : 0;
+}
+
+void GameController::HidePreviousGun()
+{
+    if (playerGuns)
+    {
+        playerGuns->HidePlayerGun();
+    }
+}
+
+void GameController::ShowPlayer(bool _res)
+{
+    if (player)
+    {
+        player->SetActive(_res);
+    }
+}
+
+// ---- Sitting and standing ----
+
+void GameController::ToggleSitStand()
+{
+    const bool wasSitting = isSitting;
+    isSitting = !isSitting;
+    if (wasSitting)
+    {
+        if (firstPersonController && !firstPersonController->CheckPlayerCanStand())
+        {
+            isSitting = true;
+            if (UIController* hud = Hud())
+            {
+                hud->ShowNotification("Player Can Not Stand Here", 2.0f);
+            }
+            return;
+        }
+        targetRadius = kStandRadius;
+        targetScale = engine::Vectors::one;
+    }
+    else
+    {
+        targetRadius = kSitRadius;
+        targetScale = engine::Vector3(kSitScale);
+    }
+    transitionProgress = 0.0f;
+    velocity = 0.0f;
+    isTransitioning = true;
+    if (UIController* hud = Hud())
+    {
+        hud->ChangeSitStandSprite(isSitting);
+    }
+}
+
 void GameController::StepSitStandTransition()
 {
+    const float deltaTime = engine::Time::deltaTime();
+    transitionProgress = std::clamp(transitionProgress + deltaTime / transitionDuration, 0.0f, 1.0f);
+    if (characterController)
+    {
+        const float radius =
+            SmoothDamp(characterController->radius(), targetRadius, velocity, transitionProgress, deltaTime);
+        characterController->SetRadius(radius);
+        if (capsuleCollider)
+        {
+            capsuleCollider->SetRadius(radius);
+        }
+    }
+    if (player)
+    {
+        engine::Transform& body = player->transform();
+        const engine::Vector3 scale = body.localScale();
+        body.SetLocalScale(scale + (targetScale - scale) * transitionProgress);
+    }
+    if (transitionProgress >= 1.0f)
+    {
+        if (characterController)
+        {
+            characterController->SetRadius(targetRadius);
+        }
+        if (capsuleCollider)
+        {
+            capsuleCollider->SetRadius(targetRadius);
+        }
+        if (player)
+        {
+            player->transform().SetLocalScale(targetScale);
+        }
+        isTransitioning = false;
+    }
 }
+
+float GameController::SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
+                                 float _deltaTime)
+{
+    const float smoothTime = std::max(0.0001f, _smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * _deltaTime;
+    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = _current - _target; // no speed limit, so nothing to clamp
+    const float temp = (_velocity + omega * change) * _deltaTime;
+    _velocity = (_velocity - omega * temp) * exp;
+    float output = _target + (change + temp) * exp;
+    if ((_target - _current > 0.0f) == (output > _target))
+    {
+        output = _target;
+        _velocity = 0.0f;
+    }
+    return output;
+}
+
+// ---- Interstitial countdown ----
+
+void GameController::CheckForAd()
+{
+    const float deltaTime = engine::Time::deltaTime();
+    UIController* hud = Hud();
+    if (adTimer < adShowTime - kAdNoticeSeconds)
+    {
+        adTimer += deltaTime;
+        if (hud)
+        {
+            hud->UpdateAdsTimer(-1);
+        }
+        return;
+    }
+    if (!AdsMediationManager::instance || !AdsMediationManager::instance->CanShowInterstitial())
+    {
+        // The countdown waits at its last five seconds until an advert can be shown.
+        if (hud)
+        {
+            hud->UpdateAdsTimer(-1);
+        }
+        return;
+    }
+    adTimer += deltaTime;
+    const int secondsLeft = static_cast<int>(std::floor(adShowTime - adTimer));
+    if (hud)
+    {
+        hud->UpdateAdsTimer(secondsLeft);
+    }
+    if (secondsLeft <= 0)
+    {
+        FirstPersonController* body = FirstPersonController::instance ? FirstPersonController::instance.get()
+                                                                      : firstPersonController.get();
+        if (body && body->joystick)
+        {
+            body->joystick->StopDrag();
+        }
+        if (body && body->touchPad)
+        {
+            body->touchPad->DisbaleTouch();
+        }
+        ShowInterstitialAd();
+    }
+}
+
+void GameController::ShowInterstitialAd()
+{
+    if (AdsMediationManager::instance)
+    {
+        AdsMediationManager::instance->ShowInterstitial();
+    }
+    adTimer = 0.0f;
+}
+
+// ---- Completion and leaving ----
+
+void GameController::OnLevelComplete()
+{
+    gameStarted = false;
+    UIController* hud = Hud();
+    if (hud)
+    {
+        hud->HideAdNotification();
+    }
+    levelComplete = true;
+    if (hud)
+    {
+        hud->ShowGamePlayUI(false);
+    }
+    DeleteLevelData();
+    GetNextLevelIndex();
+    if (cutSceneManager)
+    {
+        cutSceneManager->Invoke(&CutSceneManager::SetEndCutScene, 1.0f);
+    }
+    if (GameManager::instance)
+    {
+        GameManager::instance->SendFirebaseEvent("levelCompleted_" + std::to_string(currentLevel));
+    }
+}
+
+void GameController::GetNextLevelIndex()
+{
+    if (!GameManager::instance)
+    {
+        return;
+    }
+    LevelManager& levels = GameManager::instance->levelManager;
+    UIController* hud = Hud();
+    bool replayed = false;
+    if (isStoryMode)
+    {
+        if (hud)
+        {
+            hud->SetTextInLevelLockedPanel("Next Level Is Locked\nFirst Complete It\nFrom Story Mode");
+        }
+        replayed = levels.OnStoryLevelCompleted();
+    }
+    else
+    {
+        if (hud)
+        {
+            hud->SetTextInLevelLockedPanel("Next Level Is Locked\nFirst Complete It\nFrom Challenge Mode");
+        }
+        replayed = levels.OnChallengeLevelCompleted();
+    }
+    if (replayed)
+    {
+        SetRewardTenPercent();
+    }
+}
+
+void GameController::SetRewardTenPercent()
+{
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->SetTenPecentCoinsReward();
+        CleaningManager::instance->SetTenPecentTicketsReward();
+    }
+}
+
+void GameController::OnCompleteEndCutScene()
+{
+    if (UIController* hud = Hud())
+    {
+        hud->ShowGamePlayUI(true);
+        hud->ShowRewardPanel();
+    }
+}
+
+void GameController::CheckNextSceneCanLoad()
+{
+    if (!GameManager::instance)
+    {
+        LoadScene(0);
+        return;
+    }
+    const LevelManager& levels = GameManager::instance->levelManager;
+    const int next = levels.selectedCurrentLevel;
+    if (next == 0)
+    {
+        LoadScene(0);
+    }
+    else if (next == -1)
+    {
+        if (UIController* hud = Hud())
+        {
+            hud->ShowLevelLockedPanel();
+        }
+    }
+    else
+    {
+        LoadScene(levels.GetSceneIndex());
+    }
+}
+
+void GameController::LoadScene(int _sceneIndex)
+{
+    if (CommonUI::instance)
+    {
+        StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(_sceneIndex));
+        return;
+    }
+    engine::Debug::LogWarning("GameController: no overlay, loading scene " + std::to_string(_sceneIndex) +
+                              " without the loading bar");
+    engine::World::Current()->scenes().LoadScene(_sceneIndex);
+}
+
+// ---- Level state ----
+
+GameData GameController::LoadGameData()
+{
+    if (std::optional<GameData> saved =
+            SerializationManager::LoadRecord<GameData>(LevelDirectory(), LevelItem()))
+    {
+        return std::move(*saved);
+    }
+    engine::Debug::Log("Constructor called");
+    GameData fresh(CleaningManager::instance ? CleaningManager::instance->totalObjects : 0);
+    if (playerSpawnPoint)
+    {
+        fresh.playerPos = playerSpawnPoint->position();
+        fresh.playerRot = playerSpawnPoint->eulerAngles();
+    }
+    isDataNotSave = true;
+    return fresh;
+}
+
+void GameController::SaveGameData()
+{
+    if (!gameDataReady)
+    {
+        return; // the start routine has not loaded or created the state yet
+    }
+    if (levelComplete)
+    {
+        engine::Debug::Log("Destroy Data");
+        DeleteLevelData();
+        return;
+    }
+    engine::Debug::Log("Saving Game Data");
+    if (player)
+    {
+        engine::Transform& body = player->transform();
+        gameData.playerPos = body.position();
+        gameData.playerRot.y = body.eulerAngles().y;
+        if (engine::GameObject* head = player->child(0))
+        {
+            gameData.playerRot.x = head->transform().localEulerAngles().x;
+        }
+    }
+    gameData.isSit = isSitting;
+    SerializationManager::Save(LevelDirectory(), LevelItem(), gameData);
+}
+
+void GameController::DeleteLevelData()
+{
+    SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+}
+
+void GameController::ObjectCleaned(int _objID)
+{
+    if (_objID < 0 || _objID >= static_cast<int>(gameData.cleanedObjects.size()))
+    {
+        // A state saved when the level had fewer objects: its flags never grow.
+        engine::Debug::LogError("GameController: object " + std::to_string(_objID) +
+                                " has no cleaned flag (" + std::to_string(gameData.cleanedObjects.size()) +
+                                " flags)");
+        return;
+    }
+    gameData.cleanedObjects[static_cast<size_t>(_objID)] = true;
+}
+
 std::string GameController::LevelDirectory() const
 {
-    return {};
+    return isStoryMode ? kStoryDirectory : kChallengeDirectory;
 }
+
 std::string GameController::LevelItem() const
 {
-    return {};
+    return std::to_string(currentLevel) + (isStoryMode ? "stdata" : "chdata");
 }
 
 } // namespace jetwash

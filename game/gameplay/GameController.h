@@ -27,6 +27,7 @@ namespace jetwash
 {
 
 class CutSceneManager;
+class FirstPersonController;
 class PlayerGuns;
 
 class GameController : public engine::Behaviour
@@ -112,8 +113,11 @@ private:
     void StepSitStandTransition();
     std::string LevelDirectory() const;
     std::string LevelItem() const;
+    // Where the gun inventory's update-gun hint starts for a gun too weak for the level.
+    void StartUpdateGunHint(int _gunStainLevel);
 
     bool gameDataReady = false;
+    engine::Handle<FirstPersonController> firstPersonController; // the spawned player's
 };
 
 } // namespace jetwash

@@ -521,7 +521,11 @@ engine::Prefab MakeHudPrefab(const std::vector<GunData>& _guns, const HudOptions
             // The look pad lies under everything else on the right half.
             Image& pad = UiFactory::CreateImage(p, "TouchPad", nullptr, kClear);
             pad.rectTransform()->Set({0.5f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-            ui.touchPad = pad.gameObject().AddComponent<TouchPad>();
+            TouchPad& touchPad = pad.gameObject().AddComponent<TouchPad>();
+            // The player's look reads these axes.
+            touchPad.horizontalAxisName = "Mouse X";
+            touchPad.verticalAxisName = "Mouse Y";
+            ui.touchPad = touchPad;
 
             BuildJoystick(p, ui);
             BuildReadOuts(p, ui);

@@ -46,6 +46,10 @@ public:
     int GetSelectedSkinIndex() const { return selectedSkinIndex; }
 
 private:
+    // The entry for a gun, or nullptr (with an error in the log) for an index it has none for.
+    const GunRef* Ref(int _index) const;
+    void DressInSkin(const GunRef& _ref) const;
+
     int selectedGunIndex = 0;
     int selectedSkinIndex = 0;
 };

@@ -206,6 +206,8 @@ TEST_F(LevelSceneTest, EachCutSceneClipEndsWithItsCompletionEventAtItsEndTime)
     {
         SCOPED_TRACE(level.name);
         Load(level.file);
+        // The clips alone: the level controller would start the start cut-scene itself.
+        harness.activeScene().Find("GameController")->GetComponent<GameController>()->StopAllCoroutines();
         GameObject& rig = *harness.activeScene().Find("CutSceneCamera");
         EXPECT_FALSE(rig.GetComponent<Camera>()->isActiveAndEnabled()) << "off while the player plays";
         EXPECT_FALSE(rig.GetComponent<AudioListener>()->isActiveAndEnabled());

@@ -26,6 +26,7 @@ protected:
                               {
                                   level =
                                       &_scene.CreateObject("GameController").AddComponent<GameController>();
+                                  level->SetEnabled(false); // bare: no start routine, no HUD, no spawn
                                   engine::GameObject& player = _scene.CreateObject("Player");
                                   guns = &player.AddComponent<PlayerGuns>();
                                   level->player = player;
@@ -166,29 +167,29 @@ TEST_F(GunUpdateHintTest, BuyingWithExactlyEnoughCoinsOrTooFew)
     c.StartShowUpdateGunHintPanel(5);
     harness.StepSeconds(5.1);
     ASSERT_TRUE(HintShown());
-    ASSERT_EQ(c.updateGunIndex, 1); // gun 1 (stain 1) is the first after gun 0 to reach the level
+    ASSERT_EQ(c.updateGunIndex, 2); // gun 2 (stain 2) is the first to reach the level
 
-    SetCoins(99);
+    SetCoins(299);
     Press("BuyBtnInUpdatePanel");
-    EXPECT_EQ(TextOf(c.confirmationMsg), "Are You Sure You Want To Buy Gun1 For 100 Coins!");
+    EXPECT_EQ(TextOf(c.confirmationMsg), "Are You Sure You Want To Buy Gun2 For 300 Coins!");
     Press("ConfirmBuyBtn");
     EXPECT_EQ(TextOf(c.responsePanelHeadingTxt), "PURCHASE FAILED");
-    EXPECT_EQ(TextOf(c.responseMsgTxt), "You Do Not Have Enough Money To Purchase This Gun1 Gun");
-    EXPECT_EQ(manager().GetCoins(), 99);
-    EXPECT_FALSE(manager().IsGunIndexPurchased(1));
+    EXPECT_EQ(TextOf(c.responseMsgTxt), "You Do Not Have Enough Money To Purchase This Gun2 Gun");
+    EXPECT_EQ(manager().GetCoins(), 299);
+    EXPECT_FALSE(manager().IsGunIndexPurchased(2));
     EXPECT_TRUE(HintShown());
     harness.StepSeconds(2.1);
     EXPECT_FALSE(Shown(c.responsePanel));
     EXPECT_TRUE(shopOpenings.empty()) << "the hint never moves to the shop";
 
-    SetCoins(100);
+    SetCoins(300);
     Press("BuyBtnInUpdatePanel");
     Press("ConfirmBuyBtn");
     EXPECT_EQ(TextOf(c.responsePanelHeadingTxt), "PURCHASE SUCCESSFUL");
     EXPECT_EQ(manager().GetCoins(), 0);
-    EXPECT_TRUE(manager().IsGunIndexPurchased(1));
-    EXPECT_EQ(manager().GetCurrentGunIndex(), 1);
-    EXPECT_EQ(c.selectedGunIndex, 1);
+    EXPECT_TRUE(manager().IsGunIndexPurchased(2));
+    EXPECT_EQ(manager().GetCurrentGunIndex(), 2);
+    EXPECT_EQ(c.selectedGunIndex, 2);
     EXPECT_FALSE(HintShown());
     EXPECT_FALSE(c.IsInvoking(&GunInventoryController::ShowUpdateGunHintPanel));
 }
