@@ -71,15 +71,18 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     PanelRefs refs{};
     RoundedRectStyle look;
     look.radius = 44.0f;
-    look.fill = Color{0.05f, 0.09f, 0.18f, 0.9f};
+    look.fill = Color{0.05f, 0.09f, 0.18f, 0.98f};
     look.borderWidth = 3.0f;
     look.border = Color{0.36f, 0.6f, 1.0f, 0.45f};
-    Image& panel = UiFactory::CreateImage(_home, _prefix + "LevelPanel", MakeRoundedRectSprite(look));
-    panel.type = ImageType::Sliced;
-    UiFactory::Stretch(*panel.rectTransform(),
-                       RectOffset{60.0f, 60.0f, kTopBarHeight + 24.0f, kBottomBarHeight + 28.0f});
+    // The panel covers the mode cards with the backdrop; its glass card holds the list.
+    Image& panel = UiFactory::CreateImage(_home, _prefix + "LevelPanel", MenuBackdrop());
+    UiFactory::Stretch(*panel.rectTransform());
     refs.panel = &panel.gameObject();
-    GameObject& root = panel.gameObject();
+    Image& card = UiFactory::CreateImage(panel.gameObject(), "Card", MakeRoundedRectSprite(look));
+    card.type = ImageType::Sliced;
+    UiFactory::Stretch(*card.rectTransform(),
+                       RectOffset{60.0f, 60.0f, kTopBarHeight + 24.0f, kBottomBarHeight + 28.0f});
+    GameObject& root = card.gameObject();
 
     Text& heading = Caption(root, "Heading", _heading, 56, style::kWhite, TextAnchor::MiddleLeft);
     heading.bold = true;

@@ -247,13 +247,22 @@ void PaintSubject(Painter& _paint, Subject _subject, P _at, float _s, const Colo
         }
         break;
     case Subject::Plane:
-        _paint.Fill([&](P p) { return Box(p, at(0, 0.42f), 0.5f * _s, 0.06f * _s, 0.06f * _s); }, _body);
-        _paint.Fill([&](P p) { return Box(p, at(0.02f, 0.44f), 0.12f * _s, 0.3f * _s, 0.04f * _s); },
-                    Mix(_body, dark, 0.25f));
-        _paint.Fill([&](P p) { return Triangle(p, at(-0.5f, 0.42f), at(-0.36f, 0.44f), at(-0.5f, 0.62f)); },
+        // A crop-dusting biplane from the side.
+        _paint.Fill([&](P p) { return Box(p, at(0, 0.4f), 0.42f * _s, 0.07f * _s, 0.06f * _s); }, _body);
+        _paint.Fill([&](P p) { return Triangle(p, at(-0.52f, 0.38f), at(-0.34f, 0.4f), at(-0.5f, 0.6f)); },
                     _body);
-        _paint.Fill([&](P p) { return Circle(p, at(0.2f, 0.46f), 0.045f * _s); }, glass);
-        _paint.Fill([&](P p) { return Segment(p, at(0.52f, 0.3f), at(0.52f, 0.54f), 0.012f * _s); }, dark);
+        for (const float y : {0.3f, 0.56f})
+        {
+            _paint.Fill([&](P p) { return Box(p, at(0.08f, y), 0.3f * _s, 0.025f * _s, 0.02f * _s); },
+                        Mix(_body, dark, 0.3f));
+        }
+        for (const float x : {-0.12f, 0.28f})
+        {
+            _paint.Fill([&](P p) { return Segment(p, at(x, 0.3f), at(x, 0.56f), 0.01f * _s); }, dark);
+        }
+        _paint.Fill([&](P p) { return Circle(p, at(0.16f, 0.47f), 0.045f * _s); }, glass);
+        _paint.Fill([&](P p) { return Segment(p, at(0.45f, 0.26f), at(0.45f, 0.54f), 0.012f * _s); }, dark);
+        _paint.Fill([&](P p) { return Circle(p, at(0.0f, 0.2f), 0.05f * _s); }, dark);
         break;
     case Subject::Patio:
         for (int i = 0; i < 4; ++i)
@@ -459,18 +468,26 @@ SpriteRef DrawIcon(MenuIconKind _kind)
             kWhite);
         break;
     case MenuIconKind::Gift:
-        paint.Fill([](P p) { return Box(p, {0.5f, 0.36f}, 0.34f, 0.26f, 0.04f); }, kWhite);
-        paint.Fill([](P p) { return Box(p, {0.5f, 0.66f}, 0.4f, 0.08f, 0.03f); }, kWhite);
+        paint.Fill(
+            [](P p) {
+                return Box(p, {0.5f, 0.36f}, 0.34f, 0.26f, 0.04f);
+            },
+            Color{0.25f, 0.55f, 1.0f, 1});
+        paint.Fill(
+            [](P p) {
+                return Box(p, {0.5f, 0.66f}, 0.4f, 0.08f, 0.03f);
+            },
+            Color{0.36f, 0.66f, 1.0f, 1});
         paint.Fill(
             [](P p) {
                 return std::min(Circle(p, {0.38f, 0.82f}, 0.09f), Circle(p, {0.62f, 0.82f}, 0.09f));
             },
-            kWhite);
+            Color{1.0f, 0.8f, 0.22f, 1});
         paint.Fill(
             [](P p) {
                 return std::min(Box(p, {0.5f, 0.45f}, 0.05f, 0.35f), Box(p, {0.5f, 0.66f}, 0.42f, 0.025f));
             },
-            Color{0.2f, 0.25f, 0.4f, 0.55f});
+            Color{1.0f, 0.8f, 0.22f, 1});
         break;
     }
     return paint.Finish();

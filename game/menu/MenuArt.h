@@ -30,7 +30,7 @@ enum class MenuIconKind
     Power,
     Play,
     Close,
-    Gift
+    Gift // in colour, like the coin and the ticket
 };
 
 // A square white icon (coins and tickets in their own colours) for an Image to tint.

@@ -49,10 +49,10 @@ void BuildCard(GameObject& _root)
     heading.resizeTextMinSize = 24;
     UiFactory::Stretch(*heading.rectTransform(), RectOffset{14.0f, 14.0f, 0.0f, 0.0f});
 
-    Image& picture = UiFactory::CreateImage(_root, "CenterPicture", MenuIcon(MenuIconKind::Gift), kGold);
+    Image& picture = UiFactory::CreateImage(_root, "CenterPicture", MenuIcon(MenuIconKind::Gift));
     picture.raycastTarget = false;
     picture.preserveAspect = true;
-    picture.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {250.0f, 250.0f});
+    picture.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {220.0f, 220.0f});
 
     Image& amountHolder = UiFactory::CreateImage(_root, "AmountHolder", style::Rounded(34.0f), kGo);
     amountHolder.type = ImageType::Sliced;
@@ -74,7 +74,7 @@ void BuildCard(GameObject& _root)
         UiFactory::CreateImage(_root, "FreeBadge", style::Rounded(26.0f), Color{0.95f, 0.3f, 0.4f, 1.0f});
     badge.type = ImageType::Sliced;
     badge.raycastTarget = false;
-    badge.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -140.0f}, {280.0f, 60.0f});
+    badge.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -150.0f}, {280.0f, 56.0f});
     Image& badgeIcon = UiFactory::CreateImage(badge.gameObject(), "Icon", MenuIcon(MenuIconKind::Play));
     badgeIcon.raycastTarget = false;
     badgeIcon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {40.0f, 40.0f});

@@ -87,11 +87,12 @@ inline std::vector<jetwash::ShopCategories> MenuShop()
 class MenuFixture
 {
 public:
-    explicit MenuFixture(engine::EngineOptions _options = {})
+    // The screen's size in pixels: a phone held in landscape.
+    explicit MenuFixture(engine::EngineOptions _options = {}, int _width = 1920, int _height = 1080)
         : harness(std::make_unique<testing_support::Harness>(std::move(_options)))
     {
         engine::SettingsStore::Reload();
-        engine::Screen::SetSize(1920, 1080);
+        engine::Screen::SetSize(_width, _height);
         harness->RegisterScene(0, "Menu", [this](engine::Scene& _scene) { BuildMenuScene(_scene); });
         for (const int level : {1, 2, 3, 7, 8})
         {
@@ -165,6 +166,7 @@ public:
     std::unique_ptr<testing_support::Harness> harness;
     EventLog analytics;
     std::vector<bool> gunInventorySwitches; // what the menu asked of the gun inventory
+    std::vector<jetwash::ShopCategories> shopPackages = MenuShop(); // set before Start
 
 private:
     void BuildMenuScene(engine::Scene& _scene)
@@ -174,7 +176,7 @@ private:
         jetwash::GameManager& game = _scene.CreateObject("GameManager").AddComponent<jetwash::GameManager>();
         game.levelManager = MenuCatalogue();
         jetwash::BuildAudioManager(_scene);
-        jetwash::ShopManager& shop = jetwash::BuildShop(_scene, MenuShop());
+        jetwash::ShopManager& shop = jetwash::BuildShop(_scene, shopPackages);
         if (firstLoad)
         {
             // The overlay (and its list) and the screens it lists survive every load.
