@@ -1,0 +1,44 @@
+#pragma once
+
+// Pictures the menus draw in code until the real art arrives: a placeholder picture per level
+// sprite name (a little scene whose sky, ground and subject follow from the name, so every
+// level looks different and the same name always looks the same), and white icons for the
+// menus to tint (coins, tickets, a lock, the bottom bar's tabs, settings and audio switches).
+// Everything is cached by name; asking again is cheap and shares the texture. Main thread only.
+
+#include "engine/ui/Sprite.h"
+
+#include <string>
+
+namespace jetwash
+{
+
+// "levels/mossy_driveway_left" and the like; any name gets a picture.
+engine::ui::SpriteRef LevelPicture(const std::string& _spriteName);
+
+enum class MenuIconKind
+{
+    Coin,
+    Ticket,
+    Lock,
+    Home,
+    Gun,
+    Shop,
+    Gear,
+    Music,
+    Sound,
+    Power,
+    Play,
+    Close,
+    Gift // in colour, like the coin and the ticket
+};
+
+// A square white icon (coins and tickets in their own colours) for an Image to tint.
+engine::ui::SpriteRef MenuIcon(MenuIconKind _kind);
+
+// The menus' full-screen backdrop: deep water blue with soft rising bubbles.
+engine::ui::SpriteRef MenuBackdrop();
+// An on/off switch: a green pill with its knob right, or a grey one with its knob left.
+engine::ui::SpriteRef SwitchSprite(bool _on);
+
+} // namespace jetwash

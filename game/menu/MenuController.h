@@ -1,0 +1,172 @@
+#pragma once
+
+// The menu scene's controller: the home screen with a button per mode, the level list of the
+// chosen mode with the selected level's details and start button, the challenge list, the
+// bottom bar that switches between home, the gun inventory and the shop, the settings panel
+// with the music and sound switches, and the quit button. Writes the player's choice into the
+// game manager's level manager and has the overlay load the level's scene. A new one comes
+// with every load of the menu scene; it sits on the home screen's canvas object (screen 0),
+// so hiding that screen disables it. Every field is a designer reference into the menu
+// scene (not owned) except the ones the code keeps, marked below. Main thread only; the
+// handlers cost a walk over the level lists at most.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Prefab.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Sprite.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+}
+
+namespace engine::ui
+{
+class Button;
+class Image;
+class Text;
+class VerticalLayoutGroup;
+} // namespace engine::ui
+
+namespace jetwash
+{
+
+// One screen of the bottom bar: 0 home, 1 gun inventory, 2 and on the shop.
+struct MenuScreens
+{
+    // Screen 0's is the menu controller's own object; screens 1 on are filled at start-up
+    // from the overlay's dontDestoryCanvases.
+    engine::Handle<engine::GameObject> screenCanvasRef;
+    engine::Handle<engine::ui::Image> bottomBtnRef; // carries a ShineEffect
+    engine::Handle<engine::ui::Image> btnLogoRef;
+    engine::Handle<engine::ui::Text> btnNameText;
+};
+
+class MenuController : public engine::Behaviour
+{
+public:
+    // The controller of the current menu scene; empty while none is loaded.
+    static engine::Handle<MenuController> instance;
+
+    engine::Handle<engine::GameObject> homeCamera;
+    engine::Handle<engine::GameObject> topBarPanel;
+    engine::Handle<engine::ui::Text> menuTopCoinTxt;
+    engine::Handle<engine::ui::Text> menuTopTicketTxt;
+    engine::ui::SpriteRef bottomBtnDefaultImg;
+    engine::ui::SpriteRef bottomBtnActiveImg;
+    engine::Color bottomBtnActicveTxtColor{0.15f, 0.19f, 0.21f, 1.0f};
+    std::vector<MenuScreens> gameMenuScreens;
+    std::vector<engine::Handle<engine::ui::Button>> homeScreenModeBtns; // index = ModeType value
+
+    // The level button: child 0 the picture, child 1 the lock, child 2's child 0 the name.
+    engine::Prefab levelPrefab;
+    float levelPrefabHeight = 0.0f; // the template's rectangle height, for the list heights
+    engine::ui::SpriteRef activeLevelSprite;
+    engine::ui::SpriteRef inactiveLevelSprite;
+    engine::Handle<engine::GameObject> levelLockedPanel;
+    engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
+
+    engine::Handle<engine::GameObject> modeLevelPanel;
+    engine::Handle<engine::GameObject> modeLevelContent;
+    engine::Handle<engine::ui::VerticalLayoutGroup> modeLevelContentVerticalLayout;
+    engine::Handle<engine::ui::Text> modeHeadingInLevelTxt;
+    engine::Handle<engine::ui::Text> modeRightLevelNameTxt;
+    engine::Handle<engine::ui::Text> modeLevelDescriptionTxt;
+    engine::Handle<engine::ui::Text> modeLevelLocationTxt;
+    engine::Handle<engine::ui::Image> modeLevelRightSprite;
+    engine::Handle<engine::GameObject> modeLevelStartBtn;
+    // Shown instead of the start button for a level the player may start but whose scene
+    // this build does not have yet.
+    engine::Handle<engine::GameObject> modeLevelSoonTxt;
+
+    engine::Handle<engine::GameObject> challengeModeLevelPanel;
+    engine::Handle<engine::GameObject> challengeModeLevelContent;
+    engine::Handle<engine::ui::VerticalLayoutGroup> challengeModeLevelContentVertical;
+    engine::Handle<engine::ui::Text> challengeModeRightLevelNameTxt;
+    engine::Handle<engine::ui::Text> challengeModeLevelDescriptionTxt;
+    engine::Handle<engine::ui::Text> challengeModeLevelLocationTxt;
+    engine::Handle<engine::ui::Image> challengeModeLevelRightSprite;
+    engine::Handle<engine::GameObject> challengeModeLevelStartBtn;
+    engine::Handle<engine::GameObject> challengeModeLevelSoonTxt;
+
+    engine::Handle<engine::GameObject> settingPanel;
+    engine::ui::SpriteRef audioOnSprite;
+    engine::ui::SpriteRef audioOffSprite;
+    engine::Handle<engine::ui::Image> musicImg;
+    engine::Handle<engine::ui::Image> soundImg;
+
+    // Shows or hides the whole gun inventory screen (its OnEnableGunInventory); set by the
+    // menu scene's wiring, which knows the inventory. Empty: screen 1 has nothing to switch.
+    std::function<void(bool)> enableGunInventory;
+
+    // Kept by the code.
+    int modePreviousLevelSelected = 0;
+    int challengeModePreviousLevelSelected = 0;
+    int prevBottomBtnIndex = 0; // -1 while a mode is open and no screen is marked
+    std::function<void()> OnGameManagerInitialized;
+    int modeFirstIndex = -1;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Builds and shows the home screen; the game manager calls it once the record is loaded.
+    void InitializeMenuUI();
+    // Switches screens without sound or event (the gun inventory opens the shop with 2).
+    void SetSelectedCanvasAndBottomBtn(int _index);
+    void SetCoinTxtInTopHomePanel();
+    void SetTicketTextInTopHomePanel();
+    void UpdateMusicImg();
+    void UpdateSoundImg();
+
+    // Button handlers.
+    void OnHomePanelBtnsPressed(int _modeIndex);
+    void ModeLevelSelectedBtnClick(int _levelIndex);
+    void ChallengeModeLevelBtnClicked(int _levelIndex);
+    void StartBtnClicked();
+    void HideLevelLockedPanel();
+    void OnBottomBtnPressed(int _index);
+    void SettingBtnClicked();
+    void HideSettingPanelBtnClicked();
+    void MusicBtnClicked();
+    void SoundBtnClicked();
+    void QuitGameBtnClicked();
+
+    void OnModeSelectLevel(int _levelIndex);
+    void OnChallengeModeSelectLevel(int _levelIndex);
+
+    // Whether the build has the scene of a level; levels without one show as coming soon.
+    static bool IsSceneAvailable(int _sceneIndex);
+
+private:
+    engine::Routine AdjustPanelsInHomeCanvas();
+    void SetHomeScreenBtns();
+    void SpawnModeLevelScreenBtns();
+    void SpawnChallengeScreenBtns();
+    void UpdateContentOfModeLevel(int _count);
+    void UpdateContentOfChallengeModeLevel();
+    void GetOtherCanvasRefs();
+    void SettingForHomePanel();
+    void ShowLevelLockedPanel(const std::string& _msg);
+    void ResetBottomModeBtn();
+    void EnableBottomCanvas(int _index, bool _on);
+    void HideLevelPanels();
+    void ShowStartButton(engine::GameObject* _start, engine::GameObject* _soon, bool _allowed,
+                         int _sceneIndex);
+
+    engine::GameObject& SpawnLevelButton(engine::GameObject& _content, const std::string& _name,
+                                         const std::string& _picture, const std::string& _levelName,
+                                         bool _locked);
+
+    std::vector<engine::Handle<engine::GameObject>> modeLevelButtons;
+    std::vector<engine::Handle<engine::GameObject>> challengeLevelButtons;
+};
+
+} // namespace jetwash

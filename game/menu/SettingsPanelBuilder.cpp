@@ -1,0 +1,101 @@
+#include "engine/core/GameObject.h"
+#include "game/menu/MenuController.h"
+#include "game/menu/MenuParts.h"
+#include "game/menu/MenuWidgets.h"
+#include "game/ui/UiStyle.h"
+
+namespace jetwash::menu
+{
+
+using namespace engine;
+using namespace engine::ui;
+using Image = engine::ui::Image;
+
+namespace
+{
+// Over the bottom bar, under the overlay's loading and response panels.
+constexpr int kModalSortingOrder = 30;
+
+// One row of the settings card: icon, name, and the switch, whose image is returned.
+Button& SwitchRow(GameObject& _card, const std::string& _name, const std::string& _label, MenuIconKind _icon,
+                  float _y)
+{
+    RectTransform& row = UiFactory::CreateRect(_card, _name + "Row");
+    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
+    Image& icon = UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(_icon), style::kCaption);
+    icon.raycastTarget = false;
+    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    Text& label = Caption(row.gameObject(), "Label", _label, 50, style::kWhite, TextAnchor::MiddleLeft);
+    label.bold = true;
+    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
+    Button& toggle =
+        UiFactory::CreateButton(row.gameObject(), _name + "Btn", SwitchSprite(true), style::kWhite);
+    toggle.transition = Transition::Scale;
+    toggle.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
+                                              {200.0f, 100.0f});
+    return toggle;
+}
+
+void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
+{
+    GameObject* card = nullptr;
+    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 660.0f}, card);
+    Text& title = Caption(*card, "Title", "SETTINGS", 64, style::kWhite);
+    title.bold = true;
+    title.outlineWidth = 3.0f;
+    title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {-200.0f, 90.0f});
+    Button& close = IconButton(*card, "HideSettingPanelBtn", MenuIconKind::Close, 90.0f);
+    close.GetComponent<RectTransform>()->Set({1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-30.0f, -30.0f},
+                                             {90.0f, 90.0f});
+    close.GetComponent<Image>()->SetColor(kDanger);
+    close.onClick.AddListener([&_menu] { _menu.HideSettingPanelBtnClicked(); });
+
+    Button& music = SwitchRow(*card, "Music", "MUSIC", MenuIconKind::Music, -170.0f);
+    music.onClick.AddListener([&_menu] { _menu.MusicBtnClicked(); });
+    Button& sound = SwitchRow(*card, "Sound", "SOUND", MenuIconKind::Sound, -310.0f);
+    sound.onClick.AddListener([&_menu] { _menu.SoundBtnClicked(); });
+
+    Button& quit = ActionButton(*card, "QuitGameBtn", "QUIT GAME", kDanger, kDangerEdge, 48);
+    quit.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f},
+                                            {440.0f, 120.0f});
+    quit.onClick.AddListener([&_menu] { _menu.QuitGameBtnClicked(); });
+
+    _menu.settingPanel = &panel;
+    _menu.audioOnSprite = SwitchSprite(true);
+    _menu.audioOffSprite = SwitchSprite(false);
+    _menu.musicImg = music.GetComponent<Image>();
+    _menu.soundImg = sound.GetComponent<Image>();
+    panel.SetActive(false);
+}
+
+void BuildLockedPanel(GameObject& _canvas, MenuController& _menu)
+{
+    GameObject* card = nullptr;
+    GameObject& panel = ModalCard(_canvas, "LevelLockedPanel", {980.0f, 520.0f}, card);
+    Image& padlock = UiFactory::CreateImage(*card, "LockIcon", MenuIcon(MenuIconKind::Lock), kGold);
+    padlock.raycastTarget = false;
+    padlock.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -80.0f}, {120.0f, 120.0f});
+    Text& title = Caption(*card, "Title", "LOCKED", 60, style::kWhite);
+    title.bold = true;
+    title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -150.0f}, {-100.0f, 80.0f});
+    Text& message = Caption(*card, "Message", "", 40, style::kCaption);
+    message.rectTransform()->Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {-140.0f, 120.0f});
+    Button& ok = ActionButton(*card, "HideLevelLockedPanelBtn", "OK", style::kAction, style::kActionEdge, 52);
+    ok.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f},
+                                          {320.0f, 110.0f});
+    ok.onClick.AddListener([&_menu] { _menu.HideLevelLockedPanel(); });
+
+    _menu.levelLockedPanel = &panel;
+    _menu.levelLockedPanelMsgTxt = message;
+    panel.SetActive(false);
+}
+} // namespace
+
+void BuildMenuModals(Scene& _scene, MenuController& _menu)
+{
+    Canvas& canvas = ScreenCanvas(_scene, "MenuModals", kModalSortingOrder);
+    BuildSettingPanel(canvas.gameObject(), _menu);
+    BuildLockedPanel(canvas.gameObject(), _menu);
+}
+
+} // namespace jetwash::menu
