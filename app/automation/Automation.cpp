@@ -4,6 +4,8 @@
 #include "Options.h"
 #include "ScriptPlayer.h"
 
+#include <fstream>
+
 namespace jetwash
 {
 
@@ -15,6 +17,19 @@ AutomationPlan PlanAutomation(const Options& _options)
     {
         plan.error = "--script and --autoplay cannot be used together";
         return plan;
+    }
+    if (!_options.record.empty())
+    {
+        if (!_options.autoplay)
+        {
+            plan.error = "--record needs --autoplay";
+            return plan;
+        }
+        if (!std::ofstream(_options.record, std::ios::trunc))
+        {
+            plan.error = "cannot write the recording to " + _options.record;
+            return plan;
+        }
     }
     if (_options.script.empty())
     {
@@ -44,6 +59,7 @@ std::unique_ptr<InputDriver> StartAutomation(AutomationPlan _plan, const Options
     {
         AutoplayOptions autoplay;
         autoplay.fromTitle = _options.level.empty();
+        autoplay.recordTo = _options.record;
         return std::make_unique<Autoplayer>(autoplay, _world, _content, _out, _err);
     }
     return nullptr;

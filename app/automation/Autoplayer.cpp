@@ -1,6 +1,7 @@
 #include "Autoplayer.h"
 
 #include "AimMath.h"
+#include "ScriptRecorder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -53,6 +54,7 @@ constexpr float kLookRoom = 260.0f;  // pixels the look finger travels before it
 constexpr float kStandOff = 2.2f;    // metres from the dirt to stand
 constexpr float kSprayRange = 7.0f;  // metres: closer than this, spray from where we stand
 constexpr double kHoldOnPoint = 1.2; // game seconds on one point without any texel cleaned
+constexpr double kTurnFor = 3.0;     // game seconds to get the look onto a point
 constexpr double kFailedFor = 12.0;  // game seconds a failed point is avoided
 constexpr float kLowPart = 0.6f;     // metres above the feet
 
@@ -139,9 +141,16 @@ const char* ModeName(ModeType _mode)
 
 Autoplayer::Autoplayer(AutoplayOptions _options, engine::World& _world, const GameContent& _content,
                        std::ostream& _out, std::ostream& _err)
-    : options(_options), world(_world), content(_content), out(_out), err(_err)
+    : options(std::move(_options)), world(_world), content(_content), out(_out), err(_err)
 {
+    if (!options.recordTo.empty())
+    {
+        recordFile = std::make_unique<std::ofstream>(options.recordTo, std::ios::trunc);
+        recorder = std::make_unique<ScriptRecorder>(*recordFile);
+    }
 }
+
+Autoplayer::~Autoplayer() = default;
 
 double Autoplayer::GameTime() const
 {
@@ -181,10 +190,18 @@ void Autoplayer::BeforeFrame(double _now)
     }
     if (tap.Lift())
     {
+        if (recorder)
+        {
+            recorder->PressLifted(now);
+        }
         return; // one click at a time; the frame after a click only lifts the finger
     }
     if (phase == Phase::Done)
     {
+        if (recorder)
+        {
+            recorder->Quit(now);
+        }
         Finish(0); // the last click has been let go of: its frame runs, then the game quits
         return;
     }
@@ -206,7 +223,7 @@ void Autoplayer::BeforeFrame(double _now)
         }
         if (options.fromTitle && !titlePressed && !level)
         {
-            if (tap.Begin(world, kTitleStartButton).pressable)
+            if (BeginTap(kTitleStartButton).pressable)
             {
                 titlePressed = true;
             }
@@ -240,7 +257,7 @@ bool Autoplayer::HandleInterruptions()
         {
             LiftLook();
             LiftStick();
-            tap.Begin(world, name);
+            BeginTap(name);
             return true;
         }
     }
@@ -268,7 +285,7 @@ bool Autoplayer::RunTaps()
         LiftStick();
         return true;
     }
-    if (tap.Begin(world, taps.front()).pressable || now - tapQueuedAt > 5.0)
+    if (BeginTap(taps.front()).pressable || now - tapQueuedAt > 5.0)
     {
         taps.pop_front();
         tapQueuedAt = now;
@@ -605,6 +622,12 @@ void Autoplayer::AimAndSpray()
         nextAimSearch = at; // on to the nearest dirt, which sweeps the surface
         return;
     }
+    if (aim.aimedSince < 0.0 && at - aim.since > kTurnFor)
+    {
+        failed[{aim.object, aim.sample}] = at; // the look cannot get onto it
+        aim = {};
+        return;
+    }
     if (aim.aimedSince >= 0.0 && at - aim.aimedSince > kHoldOnPoint)
     {
         if (object->cleanedPixels == aim.cleanedAtAim)
@@ -770,7 +793,7 @@ void Autoplayer::Look(float _yawError, float _elevationError)
             return;
         }
         lookOrigin = lookAt = *point;
-        Input::FeedTouch(kLookFinger, TouchPhase::Began, lookAt);
+        Feed(kLookFinger, TouchPhase::Began, lookAt);
         lookDown = true;
         return;
     }
@@ -794,7 +817,7 @@ void Autoplayer::Look(float _yawError, float _elevationError)
         return;
     }
     lookAt = next;
-    Input::FeedTouch(kLookFinger, TouchPhase::Moved, lookAt);
+    Feed(kLookFinger, TouchPhase::Moved, lookAt);
 }
 
 void Autoplayer::Walk(Vector2 _stick)
@@ -826,7 +849,7 @@ void Autoplayer::Walk(Vector2 _stick)
             return;
         }
         stickOrigin = *point;
-        Input::FeedTouch(kStickFinger, TouchPhase::Began, stickOrigin);
+        Feed(kStickFinger, TouchPhase::Began, stickOrigin);
         stickDown = true;
         return;
     }
@@ -834,14 +857,33 @@ void Autoplayer::Walk(Vector2 _stick)
     const float radius = background ? background->screenRect().width * 0.5f : 100.0f;
     const float length = glm::length(_stick);
     const Vector2 direction = length > 1e-4f ? _stick / length : Vector2(0.0f);
-    Input::FeedTouch(kStickFinger, TouchPhase::Moved, stickOrigin + direction * radius * 0.8f);
+    Feed(kStickFinger, TouchPhase::Moved, stickOrigin + direction * radius * 0.8f);
+}
+
+ButtonCheck Autoplayer::BeginTap(const std::string& _name)
+{
+    const ButtonCheck check = tap.Begin(world, _name);
+    if (check.pressable && recorder)
+    {
+        recorder->PressBegan(now, _name);
+    }
+    return check;
+}
+
+void Autoplayer::Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position)
+{
+    Input::FeedTouch(_finger, _phase, _position);
+    if (recorder)
+    {
+        recorder->Touch(now, _finger, _phase, _position);
+    }
 }
 
 void Autoplayer::LiftLook()
 {
     if (lookDown)
     {
-        Input::FeedTouch(kLookFinger, TouchPhase::Ended, lookAt);
+        Feed(kLookFinger, TouchPhase::Ended, lookAt);
         lookDown = false;
     }
 }
@@ -850,7 +892,7 @@ void Autoplayer::LiftStick()
 {
     if (stickDown)
     {
-        Input::FeedTouch(kStickFinger, TouchPhase::Ended, stickOrigin);
+        Feed(kStickFinger, TouchPhase::Ended, stickOrigin);
         stickDown = false;
     }
 }
@@ -863,7 +905,7 @@ void Autoplayer::Reward()
         if (manager && CheckButton(world, "RewardClaimBtn").pressable)
         {
             coinsBeforeClaim = manager->GetCoins();
-            tap.Begin(world, "RewardClaimBtn");
+            BeginTap("RewardClaimBtn");
             claimed = true;
             phaseSince = now;
         }
@@ -872,7 +914,7 @@ void Autoplayer::Reward()
     {
         const int gained = manager ? manager->GetCoins() - coinsBeforeClaim : 0;
         out << "level " << LevelName() << " complete, +" << gained << " coins" << std::endl;
-        tap.Begin(world, "HideDoubleRewardPanelBtn");
+        BeginTap("HideDoubleRewardPanelBtn");
         ++levelsDone;
         phase = levelsDone >= options.levels ? Phase::Done : Phase::Starting;
         phaseSince = now;

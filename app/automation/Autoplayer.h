@@ -21,10 +21,13 @@
 #include "UiButtons.h"
 
 #include "engine/core/Handle.h"
+#include "engine/input/Input.h"
 
 #include <deque>
+#include <fstream>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +44,7 @@ namespace jetwash
 struct GameContent;
 class DirtyObject;
 class GameController;
+class ScriptRecorder;
 
 inline constexpr int kAutoplayFailed = 5;
 
@@ -50,16 +54,18 @@ struct AutoplayOptions
     int levels = 1;                  // levels to complete before quitting
     double levelLimit = 20.0 * 60.0; // game seconds a level may take
     double startLimit = 180.0;       // clock seconds to get from one level (or the start) into play
+    std::string recordTo;            // a file to write what it plays into, as a script
 };
 
 // The title screen's button into the next story level.
-inline constexpr const char* kTitleStartButton = "StartBtn";
+inline constexpr const char* kTitleStartButton = "PlayNextLevel";
 
 class Autoplayer final : public InputDriver
 {
 public:
     Autoplayer(AutoplayOptions _options, engine::World& _world, const GameContent& _content,
                std::ostream& _out, std::ostream& _err);
+    ~Autoplayer() override;
 
     void BeforeFrame(double _now) override;
 
@@ -70,12 +76,6 @@ private:
         Cleaning,
         Reward, // claim, then decline the double reward
         Done,
-    };
-    enum class Posture
-    {
-        Keep,
-        Sit,
-        Stand,
     };
     struct ObjectSamples
     {
@@ -99,6 +99,8 @@ private:
     bool HandleInterruptions();
     bool RunTaps();
     void QueueTap(const std::string& _name);
+    ButtonCheck BeginTap(const std::string& _name);
+    void Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position);
 
     // Fingers on the look pad and the stick; never both at once, so the pad reads its own.
     void Look(float _yawError, float _elevationError);
@@ -121,6 +123,8 @@ private:
     double GameTime() const;
 
     AutoplayOptions options;
+    std::unique_ptr<std::ofstream> recordFile;
+    std::unique_ptr<ScriptRecorder> recorder;
     engine::World& world;
     const GameContent& content;
     std::ostream& out;
