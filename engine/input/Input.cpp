@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ namespace
 
 constexpr int kMouseFinger = 0;
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+constexpr int kPadAxisCount = static_cast<int>(GamepadAxis::Count);
+constexpr int kPadButtonCount = static_cast<int>(GamepadButton::Count);
 
 enum class EventKind
 {
@@ -22,17 +25,22 @@ enum class EventKind
     MouseMove,
     MouseWheel,
     Key,
+    PadAxis,
+    PadButton,
+    PadAdded,
+    PadRemoved,
     CancelAll
 };
 
 struct Event
 {
     EventKind kind = EventKind::Touch;
-    int id = 0; // finger, button or key number
+    int id = 0; // finger, button, key, pad axis or pad button number
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0.0f, 0.0f};
     Vector2 delta{0.0f, 0.0f}; // mouse moves
     bool down = false;
+    float value = 0.0f; // pad axes
 };
 
 struct Finger
@@ -60,6 +68,9 @@ struct InputState
     std::vector<Touch> touches;  // this frame's view of the fingers
     std::array<Switch, MouseButton::kCount> buttons{};
     std::array<Switch, kKeyCount> keys{};
+    std::array<Switch, kPadButtonCount> padButtons{};
+    std::array<float, kPadAxisCount> padAxes{}; // raw, as last fed
+    int padsConnected = 0;
     Vector2 mousePosition{0.0f, 0.0f};
     Vector2 mouseDelta{0.0f, 0.0f};
     Vector2 wheel{0.0f, 0.0f};
@@ -97,6 +108,7 @@ struct Deferral
     std::vector<int> fingers;
     std::vector<int> keys;
     std::vector<int> buttons;
+    std::vector<int> padButtons;
 
     static bool Has(const std::vector<int>& _list, int _id)
     {
@@ -176,6 +188,25 @@ bool ApplySwitch(Switch& _switch, bool _down)
     return true;
 }
 
+void ProcessEvent(InputState& _state, const Event& _event, Deferral& _deferral, std::vector<Event>& _later);
+
+// Releases of every pad button held, and every stick and trigger let go.
+void LiftPad(InputState& _state, Deferral& _deferral, std::vector<Event>& _later)
+{
+    _state.padAxes.fill(0.0f);
+    for (int b = 0; b < kPadButtonCount; ++b)
+    {
+        if (_state.padButtons[static_cast<size_t>(b)].held)
+        {
+            Event e;
+            e.kind = EventKind::PadButton;
+            e.id = b;
+            e.down = false;
+            ProcessEvent(_state, e, _deferral, _later);
+        }
+    }
+}
+
 void ProcessEvent(InputState& _state, const Event& _event, Deferral& _deferral, std::vector<Event>& _later)
 {
     switch (_event.kind)
@@ -217,6 +248,30 @@ void ProcessEvent(InputState& _state, const Event& _event, Deferral& _deferral, 
         }
         return;
     }
+    case EventKind::PadAxis:
+        _state.padAxes[static_cast<size_t>(_event.id)] = _event.value;
+        return;
+    case EventKind::PadButton:
+    {
+        Switch& button = _state.padButtons[static_cast<size_t>(_event.id)];
+        if (Deferral::Has(_deferral.padButtons, _event.id) || !ApplySwitch(button, _event.down))
+        {
+            Deferral::Add(_deferral.padButtons, _event.id);
+            _later.push_back(_event);
+        }
+        else if (button.wentDown)
+        {
+            _state.anyKeyDown = true;
+        }
+        return;
+    }
+    case EventKind::PadAdded:
+        ++_state.padsConnected;
+        return;
+    case EventKind::PadRemoved:
+        _state.padsConnected = std::max(0, _state.padsConnected - 1);
+        LiftPad(_state, _deferral, _later);
+        return;
     case EventKind::CancelAll:
     {
         // Every finger and switch alive at this point lifts, through the same rules.
@@ -260,6 +315,7 @@ void ProcessEvent(InputState& _state, const Event& _event, Deferral& _deferral, 
         {
             ProcessEvent(_state, e, _deferral, _later);
         }
+        LiftPad(_state, _deferral, _later);
         return;
     }
     }
@@ -291,6 +347,31 @@ bool ValidButton(int _button)
     return _button >= 0 && _button < MouseButton::kCount;
 }
 
+const Switch* PadSwitch(GamepadButton _button)
+{
+    const int b = static_cast<int>(_button);
+    return b >= 0 && b < kPadButtonCount ? &State().padButtons[static_cast<size_t>(b)] : nullptr;
+}
+
+float RawPadAxis(GamepadAxis _axis)
+{
+    const int a = static_cast<int>(_axis);
+    return a >= 0 && a < kPadAxisCount ? State().padAxes[static_cast<size_t>(a)] : 0.0f;
+}
+
+// A stick with its radial dead zone: no jump at the edge, never longer than 1.
+Vector2 Stick(GamepadAxis _x, GamepadAxis _y)
+{
+    const Vector2 raw(RawPadAxis(_x), RawPadAxis(_y));
+    const float length = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+    if (length <= Input::kStickDeadZone)
+    {
+        return Vector2(0.0f, 0.0f);
+    }
+    const float scaled = std::min(1.0f, (length - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone));
+    return raw * (scaled / length);
+}
+
 const Switch* KeySwitch(KeyCode _key)
 {
     return ValidKey(_key) ? &State().keys[static_cast<size_t>(_key)] : nullptr;
@@ -320,6 +401,10 @@ void Input::BeginFrame()
     for (Switch& k : s.keys)
     {
         k.wentDown = k.wentUp = false;
+    }
+    for (Switch& b : s.padButtons)
+    {
+        b.wentDown = b.wentUp = false;
     }
     s.wheel = Vector2(0.0f, 0.0f);
     s.mouseDelta = Vector2(0.0f, 0.0f);
@@ -436,6 +521,64 @@ bool Input::GetKeyUp(KeyCode _key)
 bool Input::anyKeyDown()
 {
     return State().anyKeyDown;
+}
+
+bool Input::gamepadConnected()
+{
+    return State().padsConnected > 0;
+}
+
+float Input::GetGamepadAxis(GamepadAxis _axis)
+{
+    switch (_axis)
+    {
+    case GamepadAxis::LeftX:
+        return gamepadLeftStick().x;
+    case GamepadAxis::LeftY:
+        return gamepadLeftStick().y;
+    case GamepadAxis::RightX:
+        return gamepadRightStick().x;
+    case GamepadAxis::RightY:
+        return gamepadRightStick().y;
+    case GamepadAxis::LeftTrigger:
+    case GamepadAxis::RightTrigger:
+    {
+        const float raw = RawPadAxis(_axis);
+        return raw <= kTriggerDeadZone ? 0.0f
+                                       : std::min(1.0f, (raw - kTriggerDeadZone) / (1.0f - kTriggerDeadZone));
+    }
+    case GamepadAxis::Count:
+        break;
+    }
+    return 0.0f;
+}
+
+Vector2 Input::gamepadLeftStick()
+{
+    return Stick(GamepadAxis::LeftX, GamepadAxis::LeftY);
+}
+
+Vector2 Input::gamepadRightStick()
+{
+    return Stick(GamepadAxis::RightX, GamepadAxis::RightY);
+}
+
+bool Input::GetGamepadButton(GamepadButton _button)
+{
+    const Switch* b = PadSwitch(_button);
+    return b && b->held;
+}
+
+bool Input::GetGamepadButtonDown(GamepadButton _button)
+{
+    const Switch* b = PadSwitch(_button);
+    return b && b->wentDown;
+}
+
+bool Input::GetGamepadButtonUp(GamepadButton _button)
+{
+    const Switch* b = PadSwitch(_button);
+    return b && b->wentUp;
 }
 
 bool Input::cursorLocked()
@@ -559,6 +702,49 @@ void Input::FeedKey(KeyCode _key, bool _down)
     Event e;
     e.kind = EventKind::Key;
     e.id = static_cast<int>(_key);
+    e.down = _down;
+    Push(e);
+}
+
+void Input::FeedGamepadAdded()
+{
+    Event e;
+    e.kind = EventKind::PadAdded;
+    Push(e);
+}
+
+void Input::FeedGamepadRemoved()
+{
+    Event e;
+    e.kind = EventKind::PadRemoved;
+    Push(e);
+}
+
+void Input::FeedGamepadAxis(GamepadAxis _axis, float _value)
+{
+    const int a = static_cast<int>(_axis);
+    if (a < 0 || a >= kPadAxisCount || std::isnan(_value))
+    {
+        return;
+    }
+    const bool trigger = _axis == GamepadAxis::LeftTrigger || _axis == GamepadAxis::RightTrigger;
+    Event e;
+    e.kind = EventKind::PadAxis;
+    e.id = a;
+    e.value = std::clamp(_value, trigger ? 0.0f : -1.0f, 1.0f);
+    Push(e);
+}
+
+void Input::FeedGamepadButton(GamepadButton _button, bool _down)
+{
+    const int b = static_cast<int>(_button);
+    if (b < 0 || b >= kPadButtonCount)
+    {
+        return;
+    }
+    Event e;
+    e.kind = EventKind::PadButton;
+    e.id = b;
     e.down = _down;
     Push(e);
 }

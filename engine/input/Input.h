@@ -25,10 +25,15 @@
 // - A key or button pressed and released between two frames reads as down in one frame and
 //   up in the next.
 // - Escape going down releases the cursor lock.
+// - A game controller is one shared pad state, whichever pad spoke last (two pads at once
+//   mix). Its buttons go down and up like keys, and count for anyKeyDown. Its sticks and
+//   triggers read their last value of the frame, with a dead zone. A pad going away (or focus
+//   being lost) lifts the shared buttons and lets the sticks and triggers go.
 //
 // Main thread only. Every call is constant time or linear in the few live touches.
 
 #include "engine/core/Math.h"
+#include "engine/platform/GamepadCode.h"
 #include "engine/platform/KeyCode.h"
 
 #include <functional>
@@ -74,6 +79,20 @@ public:
     static bool GetKeyUp(KeyCode _key);
     static bool anyKeyDown();
 
+    // Game controller. Sticks read -1..1 per axis (+y up) and triggers 0..1. A stick pushed
+    // no further than kStickDeadZone reads (0, 0), and the rest of its travel spreads over
+    // 0..1 so there is no jump at the edge; a stick's length never reads above 1. Triggers
+    // likewise with kTriggerDeadZone.
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+    static bool gamepadConnected();
+    static float GetGamepadAxis(GamepadAxis _axis);
+    static Vector2 gamepadLeftStick();
+    static Vector2 gamepadRightStick();
+    static bool GetGamepadButton(GamepadButton _button);
+    static bool GetGamepadButtonDown(GamepadButton _button);
+    static bool GetGamepadButtonUp(GamepadButton _button);
+
     // Locked: the pointer is hidden and held for mouse look (see mouseDelta). InputSystem
     // releases the lock when a scene load is asked for, so no scene starts with it hidden.
     static bool cursorLocked();
@@ -93,7 +112,13 @@ public:
     static void FeedMouseMove(Vector2 _position, Vector2 _delta = Vector2(0.0f, 0.0f));
     static void FeedMouseWheel(Vector2 _steps);
     static void FeedKey(KeyCode _key, bool _down);
-    // Lifts every touch, key and button at once, e.g. when the app loses focus: live touches
+    // A pad came or went (counted: gamepadConnected while more came than went).
+    static void FeedGamepadAdded();
+    static void FeedGamepadRemoved();
+    // Raw values as the pad reports them: sticks -1..1 with +y up, triggers 0..1 (clamped).
+    static void FeedGamepadAxis(GamepadAxis _axis, float _value);
+    static void FeedGamepadButton(GamepadButton _button, bool _down);
+    // Lifts every touch, key and button (the pad's too) at once, e.g. when the app loses focus: live touches
     // show Canceled next frame, held keys and buttons show up.
     static void CancelAll();
 

@@ -128,6 +128,25 @@ void PlatformInput::HandleEvent(const PlatformEvent& _event)
     {
         HandleWindow(*window);
     }
+    else if (const auto* device = std::get_if<GamepadDeviceEvent>(&_event))
+    {
+        if (device->added)
+        {
+            Input::FeedGamepadAdded();
+        }
+        else
+        {
+            Input::FeedGamepadRemoved();
+        }
+    }
+    else if (const auto* axis = std::get_if<GamepadAxisEvent>(&_event))
+    {
+        Input::FeedGamepadAxis(axis->axis, axis->value);
+    }
+    else if (const auto* padButton = std::get_if<GamepadButtonEvent>(&_event))
+    {
+        Input::FeedGamepadButton(padButton->button, padButton->down);
+    }
 }
 
 void PlatformInput::InstallPlatformHooks()

@@ -6,6 +6,7 @@
 // pixels with +y up.
 
 #include "engine/core/Math.h"
+#include "engine/platform/GamepadCode.h"
 #include "engine/platform/KeyCode.h"
 
 #include <cstdint>
@@ -93,7 +94,38 @@ struct FingerEvent
     bool operator==(const FingerEvent&) const = default;
 };
 
-using PlatformEvent = std::variant<QuitEvent, WindowEvent, KeyEvent, MouseButtonEvent, MouseMotionEvent,
-                                   MouseWheelEvent, FingerEvent>;
+// A game controller came or went. Coming, `device` is the system's device index (what opening
+// it takes); going, it is the controller's instance id, as in the axis and button events.
+struct GamepadDeviceEvent
+{
+    bool added = true;
+    std::int64_t device = 0;
+
+    bool operator==(const GamepadDeviceEvent&) const = default;
+};
+
+// A stick or trigger moved. Sticks are -1..1 with +y up, triggers 0..1; no dead zone yet
+// (Input applies it).
+struct GamepadAxisEvent
+{
+    std::int64_t pad = 0; // instance id
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f;
+
+    bool operator==(const GamepadAxisEvent&) const = default;
+};
+
+struct GamepadButtonEvent
+{
+    std::int64_t pad = 0; // instance id
+    GamepadButton button = GamepadButton::A;
+    bool down = false;
+
+    bool operator==(const GamepadButtonEvent&) const = default;
+};
+
+using PlatformEvent =
+    std::variant<QuitEvent, WindowEvent, KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent,
+                 FingerEvent, GamepadDeviceEvent, GamepadAxisEvent, GamepadButtonEvent>;
 
 } // namespace engine

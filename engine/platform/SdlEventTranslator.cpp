@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine
 {
 
@@ -143,6 +145,86 @@ std::optional<PlatformEvent> TranslateFinger(const SDL_TouchFingerEvent& _e)
     return finger;
 }
 
+std::optional<GamepadAxis> AxisOf(Uint8 _sdlAxis)
+{
+    switch (_sdlAxis)
+    {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return GamepadAxis::RightTrigger;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<GamepadButton> PadButtonOf(Uint8 _sdlButton)
+{
+    switch (_sdlButton)
+    {
+    case SDL_CONTROLLER_BUTTON_A:
+        return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+        return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return GamepadButton::DpadRight;
+    default:
+        return std::nullopt; // paddles, touchpad clicks and the like
+    }
+}
+
+std::optional<PlatformEvent> TranslatePadAxis(const SDL_ControllerAxisEvent& _e)
+{
+    const std::optional<GamepadAxis> axis = AxisOf(_e.axis);
+    if (!axis)
+    {
+        return std::nullopt;
+    }
+    // SDL's range is -32768..32767 with +y down; the engine's is -1..1 with +y up.
+    float value = std::clamp(static_cast<float>(_e.value) / 32767.0f, -1.0f, 1.0f);
+    if (*axis == GamepadAxis::LeftY || *axis == GamepadAxis::RightY)
+    {
+        value = -value;
+    }
+    else if (*axis == GamepadAxis::LeftTrigger || *axis == GamepadAxis::RightTrigger)
+    {
+        value = std::max(value, 0.0f);
+    }
+    return GamepadAxisEvent{_e.which, *axis, value};
+}
+
 } // namespace
 
 std::optional<PlatformEvent> TranslateSdlEvent(const SDL_Event& _event)
@@ -201,6 +283,21 @@ std::optional<PlatformEvent> TranslateSdlEvent(const SDL_Event& _event)
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
         return TranslateFinger(_event.tfinger);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        return GamepadDeviceEvent{_event.type == SDL_CONTROLLERDEVICEADDED, _event.cdevice.which};
+    case SDL_CONTROLLERAXISMOTION:
+        return TranslatePadAxis(_event.caxis);
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    {
+        const std::optional<GamepadButton> button = PadButtonOf(_event.cbutton.button);
+        if (!button)
+        {
+            return std::nullopt;
+        }
+        return GamepadButtonEvent{_event.cbutton.which, *button, _event.type == SDL_CONTROLLERBUTTONDOWN};
+    }
     default:
         return std::nullopt;
     }

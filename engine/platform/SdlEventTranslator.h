@@ -5,6 +5,7 @@
 // become drawable pixels from the bottom-left by Screen's size and scale, which the window
 // keeps current. Mouse events SDL makes up from touches and touches it makes up from the
 // mouse give nothing, so each press counts once; so do events no listener has a use for.
+// Game controller sticks and triggers become -1..1 (+y up) and 0..1.
 // Constant time; main thread only.
 
 #include "engine/platform/PlatformEvent.h"

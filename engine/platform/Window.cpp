@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Gamepads.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEventTranslator.h"
@@ -135,11 +136,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& _options, std::strin
     result->context = context;
     result->fullscreen = _options.fullscreen;
     result->RefreshSize();
+    Gamepads::Start(); // a window without pads still plays
     return result;
 }
 
 Window::~Window()
 {
+    Gamepads::Stop();
     if (context)
     {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
@@ -230,6 +233,10 @@ void Window::HandleEvent(const PlatformEvent& _event)
             RefreshSize();
             break;
         }
+    }
+    else if (const auto* pad = std::get_if<GamepadDeviceEvent>(&_event))
+    {
+        Gamepads::HandleDeviceEvent(*pad);
     }
     else if (const auto* key = std::get_if<KeyEvent>(&_event); key && key->down && !key->repeat)
     {

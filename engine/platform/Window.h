@@ -5,7 +5,8 @@
 // PlatformEvent, handles the app's own part of it (HandleEvent) and then hands it to
 // PlatformEvents' listeners: closing the window asks the app to quit, losing focus or being
 // minimised pauses it, coming back resumes it, F11 toggles full screen and F12 asks for a
-// screenshot. It keeps Screen at the drawable size. One window at a time; main thread only.
+// screenshot; game controllers are opened with it and as they are plugged in (Gamepads). It
+// keeps Screen at the drawable size. One window at a time; main thread only.
 
 #include "engine/platform/PlatformEvent.h"
 

@@ -1,68 +1,268 @@
 #include "game/gameplay/CleaningManager.h"
 
-// Skeleton: bodies come with the component.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Singleton.h"
+#include "game/gameplay/DirtyObject.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/PlayerGuns.h"
+#include "game/gameplay/UIController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace jetwash
 {
 
 engine::Handle<CleaningManager> CleaningManager::instance;
 
+namespace
+{
+// Nearest whole number, halves to the even neighbour (the default rounding mode).
+int RoundHalfEven(float _value)
+{
+    return static_cast<int>(std::nearbyint(_value));
+}
+} // namespace
+
 void CleaningManager::Awake()
 {
+    // The previous level's manager is on its way out with its scene: it does not count.
+    if (instance && instance->IsDestroying())
+    {
+        instance.Reset();
+    }
+    engine::ClaimSingleton(instance, *this, false);
 }
-void CleaningManager::RegisterCleanMesh(DirtyObject& /*_dirtyObj*/)
+
+void CleaningManager::OnDestroy()
 {
+    if (instance.get() == this)
+    {
+        instance.Reset();
+    }
 }
-void CleaningManager::SetCleaningObjects(const std::vector<bool>& /*_cleanedObjectsFlags*/)
+
+void CleaningManager::RegisterCleanMesh(DirtyObject& _dirtyObj)
 {
+    dirtyObjects.emplace_back(&_dirtyObj);
+    ++totalObjects;
+    totalCoinsReward += _dirtyObj.dustRemovePrice;
 }
-void CleaningManager::SetObjectCleaned(int /*_objID*/)
+
+void CleaningManager::SetCleaningObjects(const std::vector<bool>& _cleanedObjectsFlags)
 {
+    for (size_t i = 0; i < dirtyObjects.size(); ++i)
+    {
+        if (i >= _cleanedObjectsFlags.size())
+        {
+            engine::Debug::LogError("Data Not Loaded Right");
+            return;
+        }
+        DirtyObject* object = dirtyObjects[i].get();
+        if (_cleanedObjectsFlags[i] && object)
+        {
+            object->SetDirtMaskToBlack();
+        }
+    }
 }
+
+void CleaningManager::SetObjectCleaned(int _objID)
+{
+    if (GameController* controller = GameController::instance.get())
+    {
+        controller->ObjectCleaned(_objID);
+    }
+}
+
 void CleaningManager::ObjectCleaned()
 {
+    ++objectCleaned;
+    if (objectCleaned >= totalObjects)
+    {
+        if (GameController* controller = GameController::instance.get())
+        {
+            controller->OnLevelComplete();
+        }
+    }
 }
-void CleaningManager::UpdateOvalWidthAndHeight(int /*_ovalWidth*/, int /*_ovalHeight*/)
+
+void CleaningManager::UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight)
 {
+    ovalWidth = _ovalWidth;
+    ovalHeight = _ovalHeight;
+    for (const auto& handle : dirtyObjects)
+    {
+        if (DirtyObject* object = handle.get())
+        {
+            object->ovalWidth = ovalWidth;
+            object->ovalHeight = ovalHeight;
+        }
+    }
 }
+
 void CleaningManager::UpdateOverallProgress()
 {
+    float value = 0.0f;
+    if (totalObjects > 0)
+    {
+        float sum = 0.0f;
+        const size_t count = std::min(dirtyObjects.size(), static_cast<size_t>(totalObjects));
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (const DirtyObject* object = dirtyObjects[i].get())
+            {
+                sum += object->cleanedPercentage;
+            }
+        }
+        // Not a number (an object with nothing to count) shows as nothing done.
+        const float average = sum / static_cast<float>(totalObjects);
+        value = std::isnan(average) ? 0.0f : std::clamp(average, 0.0f, 1.0f) * 100.0f;
+    }
+    lastOverallProgress = RoundHalfEven(value);
+    if (UIController* ui = UIController::instance.get())
+    {
+        ui->UpdateOverallCleaningTextUpdate(static_cast<float>(lastOverallProgress));
+    }
 }
+
 void CleaningManager::HighlightDustPart()
 {
+    for (const auto& handle : dirtyObjects)
+    {
+        if (DirtyObject* object = handle.get())
+        {
+            object->HighlightTheDustPart();
+        }
+    }
 }
+
 void CleaningManager::RemoveAllDustPart()
 {
+    for (size_t i = 0; i < dirtyObjects.size(); ++i)
+    {
+        DirtyObject* object = dirtyObjects[i].get();
+        if (object && !object->isCompleted)
+        {
+            object->SetDirtMaskToBlack();
+        }
+    }
 }
-void CleaningManager::EnableWaterParticleSystem(bool /*_res*/)
+
+void CleaningManager::EnableWaterParticleSystem(bool _res)
 {
+    if (engine::GameObject* water = waterParticleSystem.get())
+    {
+        water->SetActive(_res);
+    }
 }
-void CleaningManager::PlayerGunChange(bool /*_playWaterParticle*/)
+
+void CleaningManager::PlayerGunChange(bool _playWaterParticle)
 {
+    const GameController* controller = GameController::instance.get();
+    const PlayerGuns* guns = controller ? controller->playerGuns.get() : nullptr;
+    engine::GameObject* particle = guns ? guns->GetCurrentGunParticle() : nullptr;
+    if (!particle)
+    {
+        return; // no gun in hand to adopt
+    }
+    waterParticleSystem = engine::Handle<engine::GameObject>(particle);
+    raycastPoint = engine::Handle<engine::GameObject>(particle);
+    if (_playWaterParticle)
+    {
+        ApplyNozzleRoll(*particle);
+        particle->SetActive(true);
+    }
 }
+
+void CleaningManager::ApplyNozzleRoll(engine::GameObject& _particleObject) const
+{
+    engine::Vector3 angles = _particleObject.transform().localEulerAngles();
+    angles.z = isNozleHorizontal ? 0.0f : 90.0f;
+    _particleObject.transform().SetLocalEulerAngles(angles);
+}
+
 void CleaningManager::NozleChange()
 {
+    engine::GameObject* water = waterParticleSystem.get();
+    if (!water)
+    {
+        isNozleHorizontal = !isNozleHorizontal;
+        return;
+    }
+    if (!water->activeInHierarchy())
+    {
+        isNozleHorizontal = !isNozleHorizontal;
+        ApplyNozzleRoll(*water);
+        return;
+    }
+    water->SetActive(false);
+    isNozleHorizontal = !isNozleHorizontal;
+    ApplyNozzleRoll(*water);
+    water->SetActive(true);
+    if (auto* system = water->GetComponent<engine::ParticleSystem>())
+    {
+        system->Play();
+    }
 }
+
+void CleaningManager::ParticleSystemSetting(float _angle, bool _sizeOverLifeTimeEnable)
+{
+    engine::GameObject* water = waterParticleSystem.get();
+    auto* system = water ? water->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (system)
+    {
+        system->shape.angle = _angle;
+        system->sizeOverLifetime.enabled = _sizeOverLifeTimeEnable;
+    }
+}
+
+void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles, float _angle,
+                                       bool _sizeOverLifeTimeEnable, int _ovalWidth, int _ovalHeight)
+{
+    engine::GameObject* water = waterParticleSystem.get();
+    if (water)
+    {
+        water->SetActive(false);
+        if (_localEulerAngles)
+        {
+            water->transform().SetLocalEulerAngles(*_localEulerAngles);
+        }
+    }
+    ParticleSystemSetting(_angle, _sizeOverLifeTimeEnable);
+    UpdateOvalWidthAndHeight(_ovalWidth, _ovalHeight);
+    if (water)
+    {
+        water->SetActive(true);
+    }
+}
+
 void CleaningManager::HorizontalWaterSpraySelect()
 {
+    const engine::Vector3 flat(0.0f, 0.0f, 0.0f);
+    SelectSprayShape(&flat, 5.0f, true, 2, 1);
 }
+
 void CleaningManager::VerticalWaterSpraySelect()
 {
+    const engine::Vector3 upright(0.0f, 0.0f, 90.0f);
+    SelectSprayShape(&upright, 5.0f, true, 1, 2);
 }
+
 void CleaningManager::StraightWaterSpraySelect()
 {
+    SelectSprayShape(nullptr, 1.0f, false, 1, 1);
 }
+
 void CleaningManager::SetTenPecentCoinsReward()
 {
+    totalCoinsReward = RoundHalfEven(static_cast<float>(totalCoinsReward) / 10.0f);
 }
+
 void CleaningManager::SetTenPecentTicketsReward()
 {
-}
-void CleaningManager::ApplyNozzleRoll(engine::GameObject& /*_particleObject*/) const
-{
-}
-void CleaningManager::ParticleSystemSetting(float /*_angle*/, bool /*_sizeOverLifeTimeEnable*/)
-{
+    totalTicketReward = std::max(1, RoundHalfEven(static_cast<float>(totalTicketReward) / 10.0f));
 }
 
 } // namespace jetwash

@@ -4,7 +4,10 @@
 // order of the saved cleaned flags), the count of clean ones (the last one completes the
 // level), the overall progress on the HUD, the level's coin and ticket rewards, and the water
 // of the gun in hand: on and off, the nozzle's roll and the three spray shapes with the brush
-// each gives to every object. One per level scene, reached through `instance`. Main thread only.
+// each gives to every object. One per level scene, reached through `instance` (claimed in Awake,
+// given up in OnDestroy, never kept across loads). Calls into the level controller and the HUD
+// are skipped while those are absent. Main thread only; every call is linear in the objects at
+// most.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -42,6 +45,7 @@ public:
     int totalTicketReward = 0;
 
     void Awake() override;
+    void OnDestroy() override;
 
     void RegisterCleanMesh(DirtyObject& _dirtyObj);
     void SetCleaningObjects(const std::vector<bool>& _cleanedObjectsFlags);
@@ -69,6 +73,10 @@ public:
 private:
     void ApplyNozzleRoll(engine::GameObject& _particleObject) const;
     void ParticleSystemSetting(float _angle, bool _sizeOverLifeTimeEnable);
+    // Water off, the shape's roll (nullptr keeps it), cone and size switch, the brush to every
+    // object, water on.
+    void SelectSprayShape(const engine::Vector3* _localEulerAngles, float _angle,
+                          bool _sizeOverLifeTimeEnable, int _ovalWidth, int _ovalHeight);
     int lastOverallProgress = 0;
 };
 

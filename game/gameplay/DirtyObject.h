@@ -12,10 +12,17 @@
 // MeshCollider on its object (rays must yield texture coordinates). Main thread only.
 //
 // Cost of a strike callback: one ray per collision event, then per event the texels of one
-// oval (a span per row); one partial upload.
+// oval (a span per row); one partial upload; one overall-progress update when anything was
+// newly cleared (after the share is set, so the HUD shows this callback's figure).
+//
+// The stain gate asks the level controller's player guns for the gun's stain level; with no
+// level controller or no player guns (bench and test scenes) every strike goes through.
+// Calls into the HUD, the audio manager and the cleaning manager are skipped while those are
+// absent.
 
 #include "engine/core/Behaviour.h"
 #include "engine/particles/ParticleCollision.h"
+#include "game/gameplay/OvalBrush.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,8 +88,16 @@ private:
     engine::Routine HighlightDust();
     engine::Routine GlowOnComplete();
 
+    bool StainGateLetsThrough() const;
+    void SetMaterialFloat(const char* _name, float _value);
+
+    friend struct DirtyObjectTestAccess; // tests brush at chosen texels
+
     std::vector<engine::ParticleCollisionEvent> collisionEvents; // reused by every callback
     int cleanedThisCallback = 0;
+    bool namedThisCallback = false; // the HUD has this object's name for this callback
+    bool countedAsCleaned = false;  // the manager has counted this object once
+    OvalBrush brush;
 };
 
 } // namespace jetwash

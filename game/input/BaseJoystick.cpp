@@ -83,6 +83,7 @@ void BaseJoystick::OnDrag(engine::PointerEventData& _event)
     {
         return;
     }
+    dragging = true;
     cam.Reset();
     if (canvas && canvas->renderMode == engine::ui::RenderMode::ScreenSpaceCamera)
     {
@@ -108,13 +109,49 @@ void BaseJoystick::OnDrag(engine::PointerEventData& _event)
 
 void BaseJoystick::OnPointerUp(engine::PointerEventData& /*_event*/)
 {
+    dragging = false;
     ResetInput();
 }
 
 void BaseJoystick::StopDrag()
 {
     engine::Debug::Log("JoyStick Draging Stop");
+    dragging = false;
     ResetInput();
+}
+
+void BaseJoystick::SetExternalInput(Vector2 _value)
+{
+    if (dragging)
+    {
+        return;
+    }
+    if (!std::isfinite(_value.x) || !std::isfinite(_value.y))
+    {
+        _value = {0.0f, 0.0f};
+    }
+    if (axisOptions == AxisOptions::Horizontal)
+    {
+        _value.y = 0.0f;
+    }
+    else if (axisOptions == AxisOptions::Vertical)
+    {
+        _value.x = 0.0f;
+    }
+    const float magnitude = std::sqrt(_value.x * _value.x + _value.y * _value.y);
+    if (magnitude <= deadZone)
+    {
+        _value = {0.0f, 0.0f};
+    }
+    else if (magnitude > 1.0f)
+    {
+        _value = _value / magnitude;
+    }
+    input = _value;
+    if (handle && background)
+    {
+        handle->SetAnchoredPosition(input * (background->size() / 2.0f) * handleRange);
+    }
 }
 
 void BaseJoystick::HandleInput(float _magnitude, Vector2 _normalised, Vector2 /*_radius*/,

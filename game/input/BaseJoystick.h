@@ -60,6 +60,13 @@ public:
     // again. Used before a full-screen advert.
     void StopDrag();
 
+    // Input from elsewhere (the desktop's keys, a pad's stick), set every frame by whoever
+    // feeds it: while no finger drags the stick, the axes read this value (length limited to
+    // 1, the axis option and dead zone applied as to a drag) and the handle is drawn there. A
+    // finger's drag wins and ignores it; once the finger lifts, the next call counts again.
+    void SetExternalInput(engine::Vector2 _value);
+    bool isDragging() const { return dragging; }
+
 protected:
     // The drag step after the raw input is known; `input` holds it and may be changed here.
     virtual void HandleInput(float _magnitude, engine::Vector2 _normalised, engine::Vector2 _radius,
@@ -77,6 +84,8 @@ protected:
 private:
     float SnapFloat(float _value, AxisOptions _snapAxis) const;
     void ResetInput();
+
+    bool dragging = false; // a finger went down on the stick and has not lifted (or been stopped)
 };
 
 } // namespace jetwash

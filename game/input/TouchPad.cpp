@@ -97,6 +97,34 @@ void TouchPad::Update()
     }
 }
 
+void TouchPad::SetExternalLook(engine::Vector2 _pixels)
+{
+    if (m_Dragging)
+    {
+        externalLooking = false; // the finger writes the axes now
+        return;
+    }
+    if (!std::isfinite(_pixels.x) || !std::isfinite(_pixels.y))
+    {
+        _pixels = engine::Vector2{0.0f};
+    }
+    if (_pixels == engine::Vector2{0.0f})
+    {
+        if (externalLooking)
+        {
+            DisbaleTouch();
+            externalLooking = false;
+        }
+        return;
+    }
+    UpdateVirtualAxes(engine::Vector3(_pixels, 0.0f));
+    if (m_MagnitudeAxis)
+    {
+        m_MagnitudeAxis->Update(std::sqrt(_pixels.x * _pixels.x + _pixels.y * _pixels.y) * 0.5f);
+    }
+    externalLooking = true;
+}
+
 void TouchPad::OnPointerUp(engine::PointerEventData& /*_event*/)
 {
     DisbaleTouch();

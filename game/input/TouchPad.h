@@ -57,6 +57,12 @@ public:
     // Stops tracking the finger and zeroes the axes; looking resumes with the next touch down.
     void DisbaleTouch();
 
+    // Look from elsewhere (a held mouse, a pad's right stick), set every frame by whoever feeds
+    // it: while no finger drags the pad, the axes read as if a finger had moved by _pixels in
+    // this frame. The first zero after a movement zeroes the axes; a finger's drag wins and
+    // ignores it.
+    void SetExternalLook(engine::Vector2 _pixels);
+
     bool isDragging() const { return m_Dragging; }
     int trackedTouch() const { return m_Id; }
 
@@ -73,6 +79,7 @@ private:
     bool m_Dragging = false;
     int m_Id = -1;
     engine::Vector2 m_PreviousTouchPos{0.0f};
+    bool externalLooking = false; // the axes hold a value SetExternalLook wrote
 };
 
 } // namespace jetwash

@@ -220,6 +220,54 @@ TEST_F(JoystickTest, TouchesOnTheControlDriveIt)
     ExpectNear(stick.Direction(), {0.0f, 0.0f});
 }
 
+TEST_F(JoystickTest, ExternalInputDrivesTheStickUntilAFingerDrags)
+{
+    FixedJoystick& stick = MakeStick<FixedJoystick>();
+    stick.DeadZone(0.2f);
+    const Vector2 centre = Centre(stick);
+
+    struct Case
+    {
+        const char* what;
+        Vector2 fed;
+        Vector2 input;
+        Vector2 handle; // canvas units: a radius is 100
+    };
+    const Case cases[] = {
+        {"half right", {0.5f, 0.0f}, {0.5f, 0.0f}, {50.0f, 0.0f}},
+        {"keys held diagonally are limited to length 1",
+         {1.0f, 1.0f},
+         {0.70710677f, 0.70710677f},
+         {70.710677f, 70.710677f}},
+        {"inside the dead zone", {0.1f, -0.1f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {"not a number", {NAN, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        stick.SetExternalInput(c.fed);
+        ExpectNear({stick.Horizontal(), stick.Vertical()}, c.input);
+        ExpectNear(stick.handle->anchoredPosition(), c.handle);
+    }
+
+    // A finger wins while it drags, and the keys count again once it lifts.
+    stick.SetExternalInput({-1.0f, 0.0f});
+    engine::PointerEventData event = At(centre + Vector2{0.0f, 100.0f});
+    stick.OnPointerDown(event);
+    stick.SetExternalInput({-1.0f, 0.0f});
+    ExpectNear(stick.Direction(), {0.0f, 0.5f});
+    EXPECT_TRUE(stick.isDragging());
+    stick.OnPointerUp(event);
+    ExpectNear(stick.Direction(), {0.0f, 0.0f});
+    stick.SetExternalInput({-1.0f, 0.0f});
+    ExpectNear(stick.Direction(), {-1.0f, 0.0f});
+
+    // Restricted to one axis as a drag is.
+    stick.axisOptions = AxisOptions::Vertical;
+    stick.SetExternalInput({0.9f, 0.5f});
+    ExpectNear(stick.Direction(), {0.0f, 0.5f});
+}
+
 TEST_F(JoystickTest, AStickOutsideACanvasSaysSo)
 {
     engine::GameObject& loose = harness.activeScene().CreateObject("LooseStick");

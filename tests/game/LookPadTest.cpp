@@ -115,6 +115,32 @@ TEST_F(LookPadTest, ASecondFingerTakesOverFromTheFirstFingersLastPlace)
     EXPECT_FLOAT_EQ(Swipe(), 100.0f);
 }
 
+TEST_F(LookPadTest, ExternalLookReadsLikeAFingerUntilAFingerDrags)
+{
+    pad->SetExternalLook({40.0f, 0.0f}); // as a finger moving 40 pixels right
+    EXPECT_FLOAT_EQ(X(), 1.0f);
+    EXPECT_FLOAT_EQ(Swipe(), 20.0f);
+    pad->SetExternalLook({0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+    EXPECT_FLOAT_EQ(Swipe(), 0.0f);
+
+    // The mouse drags like a finger and wins over the stick.
+    ASSERT_TRUE(engine::Input::mouseActsAsTouch());
+    engine::Input::FeedMouseButton(engine::MouseButton::kLeft, true, {1400.0f, 500.0f});
+    harness.Step();
+    engine::Input::FeedMouseMove({1400.0f, 530.0f});
+    harness.Step();
+    pad->SetExternalLook({40.0f, 0.0f});
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+    EXPECT_FLOAT_EQ(Y(), 1.0f);
+    EXPECT_FLOAT_EQ(Swipe(), 15.0f);
+    engine::Input::FeedMouseButton(engine::MouseButton::kLeft, false, {1400.0f, 530.0f});
+    harness.Step();
+    pad->SetExternalLook({0.0f, -10.0f});
+    EXPECT_FLOAT_EQ(Y(), -1.0f);
+    EXPECT_FLOAT_EQ(Swipe(), 5.0f);
+}
+
 TEST_F(LookPadTest, AxesComeAndGoWithThePad)
 {
     EXPECT_TRUE(VirtualInput::AxisExists("Mouse X"));

@@ -106,6 +106,81 @@ SDL_Event FingerOf(Uint32 _type, SDL_TouchID _touch, SDL_FingerID _finger, float
     return e;
 }
 
+SDL_Event PadAxisOf(SDL_JoystickID _pad, SDL_GameControllerAxis _axis, Sint16 _value)
+{
+    SDL_Event e = Of(SDL_CONTROLLERAXISMOTION);
+    e.caxis.which = _pad;
+    e.caxis.axis = static_cast<Uint8>(_axis);
+    e.caxis.value = _value;
+    return e;
+}
+
+SDL_Event PadButtonOf(Uint32 _type, SDL_JoystickID _pad, SDL_GameControllerButton _button)
+{
+    SDL_Event e = Of(_type);
+    e.cbutton.which = _pad;
+    e.cbutton.button = static_cast<Uint8>(_button);
+    e.cbutton.state = _type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event PadDeviceOf(Uint32 _type, Sint32 _which)
+{
+    SDL_Event e = Of(_type);
+    e.cdevice.which = _which;
+    return e;
+}
+
+TEST(SdlEventTranslator, GameControllerEventsBecomePadEventsWithUpPositiveSticks)
+{
+    struct Case
+    {
+        const char* name;
+        SDL_Event sdl;
+        std::optional<PlatformEvent> expected;
+    };
+    const std::vector<Case> cases = {
+        {"added", PadDeviceOf(SDL_CONTROLLERDEVICEADDED, 2), GamepadDeviceEvent{true, 2}},
+        {"removed", PadDeviceOf(SDL_CONTROLLERDEVICEREMOVED, 11), GamepadDeviceEvent{false, 11}},
+        {"remapped", PadDeviceOf(SDL_CONTROLLERDEVICEREMAPPED, 11), std::nullopt},
+        {"left x full right", PadAxisOf(3, SDL_CONTROLLER_AXIS_LEFTX, 32767),
+         GamepadAxisEvent{3, GamepadAxis::LeftX, 1.0f}},
+        {"left x full left, clamped", PadAxisOf(3, SDL_CONTROLLER_AXIS_LEFTX, -32768),
+         GamepadAxisEvent{3, GamepadAxis::LeftX, -1.0f}},
+        {"left y pushed away is up", PadAxisOf(3, SDL_CONTROLLER_AXIS_LEFTY, -32768),
+         GamepadAxisEvent{3, GamepadAxis::LeftY, 1.0f}},
+        {"right y pulled back is down", PadAxisOf(3, SDL_CONTROLLER_AXIS_RIGHTY, 32767),
+         GamepadAxisEvent{3, GamepadAxis::RightY, -1.0f}},
+        {"right x", PadAxisOf(3, SDL_CONTROLLER_AXIS_RIGHTX, 0),
+         GamepadAxisEvent{3, GamepadAxis::RightX, 0.0f}},
+        {"right trigger", PadAxisOf(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767),
+         GamepadAxisEvent{3, GamepadAxis::RightTrigger, 1.0f}},
+        {"left trigger never below 0", PadAxisOf(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -5),
+         GamepadAxisEvent{3, GamepadAxis::LeftTrigger, 0.0f}},
+        {"unknown axis", PadAxisOf(3, SDL_CONTROLLER_AXIS_MAX, 100), std::nullopt},
+        {"a down", PadButtonOf(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A),
+         GamepadButtonEvent{4, GamepadButton::A, true}},
+        {"start up", PadButtonOf(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_START),
+         GamepadButtonEvent{4, GamepadButton::Start, false}},
+        {"d-pad left", PadButtonOf(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+         GamepadButtonEvent{4, GamepadButton::DpadLeft, true}},
+        {"y", PadButtonOf(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_Y),
+         GamepadButtonEvent{4, GamepadButton::Y, true}},
+        {"paddle", PadButtonOf(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_PADDLE1), std::nullopt},
+        {"raw joystick", Of(SDL_JOYAXISMOTION), std::nullopt}, // the controller events say it once
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::optional<PlatformEvent> got = TranslateSdlEvent(c.sdl);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got)
+        {
+            EXPECT_TRUE(*got == *c.expected) << "kind " << got->index() << " for " << c.expected->index();
+        }
+    }
+}
+
 TEST(SdlEventTranslator, EveryKindBecomesTheEngineEventInDrawablePixelsFromTheBottomLeft)
 {
     // A high-density screen: 640x360 points drawn at 1280x720 pixels.
