@@ -54,6 +54,7 @@ constexpr float kLookRoom = 260.0f;  // pixels the look finger travels before it
 constexpr float kStandOff = 2.2f;    // metres from the dirt to stand
 constexpr float kSprayRange = 7.0f;  // metres: closer than this, spray from where we stand
 constexpr double kHoldOnPoint = 1.2; // game seconds on one point without any texel cleaned
+constexpr double kMostOnPoint = 4.0; // game seconds on one point at most
 constexpr double kTurnFor = 3.0;     // game seconds to get the look onto a point
 constexpr double kFailedFor = 12.0;  // game seconds a failed point is avoided
 constexpr float kLowPart = 0.6f;     // metres above the feet
@@ -622,6 +623,12 @@ void Autoplayer::AimAndSpray()
         nextAimSearch = at; // on to the nearest dirt, which sweeps the surface
         return;
     }
+    if (at - aim.since > kMostOnPoint)
+    {
+        aim = {}; // the water works around it; take the nearest dirt again
+        nextAimSearch = at;
+        return;
+    }
     if (aim.aimedSince < 0.0 && at - aim.since > kTurnFor)
     {
         failed[{aim.object, aim.sample}] = at; // the look cannot get onto it
@@ -669,7 +676,7 @@ void Autoplayer::AimAndSpray()
         aim.cleanedAtAim = object->cleanedPixels;
     }
     UIController* hud = UIController::instance.get();
-    if (aimed && !hud->isWaterParticleEnable)
+    if (aimed && !hud->isWaterParticleEnable && taps.empty())
     {
         GameObject* on = hud->sprayOnBtn.get();
         GameObject* off = hud->sprayOffBtn.get();
