@@ -129,7 +129,7 @@ void AudioManager::CheckPlayGamePlaySound()
     {
         StopSource(extraAudioSource);
     }
-    else if (washerOn && extraAudioSource)
+    else if (washerOn && washerOn() && extraAudioSource)
     {
         extraAudioSource->Play();
     }
@@ -160,7 +160,6 @@ void AudioManager::PlayAudioOnGunStop()
 
 void AudioManager::PlayAudioOnWasherStart()
 {
-    washerOn = true;
     if (!canGameSoundPlay || !extraAudioSource)
     {
         return;
@@ -172,7 +171,6 @@ void AudioManager::PlayAudioOnWasherStart()
 
 void AudioManager::StopAudioOnWasherStop()
 {
-    washerOn = false;
     StopSource(extraAudioSource);
 }
 

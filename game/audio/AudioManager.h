@@ -9,6 +9,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
+#include <functional>
+
 namespace engine
 {
 class AudioSource;
@@ -53,6 +55,10 @@ public:
     engine::AudioClipPtr onGunStopSoundClip;
     engine::AudioClipPtr onWasherStartSoundClip;
 
+    // Whether the level's HUD has the washer switched on. The HUD sets it while it lives (this
+    // module sits below the HUD and cannot ask it directly); empty outside a level.
+    std::function<bool()> washerOn;
+
     void Awake() override;
 
     void InitiailizeAudioManager();
@@ -85,9 +91,6 @@ private:
 
     bool canMusicPlay = true;
     bool canGameSoundPlay = true;
-    // The washer is switched on between the HUD's washer-start and washer-stop calls, whatever
-    // the sound switch says, so a sound switched back on can resume its loop.
-    bool washerOn = false;
 };
 
 // The manager's object with its four sources and the game's own clips, made in code.

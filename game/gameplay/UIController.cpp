@@ -1,173 +1,682 @@
 #include "game/gameplay/UIController.h"
 
-// Skeleton: bodies come with the component.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Singleton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsMediationManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/HudIcons.h"
+#include "game/ui/CommonUI.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace jetwash
 {
 
 engine::Handle<UIController> UIController::instance;
 
+namespace
+{
+constexpr float kDustHighlightSeconds = 10.5f;
+constexpr float kResponseSeconds = 2.0f;
+constexpr float kAdFailedSeconds = 2.0f;
+
+void SendEvent(const char* _name)
+{
+    if (GameManager::instance)
+    {
+        GameManager::instance->SendFirebaseEvent(_name);
+    }
+}
+
+void ButtonSound()
+{
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->ButtonAudioPlay();
+    }
+}
+
+void SetActive(const engine::Handle<engine::GameObject>& _object, bool _active)
+{
+    if (_object)
+    {
+        _object->SetActive(_active);
+    }
+}
+
+void SetText(const engine::Handle<engine::ui::Text>& _text, std::string _value)
+{
+    if (_text)
+    {
+        _text->SetText(std::move(_value));
+    }
+}
+
+void SetTimeScale(int _scale)
+{
+    if (CommonUI::instance)
+    {
+        CommonUI::instance->SetTimeScale(_scale);
+    }
+}
+
+void CheckNextSceneCanLoad()
+{
+    if (GameController::instance)
+    {
+        GameController::instance->CheckNextSceneCanLoad();
+    }
+}
+
+// A float as the game has always printed it: whole numbers without a point, otherwise up to
+// seven significant digits ("57", "57.5", "1E+07").
+std::string FormatDefaultDecimal(float _value)
+{
+    if (std::isnan(_value))
+    {
+        return "NaN";
+    }
+    if (std::isinf(_value))
+    {
+        return _value > 0.0f ? "Infinity" : "-Infinity";
+    }
+    if (_value == 0.0f)
+    {
+        return "0";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(_value));
+    return buffer;
+}
+} // namespace
+
 void UIController::Awake()
 {
+    if (engine::ClaimSingleton(instance, *this, false))
+    {
+        engine::Debug::Log("ui instance created");
+        if (AudioManager::instance)
+        {
+            const engine::Handle<UIController> self(this);
+            AudioManager::instance->washerOn = [self]
+            {
+                return self && self->GetWasherOn();
+            };
+        }
+    }
+    SetActive(gamePlayCanvas, false);
 }
-void UIController::ShowGamePlayUI(bool /*_res*/)
+
+void UIController::OnDestroy()
 {
+    if (instance.get() == this && AudioManager::instance)
+    {
+        AudioManager::instance->washerOn = nullptr;
+    }
 }
+
+// ---- Read-outs ---------------------------------------------------------------------------
+
+void UIController::ShowGamePlayUI(bool _res)
+{
+    SetActive(gamePlayCanvas, _res);
+}
+
 void UIController::InitializeUI()
 {
+    engine::Debug::Log("UI is initializing");
+    SetCoinTxtInTop();
+    AudioSettings();
 }
+
 void UIController::SetCoinTxtInTop()
 {
+    if (GameManager::instance)
+    {
+        SetText(gamePlayTopCoinTxt, std::to_string(GameManager::instance->GetCoins()));
+    }
 }
-void UIController::UpdateCurrentInteractingObject(const std::string& /*_name*/)
+
+void UIController::UpdateCurrentInteractingObject(const std::string& _name)
 {
+    SetText(currentObjectNameTxt, _name);
 }
-void UIController::CurrentObjectDustRemoveTxtUpdate(float /*_res*/)
+
+void UIController::CurrentObjectDustRemoveTxtUpdate(float _res)
 {
+    if (currentObjectCleaningSlider)
+    {
+        currentObjectCleaningSlider->SetFillAmount(_res);
+    }
 }
-void UIController::UpdateOverallCleaningTextUpdate(float /*_res*/)
+
+void UIController::UpdateOverallCleaningTextUpdate(float _res)
 {
+    SetText(overallCleaningProgressTxt, FormatDefaultDecimal(_res) + "%");
 }
-void UIController::EnableNozleBtn(bool /*_res*/)
+
+void UIController::EnableNozleBtn(bool _res)
 {
+    SetActive(rotateNozleBtn, _res);
 }
-void UIController::ChangeSitStandSprite(bool /*_isSit*/)
+
+void UIController::ChangeSitStandSprite(bool _isSit)
 {
+    if (sitStandImg)
+    {
+        sitStandImg->SetSprite(_isSit ? standSprite : sitSprite);
+    }
 }
-void UIController::SelectedUpdatePlayerGun(int /*_gunIndex*/)
+
+void UIController::SelectedUpdatePlayerGun(int _gunIndex)
 {
+    if (GameController::instance)
+    {
+        GameController::instance->ChangePlayerGun(_gunIndex, isWaterParticleEnable);
+    }
 }
+
 void UIController::SetTryGunIndex()
 {
+    tryGunIndex = -1;
 }
+
+// ---- Play buttons ------------------------------------------------------------------------
+
 void UIController::EnableWaterParticleBtnClicked()
 {
+    ButtonSound();
+    isWaterParticleEnable = !isWaterParticleEnable;
+    SetActive(sprayOffBtn, !isWaterParticleEnable);
+    SetActive(sprayOnBtn, isWaterParticleEnable);
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->EnableWaterParticleSystem(isWaterParticleEnable);
+    }
+    if (AudioManager* audio = AudioManager::instance.get())
+    {
+        if (isWaterParticleEnable)
+        {
+            audio->PlayAudioOnGunStart();
+            audio->PlayAudioOnWasherStart();
+        }
+        else
+        {
+            audio->StopAudioOnWasherStop();
+            audio->PlayAudioOnGunStop();
+        }
+    }
+    SendEvent("washerBtnClick");
 }
+
 void UIController::NozleRotateBtnClicked()
 {
+    ButtonSound();
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->NozleChange();
+    }
+    SendEvent("nozleRotateBtnClick");
 }
+
 void UIController::HorizontalWaterSprayBtnClicked()
 {
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->HorizontalWaterSpraySelect();
+    }
 }
+
 void UIController::VerticalWaterSprayBtnClicked()
 {
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->VerticalWaterSpraySelect();
+    }
 }
+
 void UIController::StraightWaterSprayBtnClicked()
 {
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->StraightWaterSpraySelect();
+    }
 }
+
 void UIController::SitStandBtnClicked()
 {
+    ButtonSound();
+    if (GameController::instance)
+    {
+        GameController::instance->ToggleSitStand();
+    }
 }
+
 void UIController::HighlightDustBtnClicked()
 {
+    if (highlightDustBtn)
+    {
+        highlightDustBtn->SetInteractable(false);
+    }
+    ButtonSound();
+    if (canShowDust)
+    {
+        canShowDust = false;
+        ShowDustArea();
+        SendEvent("seeDustBtnClick");
+        return;
+    }
+    // The video may end after this HUD is gone (the player left the level meanwhile).
+    const engine::Handle<UIController> self(this);
+    auto success = [self](const std::string& _msg)
+    {
+        if (self)
+        {
+            self->OnSuccessRVDustShow(_msg);
+        }
+    };
+    auto failure = [self](const std::string& _msg)
+    {
+        if (self)
+        {
+            self->OnFailureRVDustShow(_msg);
+        }
+    };
+    if (AdsMediationManager::instance)
+    {
+        AdsMediationManager::instance->ShowRewardedVideo(success, failure);
+    }
+    else
+    {
+        failure("Ad Not Available!"); // no ads in this build: the button must not stay dead
+    }
 }
-void UIController::ChangeGunPanelBtnClicked()
-{
-}
-void UIController::GunSelectedBtnClicked(int /*_gunIndex*/)
-{
-}
-void UIController::CloseChangeGunPanelBtnClicked()
-{
-}
-void UIController::ShowChangeGunPanel(bool /*_res*/)
-{
-}
-void UIController::OnSuccessRVDustShow(const std::string& /*_msg*/)
-{
-}
-void UIController::OnFailureRVDustShow(const std::string& /*_msg*/)
-{
-}
-void UIController::PauseBtnClicked()
-{
-}
-void UIController::MusicBtnClicked()
-{
-}
-void UIController::SoundBtnClicked()
-{
-}
-void UIController::UpdateMusicImg()
-{
-}
-void UIController::UpdateSoundImg()
-{
-}
-void UIController::AudioSettings()
-{
-}
-void UIController::ReplyBtnClicked()
-{
-}
-void UIController::ResumeBtnClicked()
-{
-}
-void UIController::GoToHomeBtnClicked()
-{
-}
-void UIController::ShowRewardPanel()
-{
-}
-void UIController::RewardClaimBtnClicked()
-{
-}
-void UIController::RVBtnClickedOnDoubleRewardPanel()
-{
-}
-void UIController::HideDoubleRewardPanelBtnClicked()
-{
-}
-void UIController::OnSuccessRVDoubleReward(const std::string& /*_msg*/)
-{
-}
-void UIController::OnFailRVDoubleReward(const std::string& /*_msg*/)
-{
-}
-void UIController::SetTextInLevelLockedPanel(const std::string& /*_msg*/)
-{
-}
-void UIController::ShowLevelLockedPanel()
-{
-}
-void UIController::LockedPanelOkBtnClicked()
-{
-}
-void UIController::ShowNotification(const std::string& /*_msg*/, float /*_waitTimer*/)
-{
-}
-void UIController::UpdateAdsTimer(int /*_val*/)
-{
-}
-void UIController::HideAdNotification()
-{
-}
-void UIController::RemoveDustBtnClicked()
-{
-}
-void UIController::TestBtnOnLevelComplete()
-{
-}
-void UIController::SettingForChangeGunPanel()
-{
-}
+
 void UIController::ShowDustArea()
 {
+    if (highlightDustBtn && highlightDustBtn->gameObject().childCount() > 0)
+    {
+        highlightDustBtn->gameObject().child(0)->SetActive(false);
+    }
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->HighlightDustPart();
+    }
+    StartCoroutine(EnableHighlightDustBtnAfterDelay());
 }
-void UIController::RVPanelResponse(const std::string& /*_heading*/, const std::string& /*_msg*/)
-{
-}
+
 engine::Routine UIController::EnableHighlightDustBtnAfterDelay()
 {
-    co_return;
+    co_await engine::Seconds{kDustHighlightSeconds};
+    if (highlightDustBtn)
+    {
+        if (highlightDustBtn->gameObject().childCount() > 0)
+        {
+            highlightDustBtn->gameObject().child(0)->SetActive(true);
+        }
+        highlightDustBtn->SetInteractable(true);
+    }
 }
-engine::Routine UIController::HideNotificationAfter(float /*_waitTimer*/)
+
+void UIController::OnSuccessRVDustShow(const std::string& /*_msg*/)
 {
-    co_return;
+    ShowDustArea();
+    SendEvent("showDustRVSuccess");
 }
+
+void UIController::OnFailureRVDustShow(const std::string& /*_msg*/)
+{
+    ShowNotification("AD FAILED TO LOAD", kAdFailedSeconds);
+    if (highlightDustBtn)
+    {
+        highlightDustBtn->SetInteractable(true);
+    }
+    SendEvent("showDustRVFail");
+}
+
+void UIController::ChangeGunPanelBtnClicked()
+{
+    ButtonSound();
+    SettingForChangeGunPanel();
+    ShowChangeGunPanel(true);
+}
+
+void UIController::SettingForChangeGunPanel()
+{
+    GameManager* game = GameManager::instance.get();
+    if (!game || !changeGunPanelContent)
+    {
+        return;
+    }
+    const int current = game->GetCurrentGunIndex();
+    for (const PurchasedGunData& owned : game->GetPurchasedGunsData())
+    {
+        const int i = owned.gunIndex;
+        if (i < 0 || i >= changeGunPanelContent->childCount())
+        {
+            continue; // a saved gun the catalogue no longer has
+        }
+        engine::GameObject& entry = *changeGunPanelContent->child(i);
+        entry.SetActive(true);
+        if (auto* background = entry.GetComponent<engine::ui::Image>())
+        {
+            const bool inHand = tryGunIndex != -1 && i == current;
+            background->SetSprite(inHand ? activeGunSpriteInChangePanel : inActiveGunSpriteInChangePanel);
+        }
+        if (i < static_cast<int>(game->guns.size()) && entry.childCount() > 0)
+        {
+            const std::vector<GunSkin>& skins = game->guns[static_cast<std::size_t>(i)].gunSkins;
+            const int skin = owned.selectedSkinIndex;
+            auto* picture = entry.child(0)->GetComponent<engine::ui::Image>();
+            if (picture && skin >= 0 && skin < static_cast<int>(skins.size()))
+            {
+                picture->SetSprite(GunSkinIcon(skins[static_cast<std::size_t>(skin)].skinSprite));
+            }
+        }
+    }
+}
+
+void UIController::GunSelectedBtnClicked(int _gunIndex)
+{
+    ButtonSound();
+    GameManager* game = GameManager::instance.get();
+    const int current = game ? game->GetCurrentGunIndex() : 0;
+    if (_gunIndex == current && tryGunIndex != -1)
+    {
+        return;
+    }
+    engine::Debug::Log("gunIndex: " + std::to_string(_gunIndex));
+    tryGunIndex = _gunIndex;
+    if (GameController::instance)
+    {
+        GameController::instance->ChangePlayerGun(_gunIndex, isWaterParticleEnable);
+    }
+    if (game)
+    {
+        game->SetCurrentGunIndex(_gunIndex);
+    }
+    ShowChangeGunPanel(false);
+}
+
+void UIController::CloseChangeGunPanelBtnClicked()
+{
+    ButtonSound();
+    ShowChangeGunPanel(false);
+    if (AdsMediationManager::instance)
+    {
+        AdsMediationManager::instance->ShowInterstitial();
+    }
+}
+
+void UIController::ShowChangeGunPanel(bool _res)
+{
+    SetActive(changeGunPanel, _res);
+}
+
+// ---- Pause panel -------------------------------------------------------------------------
+
+void UIController::PauseBtnClicked()
+{
+    ButtonSound();
+    SetTimeScale(0);
+    SetActive(pausePanel, true);
+}
+
+void UIController::MusicBtnClicked()
+{
+    ButtonSound();
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->ToggleMusic();
+    }
+    UpdateMusicImg();
+}
+
+void UIController::SoundBtnClicked()
+{
+    ButtonSound();
+    if (AudioManager::instance)
+    {
+        AudioManager::instance->ToggleSoundInGamePlay();
+    }
+    UpdateSoundImg();
+}
+
+void UIController::UpdateMusicImg()
+{
+    if (musicImg && AudioManager::instance)
+    {
+        musicImg->SetSprite(AudioManager::instance->GetCanMusicPlay() ? audioOnSprite : audioOffSprite);
+    }
+}
+
+void UIController::UpdateSoundImg()
+{
+    if (soundImg && AudioManager::instance)
+    {
+        soundImg->SetSprite(AudioManager::instance->GetCanGameSoundPlay() ? audioOnSprite : audioOffSprite);
+    }
+}
+
+void UIController::AudioSettings()
+{
+    UpdateMusicImg();
+    UpdateSoundImg();
+}
+
+void UIController::ReplyBtnClicked()
+{
+    ButtonSound();
+    SetTimeScale(1);
+    SendEvent("replyBtnClick");
+    if (GameController::instance && GameManager::instance)
+    {
+        GameController::instance->LoadScene(GameManager::instance->levelManager.GetSceneIndex());
+    }
+}
+
+void UIController::ResumeBtnClicked()
+{
+    ButtonSound();
+    SetTimeScale(1);
+    SetActive(pausePanel, false);
+    SendEvent("resumeBtnClick");
+}
+
+void UIController::GoToHomeBtnClicked()
+{
+    ButtonSound();
+    // The gun inventory's update-gun hint is stopped here once the inventory is in the game.
+    if (GameController::instance)
+    {
+        GameController::instance->SaveGameData();
+    }
+    SendEvent("goHomeBtnClick");
+    if (CommonUI::instance)
+    {
+        StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(0)); // real time: runs while paused
+    }
+}
+
+// ---- End of the level --------------------------------------------------------------------
+
+void UIController::ShowRewardPanel()
+{
+    if (CleaningManager* cleaning = CleaningManager::instance.get())
+    {
+        SetText(coinTxtInRewardPanel, std::to_string(cleaning->totalCoinsReward));
+        SetText(ticketTxtInRewardPanel, std::to_string(cleaning->totalTicketReward));
+    }
+    SetActive(rewardPanel, true);
+}
+
+void UIController::RewardClaimBtnClicked()
+{
+    SetActive(rewardPanel, false);
+    ButtonSound();
+    if (GameManager::instance && CleaningManager::instance)
+    {
+        GameManager::instance->SetCoins(CleaningManager::instance->totalCoinsReward);
+        GameManager::instance->SetTickets(CleaningManager::instance->totalTicketReward);
+    }
+    SetCoinTxtInTop();
+    SetActive(doubleRewardPanel, true);
+    SendEvent("claimBtnClick");
+}
+
+void UIController::RVBtnClickedOnDoubleRewardPanel()
+{
+    SetActive(doubleRewardPanel, false);
+    ButtonSound();
+    const engine::Handle<UIController> self(this);
+    auto success = [self](const std::string& _msg)
+    {
+        if (self)
+        {
+            self->OnSuccessRVDoubleReward(_msg);
+        }
+    };
+    auto failure = [self](const std::string& _msg)
+    {
+        if (self)
+        {
+            self->OnFailRVDoubleReward(_msg);
+        }
+    };
+    if (AdsMediationManager::instance)
+    {
+        AdsMediationManager::instance->ShowRewardedVideo(success, failure);
+    }
+    else
+    {
+        failure("Ad Not Available!"); // play must go on to the next level
+    }
+    SendEvent("rewardDblBtnClick");
+}
+
+void UIController::HideDoubleRewardPanelBtnClicked()
+{
+    ButtonSound();
+    SetActive(doubleRewardPanel, false);
+    CheckNextSceneCanLoad();
+}
+
+void UIController::OnSuccessRVDoubleReward(const std::string& /*_msg*/)
+{
+    if (GameManager::instance && CleaningManager::instance)
+    {
+        GameManager::instance->SetCoins(2 * CleaningManager::instance->totalCoinsReward);
+        GameManager::instance->SetTickets(2 * CleaningManager::instance->totalTicketReward);
+    }
+    SetCoinTxtInTop();
+    RVPanelResponse("Reward Added!",
+                    "Congratulations!\nYou Have Successfully Watched The Ad And Earned Your Reward.");
+    SendEvent("rewardDblSucceed");
+}
+
+void UIController::OnFailRVDoubleReward(const std::string& /*_msg*/)
+{
+    RVPanelResponse("Reward Not Earned",
+                    "Oops!\nIt Looks Like The Ad Was Not Completed So You Havent Earned The Reward.");
+    SendEvent("rewardDblFail");
+}
+
+void UIController::RVPanelResponse(const std::string& _heading, const std::string& _msg)
+{
+    SetText(rvResponsePanelHeadingTxt, _heading);
+    SetText(rvResponsePanelMsgTxt, _msg);
+    SetActive(rvResponsePanel, true);
+    StartCoroutine(HideResponseAndGoOn());
+}
+
 engine::Routine UIController::HideResponseAndGoOn()
 {
-    co_return;
+    co_await engine::Seconds{kResponseSeconds};
+    SetActive(rvResponsePanel, false);
+    CheckNextSceneCanLoad();
+}
+
+void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
+{
+    SetText(levelLockedPanelMsgTxt, _msg);
+}
+
+void UIController::ShowLevelLockedPanel()
+{
+    SetActive(levelLockedPanel, true);
+}
+
+void UIController::LockedPanelOkBtnClicked()
+{
+    ButtonSound();
+    if (GameController::instance)
+    {
+        GameController::instance->LoadScene(0);
+    }
+}
+
+// ---- Notices -----------------------------------------------------------------------------
+
+void UIController::ShowNotification(const std::string& _msg, float _waitTimer)
+{
+    SetText(notificationMsgTxt, _msg);
+    SetActive(notification, true);
+    if (notificationHide != 0)
+    {
+        StopCoroutine(notificationHide);
+    }
+    notificationHide = StartCoroutine(HideNotificationAfter(_waitTimer));
+}
+
+engine::Routine UIController::HideNotificationAfter(float _waitTimer)
+{
+    co_await engine::Seconds{_waitTimer};
+    SetActive(notification, false);
+    notificationHide = 0;
+}
+
+void UIController::UpdateAdsTimer(int _val)
+{
+    adRemainingTimer = _val;
+    if (_val <= 0)
+    {
+        SetActive(adNotification, false);
+        return;
+    }
+    SetText(adNotificationTimerTxt, "Displaying Ad in: " + std::to_string(_val));
+    SetActive(adNotification, true);
+}
+
+void UIController::HideAdNotification()
+{
+    SetActive(adNotification, false);
+}
+
+// ---- Developer buttons -------------------------------------------------------------------
+
+void UIController::RemoveDustBtnClicked()
+{
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->RemoveAllDustPart();
+    }
+}
+
+void UIController::TestBtnOnLevelComplete()
+{
+    if (GameController::instance)
+    {
+        GameController::instance->OnLevelComplete();
+    }
 }
 
 } // namespace jetwash

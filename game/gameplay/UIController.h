@@ -82,9 +82,12 @@ public:
     engine::Handle<engine::GameObject> notification;
     engine::Handle<engine::ui::Text> notificationMsgTxt;
 
+    // Becomes `instance` for this level (a second HUD removes itself) and tells the audio
+    // manager where to read the washer state; OnDestroy takes that back.
     void Awake() override;
+    void OnDestroy() override;
 
-    // Read-outs (Part of the level's other components' calls).
+    // Read-outs, called by the level's other components.
     void ShowGamePlayUI(bool _res);
     void InitializeUI();
     void SetCoinTxtInTop();

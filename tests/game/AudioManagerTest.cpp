@@ -86,6 +86,11 @@ TEST_F(AudioManagerTest, AStoredValueOtherThanOneReadsAsOff)
 
 TEST_F(AudioManagerTest, TheWasherLoopFollowsTheSoundSwitch)
 {
+    bool washerOn = true; // what the HUD would report
+    manager->washerOn = [&washerOn]
+    {
+        return washerOn;
+    };
     manager->PlayAudioOnGunStart();
     manager->PlayAudioOnWasherStart();
     EXPECT_TRUE(Sounding(manager->extraAudioSource));
@@ -96,13 +101,19 @@ TEST_F(AudioManagerTest, TheWasherLoopFollowsTheSoundSwitch)
     EXPECT_TRUE(Sounding(manager->extraAudioSource));
 
     manager->ToggleSoundInGamePlay();
+    washerOn = false;
     manager->StopAudioOnWasherStop(); // stops it even with the sound off
     EXPECT_FALSE(Sounding(manager->extraAudioSource));
+    manager->ToggleSoundInGamePlay(); // the washer is off: the loop stays off
+    EXPECT_FALSE(Sounding(manager->extraAudioSource));
+    manager->ToggleSoundInGamePlay();
+    washerOn = true;
     manager->PlayAudioOnWasherStart(); // sound off: nothing is assigned or started
     EXPECT_FALSE(Sounding(manager->extraAudioSource));
     manager->ToggleSoundInGamePlay(); // the washer runs: the last clip it held starts
     EXPECT_TRUE(Sounding(manager->extraAudioSource));
     EXPECT_EQ(manager->extraAudioSource->clip(), manager->onWasherStartSoundClip);
+    manager->washerOn = nullptr;
 }
 
 TEST_F(AudioManagerTest, TheNamedSoundsAndTheBuySoundPlayNothing)
