@@ -1,5 +1,7 @@
 #include "game/gameplay/UIController.h"
 
+#include "game/menu/GunInventoryController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Singleton.h"
@@ -495,7 +497,10 @@ void UIController::ResumeBtnClicked()
 void UIController::GoToHomeBtnClicked()
 {
     ButtonSound();
-    // The gun inventory's update-gun hint is stopped here once the inventory is in the game.
+    if (GunInventoryController::instance)
+    {
+        GunInventoryController::instance->StopInvokeGunUpdateMethod();
+    }
     if (GameController::instance)
     {
         GameController::instance->SaveGameData();
