@@ -81,6 +81,8 @@ struct Parser
         app.add_flag("--dev", options.dev, "Show the developer buttons on the HUD");
         app.add_option("--script", options.script, "Replay the timed input of this file");
         app.add_flag("--autoplay", options.autoplay, "Let the game play itself");
+        app.add_option("--record", options.record,
+                       "With --autoplay: write the input it plays to FILE as a script for --script");
         CLI::App* save = app.add_subcommand("save", "Inspect or write a save file as JSON");
         save->require_subcommand(1);
         show = save->add_subcommand("show", "Print the record in FILE as JSON");

@@ -24,6 +24,7 @@ struct Options
     bool dev = false;           // developer buttons on the HUD
     std::string script;         // timed input to replay
     bool autoplay = false;      // the game plays itself
+    std::string record;         // with autoplay: write what it plays as a script
 };
 
 // The limits the command line holds flags to.

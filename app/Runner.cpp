@@ -5,6 +5,7 @@
 #include "NoticeLine.h"
 #include "Screenshot.h"
 #include "ServicesSetup.h"
+#include "automation/Automation.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/boot/EngineServices.h"
@@ -68,9 +69,11 @@ bool OpenDisplay(const Options& _options, Display& _display)
     return true;
 }
 
-// Runs frames until the app is asked to quit or the frame limit is reached.
-void RunFrames(const Options& _options, engine::World& _world, engine::ManualClock& _manualClock,
-               engine::Window* _window, engine::Renderer& _renderer)
+// Runs frames until the app is asked to quit or the frame limit is reached. An input driver
+// feeds its touches and keys right after the platform's events, where they would arrive.
+void RunFrames(const Options& _options, engine::World& _world, const engine::Clock& _clock,
+               engine::ManualClock& _manualClock, engine::Window* _window, engine::Renderer& _renderer,
+               InputDriver* _driver)
 {
     bool screenshotAsked = false;
     if (_window)
@@ -102,6 +105,10 @@ void RunFrames(const Options& _options, engine::World& _world, engine::ManualClo
         if (_options.headless)
         {
             _manualClock.Advance(kHeadlessFrameStep);
+        }
+        if (_driver)
+        {
+            _driver->BeforeFrame(_clock.Now());
         }
         _world.Frame();
         if (_window)
@@ -188,6 +195,12 @@ int RunGame(const Options& _options)
         }
         AddHouseAdverts(servicesSettings.file->config, *content.content);
     }
+    AutomationPlan automation = PlanAutomation(_options);
+    if (!automation.error.empty())
+    {
+        std::cerr << "jetwash: " << automation.error << "\n";
+        return kScriptParseError;
+    }
     if (_options.headless && !_options.screenshot.empty())
     {
         std::cerr << "--screenshot needs a window; it cannot be used with --headless\n";
@@ -237,13 +250,18 @@ int RunGame(const Options& _options)
                 .choice = *startLevel;
         }
         world.scenes().LoadScene(0);
+        const std::unique_ptr<InputDriver> driver =
+            _options.sandbox ? nullptr
+                             : StartAutomation(std::move(automation), _options, world, services.renderer,
+                                               *content.content, std::cout, std::cerr);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
-        RunFrames(_options, world, manualClock, display.window.get(), services.renderer);
+        RunFrames(_options, world, clock, manualClock, display.window.get(), services.renderer, driver.get());
+        exitCode = driver && driver->exitStatus() ? *driver->exitStatus() : 0;
         if (!_options.screenshot.empty() && !SaveScreenshot(services.renderer, _options.screenshot))
         {
             std::cerr << "jetwash: the screenshot could not be written to " << _options.screenshot << "\n";
-            exitCode = 1;
+            exitCode = exitCode == 0 ? 1 : exitCode;
         }
         world.Quit();
     }
@@ -251,7 +269,7 @@ int RunGame(const Options& _options)
     if (const std::string& unsaved = Application::unsavedOnQuit(); !unsaved.empty())
     {
         std::cerr << "jetwash: quitting without saving everything: " << unsaved << "\n";
-        exitCode = kExitUnsaved;
+        exitCode = exitCode == 0 ? kExitUnsaved : exitCode; // a failed script or autoplay says more
     }
     return exitCode;
 }

@@ -1,0 +1,68 @@
+#include "Automation.h"
+
+#include "Autoplayer.h"
+#include "Options.h"
+#include "ScriptPlayer.h"
+
+#include <fstream>
+
+namespace jetwash
+{
+
+AutomationPlan PlanAutomation(const Options& _options)
+{
+    AutomationPlan plan;
+    plan.autoplay = _options.autoplay;
+    if (!_options.script.empty() && _options.autoplay)
+    {
+        plan.error = "--script and --autoplay cannot be used together";
+        return plan;
+    }
+    if (!_options.record.empty())
+    {
+        if (!_options.autoplay)
+        {
+            plan.error = "--record needs --autoplay";
+            return plan;
+        }
+        if (!std::ofstream(_options.record, std::ios::trunc))
+        {
+            plan.error = "cannot write the recording to " + _options.record;
+            return plan;
+        }
+    }
+    if (_options.script.empty())
+    {
+        return plan;
+    }
+    ParsedScript parsed = LoadInputScript(_options.script);
+    if (!parsed.script)
+    {
+        plan.error = parsed.error;
+        return plan;
+    }
+    plan.script = std::move(parsed.script);
+    return plan;
+}
+
+std::unique_ptr<InputDriver> StartAutomation(AutomationPlan _plan, const Options& _options,
+                                             engine::World& _world, engine::Renderer& _renderer,
+                                             const GameContent& _content, std::ostream& _out,
+                                             std::ostream& _err)
+{
+    if (_plan.script)
+    {
+        return std::make_unique<ScriptPlayer>(std::move(*_plan.script), _world, _renderer, _options.headless,
+                                              _err);
+    }
+    if (_plan.autoplay)
+    {
+        AutoplayOptions autoplay;
+        autoplay.fromTitle = _options.level.empty();
+        autoplay.recordTo = _options.record;
+        return std::make_unique<Autoplayer>(autoplay, _world, _content, _out, _err);
+    }
+    return nullptr;
+}
+
+} // namespace jetwash

@@ -1,0 +1,938 @@
+#include "Autoplayer.h"
+
+#include "AimMath.h"
+#include "ScriptRecorder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/GameContent.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/DirtyObject.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/UIController.h"
+#include "game/input/BaseJoystick.h"
+#include "game/input/FirstPersonController.h"
+#include "game/input/TouchPad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace jetwash
+{
+
+namespace
+{
+using engine::GameObject;
+using engine::Input;
+using engine::TouchPhase;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kLookFinger = 0; // the pad reads touch number m_Id: it must be the oldest touch
+constexpr int kStickFinger = 1;
+
+constexpr float kSampleCell = 24.0f; // texels of mask per aim sample
+constexpr int kMaxSamples = 6000;
+constexpr int kCandidateRays = 40;   // rays tried per aim search
+constexpr float kMaxLookStep = 6.0f; // degrees a frame
+constexpr float kLookGain = 0.5f;    // share of the error corrected a frame (the look lags a frame)
+constexpr float kAimedWithin = 1.5f; // degrees
+constexpr float kLookRoom = 260.0f;  // pixels the look finger travels before it starts over
+constexpr float kStandOff = 2.2f;    // metres from the dirt to stand
+constexpr float kSprayRange = 7.0f;  // metres: closer than this, spray from where we stand
+constexpr double kHoldOnPoint = 1.2; // game seconds on one point without any texel cleaned
+constexpr double kMostOnPoint = 4.0; // game seconds on one point at most
+constexpr double kTurnFor = 3.0;     // game seconds to get the look onto a point
+constexpr double kFailedFor = 12.0;  // game seconds a failed point is avoided
+constexpr float kLowPart = 0.6f;     // metres above the feet
+
+// The nozzle: the water's particle object, or else the camera.
+GameObject* Nozzle()
+{
+    if (CleaningManager* cleaning = CleaningManager::instance.get())
+    {
+        if (GameObject* point = cleaning->raycastPoint.get())
+        {
+            return point;
+        }
+    }
+    return nullptr;
+}
+
+Vector3 Flat(Vector3 _v)
+{
+    _v.y = 0.0f;
+    return _v;
+}
+
+// A point on the UI object where a touch would reach the object itself, nearest its centre.
+std::optional<Vector2> TouchPointOn(GameObject& _object)
+{
+    const engine::ui::RectTransform* rect = _object.GetComponent<engine::ui::RectTransform>();
+    if (!rect)
+    {
+        return std::nullopt;
+    }
+    const engine::ui::UiRect area = engine::ui::UiRect::Intersect(
+        rect->screenRect(), {0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                             static_cast<float>(engine::Screen::height())});
+    std::optional<Vector2> best;
+    float bestDistance = 0.0f;
+    constexpr int kGrid = 9;
+    for (int i = 1; i < kGrid; ++i)
+    {
+        for (int j = 1; j < kGrid; ++j)
+        {
+            const Vector2 p(area.x + area.width * i / kGrid, area.y + area.height * j / kGrid);
+            GameObject* hit = engine::ui::EventSystem::RaycastTopmost(p);
+            bool reaches = false;
+            for (GameObject* o = hit; o && !reaches; o = o->parent())
+            {
+                reaches = o == &_object;
+            }
+            const float distance = glm::length(p - area.center());
+            if (reaches && (!best || distance < bestDistance))
+            {
+                best = p;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+std::string Seconds(double _seconds)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << _seconds;
+    return text.str();
+}
+
+const char* ModeName(ModeType _mode)
+{
+    switch (_mode)
+    {
+    case ModeType::StoryMode:
+        return "story";
+    case ModeType::ChallengeMode:
+        return "challenge";
+    case ModeType::VehicleMode:
+        return "vehicle";
+    case ModeType::HouseMode:
+        return "house";
+    case ModeType::AirFlyingMode:
+        return "airflying";
+    }
+    return "story";
+}
+} // namespace
+
+Autoplayer::Autoplayer(AutoplayOptions _options, engine::World& _world, const GameContent& _content,
+                       std::ostream& _out, std::ostream& _err)
+    : options(std::move(_options)), world(_world), content(_content), out(_out), err(_err)
+{
+    if (!options.recordTo.empty())
+    {
+        recordFile = std::make_unique<std::ofstream>(options.recordTo, std::ios::trunc);
+        recorder = std::make_unique<ScriptRecorder>(*recordFile);
+    }
+}
+
+Autoplayer::~Autoplayer() = default;
+
+double Autoplayer::GameTime() const
+{
+    return world.time().time;
+}
+
+void Autoplayer::Fail(const std::string& _why)
+{
+    LiftLook();
+    LiftStick();
+    err << "jetwash: autoplay: " << _why << "\n";
+    Finish(kAutoplayFailed);
+    phase = Phase::Done;
+}
+
+std::string Autoplayer::LevelName() const
+{
+    const GameManager* manager = GameManager::instance.get();
+    if (!manager)
+    {
+        return "?";
+    }
+    return std::string(ModeName(manager->levelManager.selectedModeType)) + ":" +
+           std::to_string(manager->levelManager.selectedCurrentLevel);
+}
+
+void Autoplayer::BeforeFrame(double _now)
+{
+    now = _now;
+    if (phaseSince < 0.0)
+    {
+        phaseSince = now;
+    }
+    if (exitStatus())
+    {
+        return;
+    }
+    if (tap.Lift())
+    {
+        if (recorder)
+        {
+            recorder->PressLifted(now);
+        }
+        return; // one click at a time; the frame after a click only lifts the finger
+    }
+    if (phase == Phase::Done)
+    {
+        if (recorder)
+        {
+            recorder->Quit(now);
+        }
+        Finish(0); // the last click has been let go of: its frame runs, then the game quits
+        return;
+    }
+    if (HandleInterruptions() || RunTaps())
+    {
+        return;
+    }
+    switch (phase)
+    {
+    case Phase::Starting:
+    {
+        GameController* level = GameController::instance.get();
+        if (level && level != controller.get() && level->gameStarted && FirstPersonController::instance &&
+            FirstPersonController::instance->gameStarted() && UIController::instance &&
+            CleaningManager::instance)
+        {
+            BeginLevel();
+            return;
+        }
+        if (options.fromTitle && !titlePressed && !level)
+        {
+            if (BeginTap(kTitleStartButton).pressable)
+            {
+                titlePressed = true;
+            }
+        }
+        if (now - phaseSince > options.startLimit)
+        {
+            Fail(std::string("no level began within ") + Seconds(options.startLimit) + " s" +
+                 (options.fromTitle && !titlePressed
+                      ? std::string(" (the title screen's ") + kTitleStartButton + " could not be pressed)"
+                      : ""));
+        }
+        return;
+    }
+    case Phase::Cleaning:
+        Clean();
+        return;
+    case Phase::Reward:
+        Reward();
+        return;
+    case Phase::Done:
+        return;
+    }
+}
+
+bool Autoplayer::HandleInterruptions()
+{
+    // A person closes a consent dialog or an advert before anything else.
+    for (const char* name : {"ConsentAcceptButton", "AdCloseButton"})
+    {
+        if (CheckButton(world, name).pressable)
+        {
+            LiftLook();
+            LiftStick();
+            BeginTap(name);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::QueueTap(const std::string& _name)
+{
+    if (taps.empty())
+    {
+        tapQueuedAt = now;
+    }
+    taps.push_back(_name);
+}
+
+bool Autoplayer::RunTaps()
+{
+    if (taps.empty())
+    {
+        return false;
+    }
+    if (lookDown || stickDown)
+    {
+        LiftLook();
+        LiftStick();
+        return true;
+    }
+    if (BeginTap(taps.front()).pressable || now - tapQueuedAt > 5.0)
+    {
+        taps.pop_front();
+        tapQueuedAt = now;
+    }
+    return true;
+}
+
+void Autoplayer::BeginLevel()
+{
+    controller = GameController::instance.get();
+    phase = Phase::Cleaning;
+    phaseSince = now;
+    levelStart = GameTime();
+    lastCleanedAt = levelStart;
+    reported.clear();
+    samples.clear();
+    failed.clear();
+    aim = {};
+    targetObject = -1;
+    vantage.reset();
+    claimed = false;
+    gunChecked = false;
+    postureTried = false;
+    // Objects restored clean from a saved state are not news.
+    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
+    {
+        if (const DirtyObject* object = handle.get(); object && object->isCompleted)
+        {
+            reported.insert(object->objectID);
+        }
+    }
+}
+
+bool Autoplayer::CanClean(const DirtyObject& _object) const
+{
+    const GameController* level = controller.get();
+    return !level || _object.stainLevel <= level->GetSelectedGunStainLevel();
+}
+
+void Autoplayer::EquipStrongestGun()
+{
+    gunChecked = true;
+    GameController* level = controller.get();
+    GameManager* manager = GameManager::instance.get();
+    if (!level || !manager)
+    {
+        return;
+    }
+    int needed = 0;
+    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
+    {
+        if (const DirtyObject* object = handle.get(); object && !object->isCompleted)
+        {
+            needed = std::max(needed, object->stainLevel);
+        }
+    }
+    const int current = level->GetSelectedGunStainLevel();
+    if (needed <= current)
+    {
+        return;
+    }
+    int best = -1;
+    int bestStain = current;
+    for (const PurchasedGunData& owned : manager->GetPurchasedGunsData())
+    {
+        const int index = owned.gunIndex;
+        if (index >= 0 && index < static_cast<int>(manager->guns.size()) &&
+            manager->guns[static_cast<size_t>(index)].stainLevel > bestStain)
+        {
+            best = index;
+            bestStain = manager->guns[static_cast<size_t>(index)].stainLevel;
+        }
+    }
+    if (best >= 0)
+    {
+        QueueTap("ChangeGunBtn");
+        QueueTap("GunEntry" + std::to_string(best));
+    }
+}
+
+void Autoplayer::ReportCleaned()
+{
+    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
+    {
+        const DirtyObject* object = handle.get();
+        if (object && object->isCompleted && reported.insert(object->objectID).second)
+        {
+            const double at = GameTime();
+            out << "cleaned " << object->objectName << " in " << Seconds(at - lastCleanedAt) << " s"
+                << std::endl;
+            lastCleanedAt = at;
+        }
+    }
+}
+
+void Autoplayer::Clean()
+{
+    GameController* level = controller.get();
+    CleaningManager* cleaning = CleaningManager::instance.get();
+    if (!level || !cleaning || !UIController::instance || !FirstPersonController::instance)
+    {
+        // The level went away under us (a replay, the menu): start over with whatever comes.
+        phase = Phase::Starting;
+        phaseSince = now;
+        return;
+    }
+    ReportCleaned();
+    if (level->levelComplete)
+    {
+        LiftLook();
+        LiftStick();
+        phase = Phase::Reward;
+        phaseSince = now;
+        return;
+    }
+    if (GameTime() - levelStart > options.levelLimit)
+    {
+        std::string left;
+        int count = 0;
+        for (const engine::Handle<DirtyObject>& handle : cleaning->dirtyObjects)
+        {
+            if (const DirtyObject* object = handle.get(); object && !object->isCompleted)
+            {
+                left += (count++ ? ", " : "") + object->gameObject().name();
+            }
+        }
+        Fail("level " + LevelName() + " not finished within " + Seconds(options.levelLimit) +
+             " s of game time: " + std::to_string(count) + " of " + std::to_string(cleaning->totalObjects) +
+             " objects left (" + left + ")");
+        return;
+    }
+    if (!gunChecked)
+    {
+        EquipStrongestGun();
+        return;
+    }
+    const int object = ChooseObject();
+    if (object < 0)
+    {
+        return; // Fail() has told why, or the level completes this frame
+    }
+    if (object != targetObject)
+    {
+        targetObject = object;
+        aim = {};
+        vantage.reset();
+        postureTried = false;
+    }
+    if (aim.object == object && aim.sample >= 0)
+    {
+        AimAndSpray();
+        return;
+    }
+    if (GameTime() >= nextAimSearch && ChooseAim(object))
+    {
+        vantage.reset();
+        LiftStick();
+        AimAndSpray();
+        return;
+    }
+    MoveToVantage(object);
+}
+
+int Autoplayer::ChooseObject()
+{
+    CleaningManager* cleaning = CleaningManager::instance.get();
+    if (targetObject >= 0 && targetObject < static_cast<int>(cleaning->dirtyObjects.size()))
+    {
+        const DirtyObject* current = cleaning->dirtyObjects[static_cast<size_t>(targetObject)].get();
+        if (current && !current->isCompleted && CanClean(*current))
+        {
+            return targetObject;
+        }
+    }
+    const Vector3 body = FirstPersonController::instance->transform().position();
+    int best = -1;
+    float bestDistance = 0.0f;
+    std::string beyondGun;
+    for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
+    {
+        const DirtyObject* object = cleaning->dirtyObjects[i].get();
+        if (!object || object->isCompleted)
+        {
+            continue;
+        }
+        if (!CanClean(*object))
+        {
+            beyondGun += (beyondGun.empty() ? "" : ", ") + object->gameObject().name() + " (stain level " +
+                         std::to_string(object->stainLevel) + ")";
+            continue;
+        }
+        const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
+        const Vector3 centre = renderer ? renderer->worldBounds().center() : object->transform().position();
+        const float distance = glm::length(Flat(centre - body));
+        if (best < 0 || distance < bestDistance)
+        {
+            best = static_cast<int>(i);
+            bestDistance = distance;
+        }
+    }
+    if (best < 0 && !beyondGun.empty() && taps.empty())
+    {
+        Fail("level " + LevelName() + " cannot be finished: the gun in hand (stain level " +
+             std::to_string(controller->GetSelectedGunStainLevel()) + ") cannot clean " + beyondGun +
+             ", and no owned gun is stronger");
+    }
+    return best;
+}
+
+Autoplayer::ObjectSamples& Autoplayer::SamplesOf(int _object)
+{
+    ObjectSamples& entry = samples[_object];
+    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
+    const engine::MeshRenderer* renderer = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
+    const engine::Texture* mask = object ? object->templateDirtMask.get() : nullptr;
+    if (!entry.samples.empty() || !renderer || !renderer->mesh() || !mask)
+    {
+        return entry;
+    }
+    entry.cell = entry.cell > 0.0f ? entry.cell : kSampleCell;
+    entry.samples =
+        SampleDirtTexels(renderer->mesh()->data(), mask->width(), mask->height(), entry.cell, kMaxSamples);
+    return entry;
+}
+
+bool Autoplayer::SeesPoint(const DirtyObject& _object, const Vector3& _from, const Vector3& _point) const
+{
+    const Vector3 towards = _point - _from;
+    const float distance = glm::length(towards);
+    if (distance < 1e-3f)
+    {
+        return false;
+    }
+    engine::RaycastHit hit;
+    const float reach = static_cast<float>(CleaningManager::instance->rayDistance);
+    if (!engine::Physics::Raycast(_from, towards / distance, hit, std::min(distance + 0.5f, reach)))
+    {
+        return false;
+    }
+    const GameObject* struck = hit.gameObject();
+    return struck && struck->name() == _object.gameObject().name() && glm::length(hit.point - _point) < 0.3f;
+}
+
+bool Autoplayer::ChooseAim(int _object)
+{
+    nextAimSearch = GameTime() + 0.25;
+    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
+    GameObject* nozzle = Nozzle();
+    if (!object || !nozzle)
+    {
+        return false;
+    }
+    ObjectSamples& entry = SamplesOf(_object);
+    const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
+    const Vector3 from = nozzle->transform().position();
+    const Vector3 forward = nozzle->transform().forward();
+    struct Candidate
+    {
+        float score;
+        int index;
+        Vector3 point;
+    };
+    std::vector<Candidate> candidates;
+    bool anyDirty = false;
+    const double at = GameTime();
+    for (size_t i = 0; i < entry.samples.size(); ++i)
+    {
+        const DirtSample& sample = entry.samples[i];
+        if (!object->IsDirtAt(sample.texelX, sample.texelY))
+        {
+            continue;
+        }
+        anyDirty = true;
+        const Vector3 point = Vector3(toWorld * engine::Vector4(sample.position, 1.0f));
+        const Vector3 normal = glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)));
+        const Vector3 towards = point - from;
+        const float distance = glm::length(towards);
+        if (distance < 0.3f || distance > kSprayRange || glm::dot(normal, -towards / distance) < 0.15f)
+        {
+            continue;
+        }
+        const float angle =
+            std::acos(std::clamp(glm::dot(forward, towards / distance), -1.0f, 1.0f)) * 57.29578f;
+        float score = angle + 2.0f * distance;
+        const auto failedAt = failed.find({_object, static_cast<int>(i)});
+        if (failedAt != failed.end() && at - failedAt->second < kFailedFor)
+        {
+            score += 360.0f;
+        }
+        candidates.push_back({score, static_cast<int>(i), point});
+    }
+    if (!anyDirty)
+    {
+        // Every sample is clean but the object is not: the dirt left lies between the samples.
+        if (entry.rebuilds < 3)
+        {
+            entry.cell = std::max(1.0f, entry.cell / 4.0f);
+            entry.samples.clear();
+            ++entry.rebuilds;
+        }
+        return false;
+    }
+    const size_t tried = std::min<size_t>(candidates.size(), kCandidateRays);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(tried),
+                      candidates.end(),
+                      [](const Candidate& _a, const Candidate& _b) { return _a.score < _b.score; });
+    for (size_t i = 0; i < tried; ++i)
+    {
+        if (candidates[i].score < 360.0f && SeesPoint(*object, from, candidates[i].point))
+        {
+            aim = {_object, candidates[i].index, candidates[i].point, at, -1.0, object->cleanedPixels};
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::AimAndSpray()
+{
+    const DirtyObject* object =
+        CleaningManager::instance->dirtyObjects[static_cast<size_t>(aim.object)].get();
+    GameObject* nozzle = Nozzle();
+    ObjectSamples& entry = SamplesOf(aim.object);
+    if (!object || !nozzle || aim.sample >= static_cast<int>(entry.samples.size()))
+    {
+        aim = {};
+        return;
+    }
+    const DirtSample& sample = entry.samples[static_cast<size_t>(aim.sample)];
+    const double at = GameTime();
+    if (!object->IsDirtAt(sample.texelX, sample.texelY))
+    {
+        aim = {};
+        nextAimSearch = at; // on to the nearest dirt, which sweeps the surface
+        return;
+    }
+    if (at - aim.since > kMostOnPoint)
+    {
+        aim = {}; // the water works around it; take the nearest dirt again
+        nextAimSearch = at;
+        return;
+    }
+    if (aim.aimedSince < 0.0 && at - aim.since > kTurnFor)
+    {
+        failed[{aim.object, aim.sample}] = at; // the look cannot get onto it
+        aim = {};
+        return;
+    }
+    if (aim.aimedSince >= 0.0 && at - aim.aimedSince > kHoldOnPoint)
+    {
+        if (object->cleanedPixels == aim.cleanedAtAim)
+        {
+            failed[{aim.object, aim.sample}] = at; // the water does not get there
+            aim = {};
+            return;
+        }
+        aim.aimedSince = at;
+        aim.cleanedAtAim = object->cleanedPixels;
+    }
+
+    // Where the jet must leave to land on the point.
+    const Vector3 from = nozzle->transform().position();
+    const Vector3 towards = aim.point - from;
+    float elevation = ElevationOf(towards);
+    if (const engine::ParticleSystem* water = nozzle->GetComponent<engine::ParticleSystem>())
+    {
+        const float gravity = -engine::Physics::gravity().y * water->main.gravityModifier;
+        const std::optional<float> launch =
+            LaunchElevation(glm::length(Flat(towards)), towards.y, water->main.startSpeed, gravity);
+        if (!launch)
+        {
+            failed[{aim.object, aim.sample}] = at;
+            aim = {};
+            return;
+        }
+        elevation = *launch;
+    }
+    const Vector3 forward = nozzle->transform().forward();
+    const float yawError = DeltaAngle(YawOf(forward), YawOf(towards));
+    const float elevationError = elevation - ElevationOf(forward);
+    Look(yawError, elevationError);
+
+    const bool aimed = std::abs(yawError) < kAimedWithin && std::abs(elevationError) < kAimedWithin;
+    if (aimed && aim.aimedSince < 0.0)
+    {
+        aim.aimedSince = at;
+        aim.cleanedAtAim = object->cleanedPixels;
+    }
+    UIController* hud = UIController::instance.get();
+    if (aimed && !hud->isWaterParticleEnable && taps.empty())
+    {
+        GameObject* on = hud->sprayOnBtn.get();
+        GameObject* off = hud->sprayOffBtn.get();
+        QueueTap(off && off->activeInHierarchy() ? off->name() : on ? on->name() : "SprayOffBtn");
+    }
+}
+
+void Autoplayer::MoveToVantage(int _object)
+{
+    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
+    FirstPersonController* body = FirstPersonController::instance.get();
+    ObjectSamples& entry = SamplesOf(_object);
+    const engine::Transform& bodyTransform = body->transform();
+    const Vector3 position = bodyTransform.position();
+    const double at = GameTime();
+    if (!vantage)
+    {
+        // The nearest dirt not known to be out of reach, and a place in front of it.
+        const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
+        int best = -1;
+        float bestDistance = 0.0f;
+        Vector3 bestPoint{0.0f};
+        Vector3 bestNormal{0.0f};
+        for (size_t i = 0; i < entry.samples.size(); ++i)
+        {
+            const DirtSample& sample = entry.samples[i];
+            const auto failedAt = failed.find({_object, static_cast<int>(i)});
+            if (!object->IsDirtAt(sample.texelX, sample.texelY) ||
+                (failedAt != failed.end() && at - failedAt->second < kFailedFor))
+            {
+                continue;
+            }
+            const Vector3 point = Vector3(toWorld * engine::Vector4(sample.position, 1.0f));
+            const float distance = glm::length(Flat(point - position));
+            if (best < 0 || distance < bestDistance)
+            {
+                best = static_cast<int>(i);
+                bestDistance = distance;
+                bestPoint = point;
+                bestNormal = glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)));
+            }
+        }
+        if (best < 0)
+        {
+            failed.clear(); // everything failed once: try it all again
+            return;
+        }
+        Vector3 away = Flat(bestNormal);
+        if (glm::length(away) < 0.3f)
+        {
+            away = Flat(position - bestPoint);
+        }
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(0.0f, 0.0f, -1.0f);
+        vantage = bestPoint + away * kStandOff;
+        vantageSample = best;
+        walkCheckPos = position;
+        walkCheckAt = at;
+        postureTried = false;
+    }
+    const Vector3 towards = Flat(*vantage - position);
+    if (glm::length(towards) < 0.35f)
+    {
+        // Here, and still nothing in sight: low dirt may show from a crouch; else try elsewhere.
+        LiftStick();
+        const DirtSample& sample = entry.samples[static_cast<size_t>(vantageSample)];
+        const float height =
+            Vector3(object->transform().localToWorldMatrix() * engine::Vector4(sample.position, 1.0f)).y -
+            position.y;
+        const bool sitting = controller->isSitting;
+        if (!postureTried && ((height < kLowPart) != sitting))
+        {
+            postureTried = true;
+            QueueTap("SitStandBtn");
+            nextAimSearch = at + 1.2; // the change of size takes a second
+            return;
+        }
+        failed[{_object, vantageSample}] = at;
+        vantage.reset();
+        return;
+    }
+    if (at - walkCheckAt > 1.5)
+    {
+        if (glm::length(Flat(position - walkCheckPos)) < 0.25f)
+        {
+            failed[{_object, vantageSample}] = at; // stuck against something
+            vantage.reset();
+            LiftStick();
+            return;
+        }
+        walkCheckPos = position;
+        walkCheckAt = at;
+    }
+    const Vector3 direction = glm::normalize(towards);
+    Walk({glm::dot(direction, Flat(bodyTransform.right())),
+          glm::dot(direction, Flat(bodyTransform.forward()))});
+}
+
+void Autoplayer::Look(float _yawError, float _elevationError)
+{
+    LiftStick();
+    FirstPersonController* body = FirstPersonController::instance.get();
+    TouchPad* pad = UIController::instance->touchPad.get();
+    if (!pad || !body)
+    {
+        return;
+    }
+    if (lookDown && !pad->isDragging())
+    {
+        LiftLook(); // the pad let go (an advert came): touch again next frame
+        return;
+    }
+    if (!lookDown)
+    {
+        if (tap.isDown())
+        {
+            return;
+        }
+        const std::optional<Vector2> point = TouchPointOn(pad->gameObject());
+        if (!point)
+        {
+            return;
+        }
+        lookOrigin = lookAt = *point;
+        Feed(kLookFinger, TouchPhase::Began, lookAt);
+        lookDown = true;
+        return;
+    }
+    const float degreesPerPixelX = 0.0625f * pad->Xsensitivity * body->m_MouseLook.XSensitivity;
+    const float degreesPerPixelY = 0.0625f * pad->Ysensitivity * body->m_MouseLook.YSensitivity;
+    if (std::abs(degreesPerPixelX) < 1e-6f || std::abs(degreesPerPixelY) < 1e-6f)
+    {
+        return;
+    }
+    const float yaw = std::clamp(_yawError * kLookGain, -kMaxLookStep, kMaxLookStep);
+    const float pitch = std::clamp(_elevationError * kLookGain, -kMaxLookStep, kMaxLookStep);
+    const Vector2 step(yaw / degreesPerPixelX, pitch / degreesPerPixelY);
+    if (glm::length(step) < 0.25f)
+    {
+        return;
+    }
+    const Vector2 next = lookAt + step;
+    if (glm::length(next - lookOrigin) > kLookRoom)
+    {
+        LiftLook(); // out of room: lift and start again from the middle of the pad
+        return;
+    }
+    lookAt = next;
+    Feed(kLookFinger, TouchPhase::Moved, lookAt);
+}
+
+void Autoplayer::Walk(Vector2 _stick)
+{
+    LiftLook();
+    BaseJoystick* stick = UIController::instance->joystick.get();
+    if (!stick)
+    {
+        return;
+    }
+    if (!stickDown)
+    {
+        if (tap.isDown() || lookDown)
+        {
+            return;
+        }
+        engine::ui::RectTransform* background = stick->background.get();
+        std::optional<Vector2> point;
+        if (background && background->gameObject().activeInHierarchy())
+        {
+            point = background->screenRect().center();
+        }
+        else
+        {
+            point = TouchPointOn(stick->gameObject());
+        }
+        if (!point)
+        {
+            return;
+        }
+        stickOrigin = *point;
+        Feed(kStickFinger, TouchPhase::Began, stickOrigin);
+        stickDown = true;
+        return;
+    }
+    engine::ui::RectTransform* background = stick->background.get();
+    const float radius = background ? background->screenRect().width * 0.5f : 100.0f;
+    const float length = glm::length(_stick);
+    const Vector2 direction = length > 1e-4f ? _stick / length : Vector2(0.0f);
+    Feed(kStickFinger, TouchPhase::Moved, stickOrigin + direction * radius * 0.8f);
+}
+
+ButtonCheck Autoplayer::BeginTap(const std::string& _name)
+{
+    const ButtonCheck check = tap.Begin(world, _name);
+    if (check.pressable && recorder)
+    {
+        recorder->PressBegan(now, _name);
+    }
+    return check;
+}
+
+void Autoplayer::Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position)
+{
+    Input::FeedTouch(_finger, _phase, _position);
+    if (recorder)
+    {
+        recorder->Touch(now, _finger, _phase, _position);
+    }
+}
+
+void Autoplayer::LiftLook()
+{
+    if (lookDown)
+    {
+        Feed(kLookFinger, TouchPhase::Ended, lookAt);
+        lookDown = false;
+    }
+}
+
+void Autoplayer::LiftStick()
+{
+    if (stickDown)
+    {
+        Feed(kStickFinger, TouchPhase::Ended, stickOrigin);
+        stickDown = false;
+    }
+}
+
+void Autoplayer::Reward()
+{
+    GameManager* manager = GameManager::instance.get();
+    if (!claimed)
+    {
+        if (manager && CheckButton(world, "RewardClaimBtn").pressable)
+        {
+            coinsBeforeClaim = manager->GetCoins();
+            BeginTap("RewardClaimBtn");
+            claimed = true;
+            phaseSince = now;
+        }
+    }
+    else if (CheckButton(world, "HideDoubleRewardPanelBtn").pressable)
+    {
+        const int gained = manager ? manager->GetCoins() - coinsBeforeClaim : 0;
+        out << "level " << LevelName() << " complete, +" << gained << " coins" << std::endl;
+        BeginTap("HideDoubleRewardPanelBtn");
+        ++levelsDone;
+        phase = levelsDone >= options.levels ? Phase::Done : Phase::Starting;
+        phaseSince = now;
+        return;
+    }
+    if (now - phaseSince > options.startLimit)
+    {
+        Fail("level " + LevelName() + " was cleaned, but its reward panel did not offer " +
+             (claimed ? "HideDoubleRewardPanelBtn" : "RewardClaimBtn") + " within " +
+             Seconds(options.startLimit) + " s");
+    }
+}
+
+} // namespace jetwash

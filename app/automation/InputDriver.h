@@ -1,0 +1,31 @@
+#pragma once
+
+// Something that plays the game through its inputs (a script, the autoplayer). The runner
+// calls it once a frame right after the platform's events have been pumped and before the
+// world runs the frame, so what it feeds into engine::Input arrives exactly where a person's
+// touches and keys would. When it is done it asks the app to quit and says the exit status.
+
+#include <optional>
+
+namespace jetwash
+{
+
+class InputDriver
+{
+public:
+    virtual ~InputDriver() = default;
+
+    // _now: the frame's clock time in seconds (real time; a fixed 1/60 s a frame headless).
+    virtual void BeforeFrame(double _now) = 0;
+
+    // The exit status once the driver has ended the game.
+    std::optional<int> exitStatus() const { return status; }
+
+protected:
+    void Finish(int _status);
+
+private:
+    std::optional<int> status;
+};
+
+} // namespace jetwash

@@ -1,0 +1,245 @@
+#include "InputScript.h"
+
+#include "KeyNames.h"
+
+#include "engine/platform/Files.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace jetwash
+{
+
+namespace
+{
+constexpr size_t kMaxScriptBytes = 4u << 20;
+constexpr double kMaxSeconds = 24.0 * 3600.0;
+
+struct OpInfo
+{
+    const char* name;
+    ScriptOp op;
+    const char* usage; // the arguments, for messages
+    int arguments;
+};
+
+constexpr OpInfo kOps[] = {
+    {"touch-down", ScriptOp::TouchDown, "<finger> <x> <y>", 3},
+    {"touch-drag", ScriptOp::TouchDrag, "<finger> <x> <y> <seconds>", 4},
+    {"touch-up", ScriptOp::TouchUp, "<finger>", 1},
+    {"key-down", ScriptOp::KeyDown, "<key>", 1},
+    {"key-up", ScriptOp::KeyUp, "<key>", 1},
+    {"key-press", ScriptOp::KeyPress, "<key>", 1},
+    {"press", ScriptOp::Press, "<object>", 1},
+    {"wait-for", ScriptOp::WaitFor, "<object> <seconds>", 2},
+    {"screenshot", ScriptOp::Screenshot, "<file>", 1},
+    {"quit", ScriptOp::Quit, "", 0},
+};
+
+std::vector<std::string> Words(std::string_view _line)
+{
+    std::vector<std::string> words;
+    std::istringstream in{std::string(_line)};
+    for (std::string word; in >> word;)
+    {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::optional<double> Number(std::string_view _text)
+{
+    double value = 0.0;
+    const char* end = _text.data() + _text.size();
+    const auto [stop, error] = std::from_chars(_text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Seconds: a finite number from 0 to a day.
+std::optional<double> Seconds(std::string_view _text)
+{
+    const std::optional<double> value = Number(_text);
+    return value && *value >= 0.0 && *value <= kMaxSeconds ? value : std::nullopt;
+}
+
+std::optional<ScriptLength> Length(std::string_view _text)
+{
+    const bool percent = !_text.empty() && _text.back() == '%';
+    const std::optional<double> value = Number(percent ? _text.substr(0, _text.size() - 1) : _text);
+    if (!value || *value < 0.0 || (percent && *value > 100.0) || *value > 1e6)
+    {
+        return std::nullopt;
+    }
+    return ScriptLength{static_cast<float>(percent ? *value / 100.0 : *value), percent};
+}
+
+// Fills the command from its arguments; empty on success, else what is wrong.
+std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string>& _args)
+{
+    auto finger = [&](const std::string& _text) -> std::string
+    {
+        const std::optional<double> value = Number(_text);
+        if (!value || *value != std::floor(*value) || *value < 0 || *value >= kScriptFingers)
+        {
+            return "finger must be a whole number from 0 to " + std::to_string(kScriptFingers - 1) +
+                   ", not '" + _text + "'";
+        }
+        _command.finger = static_cast<int>(*value);
+        return {};
+    };
+    auto point = [&](const std::string& _x, const std::string& _y) -> std::string
+    {
+        const std::optional<ScriptLength> x = Length(_x);
+        const std::optional<ScriptLength> y = Length(_y);
+        if (!x || !y)
+        {
+            return "a point is x and y in pixels from the top-left corner (640) or percent of the window "
+                   "(50%), not '" +
+                   (x ? _y : _x) + "'";
+        }
+        _command.point = {*x, *y};
+        return {};
+    };
+    auto seconds = [&](const std::string& _text) -> std::string
+    {
+        const std::optional<double> value = Seconds(_text);
+        if (!value)
+        {
+            return "seconds must be a number from 0 to 86400, not '" + _text + "'";
+        }
+        _command.seconds = *value;
+        return {};
+    };
+    auto key = [&](const std::string& _text) -> std::string
+    {
+        const std::optional<engine::KeyCode> code = KeyFromName(_text);
+        if (!code)
+        {
+            return "unknown key '" + _text +
+                   "' (keys are named as KeyCode: A to Z, Alpha0 to Alpha9, Space, Return, "
+                   "Escape, Backspace, Tab, LeftArrow, LeftShift, LeftControl, LeftAlt, F1 to F12, ...)";
+        }
+        _command.key = *code;
+        return {};
+    };
+    std::string error;
+    switch (_command.op)
+    {
+    case ScriptOp::TouchDown:
+        (error = finger(_args[0])).empty() && (error = point(_args[1], _args[2])).empty();
+        break;
+    case ScriptOp::TouchDrag:
+        (error = finger(_args[0])).empty() && (error = point(_args[1], _args[2])).empty() &&
+            (error = seconds(_args[3])).empty();
+        break;
+    case ScriptOp::TouchUp:
+        error = finger(_args[0]);
+        break;
+    case ScriptOp::KeyDown:
+    case ScriptOp::KeyUp:
+    case ScriptOp::KeyPress:
+        error = key(_args[0]);
+        break;
+    case ScriptOp::WaitFor:
+        error = seconds(_args[1]);
+        _command.text = _args[0];
+        break;
+    case ScriptOp::Press:
+    case ScriptOp::Screenshot:
+        _command.text = _args[0];
+        break;
+    case ScriptOp::Quit:
+        break;
+    }
+    return error;
+}
+
+// One line that holds a command; empty on success, else what is wrong.
+std::string ParseCommand(const std::vector<std::string>& _words, ScriptCommand& _command)
+{
+    const std::optional<double> delay = Seconds(_words[0]);
+    if (!delay)
+    {
+        return "a line starts with the delay in seconds after the previous command (0 to 86400), not '" +
+               _words[0] + "'";
+    }
+    _command.delay = *delay;
+    if (_words.size() < 2)
+    {
+        return "a command is missing after the delay";
+    }
+    const OpInfo* info = nullptr;
+    for (const OpInfo& candidate : kOps)
+    {
+        if (_words[1] == candidate.name)
+        {
+            info = &candidate;
+        }
+    }
+    if (!info)
+    {
+        return "unknown command '" + _words[1] +
+               "' (touch-down, touch-drag, touch-up, key-down, key-up, key-press, press, wait-for, "
+               "screenshot, quit)";
+    }
+    const std::vector<std::string> args(_words.begin() + 2, _words.end());
+    if (static_cast<int>(args.size()) != info->arguments)
+    {
+        return std::string(info->name) + " takes " + (info->arguments == 0 ? "no arguments" : info->usage) +
+               ", not " + std::to_string(args.size()) + " argument" + (args.size() == 1 ? "" : "s");
+    }
+    _command.op = info->op;
+    return ReadArguments(_command, args);
+}
+} // namespace
+
+ParsedScript ParseInputScript(std::string_view _text, const std::string& _file)
+{
+    InputScript script;
+    script.file = _file;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= _text.size())
+    {
+        const size_t end = std::min(_text.find('\n', start), _text.size());
+        std::string_view line = _text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        line = line.substr(0, line.find('#'));
+        const std::vector<std::string> words = Words(line);
+        if (words.empty())
+        {
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (const std::string error = ParseCommand(words, command); !error.empty())
+        {
+            return {std::nullopt, _file + ":" + std::to_string(lineNumber) + ": " + error};
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return {std::move(script), {}};
+}
+
+ParsedScript LoadInputScript(const std::string& _file)
+{
+    const engine::ReadResult read =
+        engine::ReadRegularFile(_file, kMaxScriptBytes, engine::LinkPolicy::Follow);
+    if (!read.ok())
+    {
+        const std::string why = read.status == engine::ReadStatus::Missing    ? "no such file"
+                                : read.status == engine::ReadStatus::TooLarge ? "larger than 4 MiB"
+                                                                              : read.error;
+        return {std::nullopt, "cannot read the script " + _file + ": " + why};
+    }
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    return ParseInputScript(text, _file);
+}
+
+} // namespace jetwash

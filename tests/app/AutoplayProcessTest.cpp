@@ -1,0 +1,98 @@
+// The first story level played to its end by the jetwash executable, headless, twice: by the
+// autoplayer, which records what it plays, and by that recording replayed as an input script
+// (walking, looking and spraying through the HUD's stick, pad and buttons). Both must leave the
+// same saved progress and no state file of the level.
+
+#include "ChildProcess.h"
+#include "Harness.h"
+
+#include "engine/platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using testing_support::Finished;
+
+Finished Jetwash(const std::vector<std::string>& _args)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return testing_support::RunProcess(JETWASH_BINARY, _args);
+}
+
+nlohmann::json SavedPlayer(const fs::path& _data)
+{
+    const Finished shown = Jetwash({"save", "show", (_data / "pl" / "pldata").string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    return shown.exitCode == 0 ? nlohmann::json::parse(shown.out, nullptr, false) : nlohmann::json();
+}
+
+int Count(const std::string& _text, const std::string& _part)
+{
+    int count = 0;
+    for (size_t at = _text.find(_part); at != std::string::npos; at = _text.find(_part, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
+// Off until the level scenes and the level controller are in the tree: without them no level
+// can be entered, so the run can only time out.
+TEST(AutoplayProcess, DISABLED_TheFirstStoryLevelIsPlayedToItsEndAndItsRecordingDoesTheSame)
+{
+    testing_support::TempDir dir;
+    const fs::path played = dir.path() / "played";
+    const fs::path recording = dir.path() / "story0.txt";
+    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--level", "story:0", "--data-dir",
+                                       played.string(), "--record", recording.string()});
+    ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
+
+    // One line per object of the level ("cleaned NAME in 12.3 s") and one for the level.
+    int objects = 0;
+    std::string levelLine;
+    std::istringstream lines(autoplay.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const bool cleaned = line.rfind("cleaned ", 0) == 0 && line.size() > 12 &&
+                             line.compare(line.size() - 2, 2, " s") == 0 &&
+                             line.find(" in ") != std::string::npos;
+        objects += cleaned ? 1 : 0;
+        levelLine = line.rfind("level ", 0) == 0 ? line : levelLine;
+    }
+    EXPECT_EQ(objects, 5) << autoplay.out;
+    const std::string head = "level story:0 complete, +";
+    ASSERT_EQ(levelLine.rfind(head, 0), 0u) << autoplay.out;
+    ASSERT_EQ(levelLine.substr(levelLine.size() - 6), " coins") << levelLine;
+    const int earned = std::stoi(levelLine.substr(head.size()));
+    EXPECT_GT(earned, 0);
+
+    const nlohmann::json player = SavedPlayer(played);
+    EXPECT_EQ(player.value("coins", -1), 100 + earned) << player.dump();
+    EXPECT_EQ(player.value("completedStoryLevel", -1), 1) << player.dump();
+    EXPECT_FALSE(fs::exists(played / "st" / "0stdata")) << "a completed level leaves no state";
+
+    // The recording: a person's inputs only, the developer buttons never.
+    const auto script = engine::ReadFileText(recording);
+    ASSERT_TRUE(script);
+    EXPECT_GT(Count(*script, " touch-drag 0 "), 20) << "it looked around";
+    EXPECT_GT(Count(*script, " touch-drag 1 "), 0) << "it walked";
+    EXPECT_GT(Count(*script, " press SprayOffBtn"), 0) << "it switched the washer on";
+    EXPECT_EQ(Count(*script, "RemoveDustBtn") + Count(*script, "CompleteLevelBtn"), 0);
+
+    const fs::path replayed = dir.path() / "replayed";
+    const Finished replay = Jetwash({"--headless", "--level", "story:0", "--data-dir", replayed.string(),
+                                     "--script", recording.string()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(SavedPlayer(replayed), player);
+    EXPECT_FALSE(fs::exists(replayed / "st" / "0stdata"));
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Input scripts as people write them: the lines that parse into commands, and the mistakes,
+// each told with the file and the line.
+
+#include "automation/InputScript.h"
+#include "automation/KeyNames.h"
+
+#include "Harness.h"
+
+#include "engine/platform/Files.h"
+
+#include <gtest/gtest.h>
+
+using namespace jetwash;
+using engine::KeyCode;
+
+namespace
+{
+
+TEST(InputScript, GoodLinesBecomeCommands)
+{
+    const ParsedScript parsed = ParseInputScript("# a comment line\n"
+                                                 "\n"
+                                                 "0.5 touch-down 3 640 50%   # trailing comment\n"
+                                                 "0 touch-drag 3 100% 0 1.25\n"
+                                                 "2 touch-up 3\n"
+                                                 "0 key-down leftarrow\n"
+                                                 "0 key-up W\n"
+                                                 "0 key-press Alpha1\n"
+                                                 "\t1e-1   press   SprayOnBtn\r\n"
+                                                 "0 wait-for RewardClaimBtn 30\n"
+                                                 "0 screenshot shots/end.png\n"
+                                                 "3 quit",
+                                                 "play.txt");
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    const std::vector<ScriptCommand>& c = parsed.script->commands;
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].op, ScriptOp::TouchDown);
+    EXPECT_DOUBLE_EQ(c[0].delay, 0.5);
+    EXPECT_EQ(c[0].finger, 3);
+    EXPECT_FLOAT_EQ(c[0].point.x.value, 640.0f);
+    EXPECT_FALSE(c[0].point.x.fraction);
+    EXPECT_FLOAT_EQ(c[0].point.y.value, 0.5f);
+    EXPECT_TRUE(c[0].point.y.fraction);
+    EXPECT_EQ(c[1].op, ScriptOp::TouchDrag);
+    EXPECT_FLOAT_EQ(c[1].point.x.value, 1.0f);
+    EXPECT_TRUE(c[1].point.x.fraction);
+    EXPECT_DOUBLE_EQ(c[1].seconds, 1.25);
+    EXPECT_EQ(c[2].op, ScriptOp::TouchUp);
+    EXPECT_EQ(c[3].key, KeyCode::LeftArrow) << "key names match in any case";
+    EXPECT_EQ(c[4].key, KeyCode::W);
+    EXPECT_EQ(c[5].op, ScriptOp::KeyPress);
+    EXPECT_EQ(c[5].key, KeyCode::Alpha1);
+    EXPECT_EQ(c[6].op, ScriptOp::Press);
+    EXPECT_EQ(c[6].text, "SprayOnBtn") << "tabs, runs of spaces and a CR are blanks";
+    EXPECT_DOUBLE_EQ(c[6].delay, 0.1);
+    EXPECT_EQ(c[7].op, ScriptOp::WaitFor);
+    EXPECT_DOUBLE_EQ(c[7].seconds, 30.0);
+    EXPECT_EQ(c[8].text, "shots/end.png");
+    EXPECT_EQ(c[9].op, ScriptOp::Quit);
+    EXPECT_EQ(c[9].line, 12) << "the last line needs no newline";
+}
+
+TEST(InputScript, MistakesNameTheFileTheLineAndWhatIsWrong)
+{
+    struct Row
+    {
+        const char* text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"press StartBtn",
+         "s.txt:1: a line starts with the delay in seconds after the previous command (0 to 86400), "
+         "not 'press'"},
+        {"-1 quit",
+         "s.txt:1: a line starts with the delay in seconds after the previous command (0 to 86400), not "
+         "'-1'"},
+        {"nan quit", "s.txt:1: a line starts with the delay"},
+        {"# fine\n2", "s.txt:2: a command is missing after the delay"},
+        {"0 tap 1 2", "s.txt:1: unknown command 'tap' (touch-down, touch-drag"},
+        {"0 touch-down 0 10", "s.txt:1: touch-down takes <finger> <x> <y>, not 2 arguments"},
+        {"0 quit now", "s.txt:1: quit takes no arguments, not 1 argument"},
+        {"0 touch-down 10 1 1", "s.txt:1: finger must be a whole number from 0 to 9, not '10'"},
+        {"0 touch-down 1.5 1 1", "s.txt:1: finger must be a whole number from 0 to 9, not '1.5'"},
+        {"0 touch-down 0 101% 1",
+         "s.txt:1: a point is x and y in pixels from the top-left corner (640) or percent "
+         "of the window (50%), not '101%'"},
+        {"0 touch-down 0 1 -4",
+         "s.txt:1: a point is x and y in pixels from the top-left corner (640) or percent "
+         "of the window (50%), not '-4'"},
+        {"0 touch-down 0 1 4%%", "s.txt:1: a point is x and y"},
+        {"0 touch-down 0 1 2\n0 touch-drag 0 1 2 forever",
+         "s.txt:2: seconds must be a number from 0 to 86400, "
+         "not 'forever'"},
+        {"0 wait-for X 90000", "s.txt:1: seconds must be a number from 0 to 86400, not '90000'"},
+        {"0 key-press Enter", "s.txt:1: unknown key 'Enter' (keys are named as KeyCode: A to Z"},
+        {"0 key-down None", "s.txt:1: unknown key 'None'"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        const ParsedScript parsed = ParseInputScript(row.text, "s.txt");
+        EXPECT_FALSE(parsed.script);
+        EXPECT_EQ(parsed.error.rfind(row.error, 0), 0u) << parsed.error;
+    }
+}
+
+TEST(InputScript, AFileThatCannotBeReadIsNamed)
+{
+    testing_support::TempDir dir;
+    const std::string missing = (dir.path() / "missing.txt").string();
+    EXPECT_EQ(LoadInputScript(missing).error, "cannot read the script " + missing + ": no such file");
+    EXPECT_EQ(LoadInputScript(dir.path().string()).error, "cannot read the script " + dir.path().string() +
+                                                              ": " +
+                                                              engine::DescribeNonRegularFile(dir.path()));
+    const auto file = dir.path() / "ok.txt";
+    engine::WriteFileAtomically(file, std::string_view("0 quit\n"));
+    const ParsedScript parsed = LoadInputScript(file.string());
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    EXPECT_EQ(parsed.script->file, file.string());
+}
+
+TEST(KeyNames, EveryKeyReadsBackByItsName)
+{
+    for (int code = 1; code < static_cast<int>(KeyCode::Count); ++code)
+    {
+        const KeyCode key = static_cast<KeyCode>(code);
+        EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
+    }
+    EXPECT_EQ(KeyName(KeyCode::Alpha0), "Alpha0");
+    EXPECT_EQ(KeyName(KeyCode::F12), "F12");
+    EXPECT_EQ(KeyName(KeyCode::RightAlt), "RightAlt");
+    EXPECT_EQ(KeyFromName("count"), std::nullopt);
+    EXPECT_EQ(KeyFromName(""), std::nullopt);
+}
+
+} // namespace

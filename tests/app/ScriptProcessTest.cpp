@@ -1,0 +1,120 @@
+// The jetwash executable replaying input scripts as a bug report or a scenario test would:
+// buttons pressed by name through the UI, pictures taken, failures told with file and line.
+
+#include "ChildProcess.h"
+#include "Harness.h"
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct ScriptRun
+{
+    testing_support::TempDir dir;
+    fs::path script() const { return dir.path() / "play.txt"; }
+
+    testing_support::Finished Play(const std::string& _script, std::vector<std::string> _args)
+    {
+        engine::WriteFileAtomically(script(), std::string_view(_script));
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        _args.insert(_args.end(),
+                     {"--data-dir", (dir.path() / "data").string(), "--script", script().string()});
+        return testing_support::RunProcess(JETWASH_BINARY, _args);
+    }
+};
+
+// The consent dialog comes up over the title screen on a first start.
+constexpr const char* kPastConsent = "0 wait-for ConsentAcceptButton 30\n"
+                                     "0 press ConsentAcceptButton\n"
+                                     "0 wait-for WashTheYard 30\n";
+
+TEST(ScriptProcess, PressesAButtonByNameAndAFailedCommandEndsWithItsLine)
+{
+    ScriptRun run;
+    // Once the yard has opened, the title's button is gone, so the wait on line 6 fails.
+    const testing_support::Finished finished =
+        run.Play(std::string(kPastConsent) + "0 press WashTheYard\n"
+                                             "0 screenshot yard.png\n"
+                                             "0.5 wait-for WashTheYard 1\n"
+                                             "0 quit\n",
+                 {"--headless"});
+    EXPECT_EQ(finished.exitCode, 4) << finished.err;
+    const std::string file = run.script().string();
+    EXPECT_NE(finished.err.find("jetwash: " + file + ":5: screenshot skipped: a headless run draws nothing"),
+              std::string::npos)
+        << finished.err;
+    EXPECT_NE(finished.err.find(
+                  "jetwash: " + file +
+                  ":6: wait-for WashTheYard: not pressable within 1 s: there is no object of that name"),
+              std::string::npos)
+        << finished.err;
+}
+
+TEST(ScriptProcess, AButtonUnderTheConsentDialogCannotBePressed)
+{
+    ScriptRun run;
+    const testing_support::Finished finished = run.Play("0 wait-for ConsentAcceptButton 30\n"
+                                                        "0 press WashTheYard\n",
+                                                        {"--headless"});
+    EXPECT_EQ(finished.exitCode, 4) << finished.err;
+    EXPECT_NE(finished.err.find(":2: press WashTheYard: it is covered by "), std::string::npos)
+        << finished.err;
+}
+
+TEST(ScriptProcess, TakesAPictureOfTheWindowAndQuits)
+{
+    ScriptRun run;
+    const fs::path shot = run.dir.path() / "title.png";
+    const testing_support::Finished finished =
+        run.Play(std::string(kPastConsent) + "0.2 screenshot " + shot.string() + "\n0 quit\n",
+                 {"--window", "640x360"});
+    ASSERT_EQ(finished.exitCode, 0) << finished.err;
+    const auto bytes = engine::ReadFileBytes(shot);
+    ASSERT_TRUE(bytes);
+    const auto image = engine::DecodeImage(*bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 360);
+    // The title's backdrop in a corner, its blue button below the middle.
+    auto pixel = [&](int _x, int _yFromTop)
+    {
+        const size_t at = (static_cast<size_t>(_yFromTop) * 640 + static_cast<size_t>(_x)) * 4;
+        return std::vector<int>{image->rgba[at], image->rgba[at + 1], image->rgba[at + 2]};
+    };
+    const std::vector<int> corner = pixel(4, 4);
+    EXPECT_NEAR(corner[0], 0.10 * 255, 30);
+    EXPECT_NEAR(corner[2], 0.45 * 255, 30);
+    int blue = 0;
+    for (int x = 230; x < 410; ++x)
+    {
+        const std::vector<int> p = pixel(x, 219);
+        blue += p[2] > 200 && p[0] < 120 ? 1 : 0;
+    }
+    EXPECT_GT(blue, 90) << "the start button's blue across the middle of the row";
+}
+
+TEST(ScriptProcess, AScriptThatDoesNotParseStopsStartUp)
+{
+    ScriptRun run;
+    const testing_support::Finished finished = run.Play("# fine\n0 quit\n1 jump\n", {"--headless"});
+    EXPECT_EQ(finished.exitCode, 2);
+    EXPECT_EQ(finished.err.rfind("jetwash: " + run.script().string() + ":3: unknown command 'jump'", 0), 0u)
+        << finished.err;
+    EXPECT_FALSE(fs::exists(run.dir.path() / "data" / "pl")) << "nothing ran";
+}
+
+} // namespace
