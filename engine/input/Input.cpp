@@ -79,6 +79,7 @@ struct InputState
     bool mouseActsAsTouch = true;
     bool mouseRoleChosen = false; // SetMouseActsAsTouch was called: real touches no longer decide
     bool cursorLocked = false;
+    bool modalOverlay = false;
     bool touchSupported = false;
     std::function<void(bool)> lockHandler;
 };
@@ -589,6 +590,10 @@ bool Input::cursorLocked()
 void Input::SetCursorLocked(bool _locked)
 {
     InputState& s = State();
+    if (_locked && s.modalOverlay)
+    {
+        return; // the overlay's buttons need the pointer
+    }
     if (_locked && s.mouseTouchFed)
     {
         Push(TouchEvent(kMouseFinger, TouchPhase::Canceled, s.mousePosition));
@@ -604,6 +609,21 @@ void Input::SetCursorLocked(bool _locked)
 void Input::SetCursorLockHandler(std::function<void(bool)> _handler)
 {
     State().lockHandler = std::move(_handler);
+}
+
+bool Input::modalOverlayShown()
+{
+    return State().modalOverlay;
+}
+
+void Input::SetModalOverlayShown(bool _shown)
+{
+    InputState& s = State();
+    s.modalOverlay = _shown;
+    if (_shown && s.cursorLocked)
+    {
+        SetCursorLocked(false);
+    }
 }
 
 bool Input::touchSupported()

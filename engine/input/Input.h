@@ -99,6 +99,11 @@ public:
     static void SetCursorLocked(bool _locked);
     // The platform's side of the lock (PlatformInput installs one); called on every change.
     static void SetCursorLockHandler(std::function<void(bool)> _handler);
+    // A modal overlay above the game (a consent dialog, an advert) takes the pointer and the
+    // keys: while one is up the cursor is released and stays free (lock requests wait), and
+    // game controls should ignore the keys and the pad.
+    static bool modalOverlayShown();
+    static void SetModalOverlayShown(bool _shown);
 
     static bool touchSupported();
     static void SetTouchSupported(bool _supported);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/UiFactory.h"
@@ -110,6 +111,7 @@ GameObject& ServiceOverlay::OpenPanel(const char* _name)
         canvasObject = &canvas.gameObject();
     }
     canvasObject->SetActive(true);
+    Input::SetModalOverlayShown(true);
     GameObject& created = UiFactory::CreateRect(*canvasObject, _name).gameObject();
     panel = &created;
     completed = false;
@@ -400,6 +402,7 @@ void ServiceOverlay::ClosePanel()
     {
         canvas->SetActive(false);
     }
+    Input::SetModalOverlayShown(false);
     if (showing != Showing::Nothing)
     {
         Restore();

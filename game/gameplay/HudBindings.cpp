@@ -148,8 +148,13 @@ void HudBindings::Update()
 {
     presses.clear();
     UIController* ui = UIController::instance.get();
-    if (!ui)
+    if (!ui || Input::modalOverlayShown())
     {
+        // A consent dialog or an advert is up: its buttons take the pointer, nothing here.
+        if (ui)
+        {
+            FeedStickAndLook(*ui, false);
+        }
         cursorWasLocked = Input::cursorLocked();
         return;
     }

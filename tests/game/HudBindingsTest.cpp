@@ -132,6 +132,7 @@ public:
             ui->changeGunPanelContent->child(gun)->SetActive(gun != 2);
         }
         engine::Time::SetTimeScale(1.0f);
+        Input::SetModalOverlayShown(false);
         ui->gamePlayCanvas->SetActive(true);
         ui->sprayOnBtn->SetActive(false);
         ui->sprayOffBtn->SetActive(true);
@@ -265,6 +266,9 @@ TEST_F(HudBindingsTest, OnlyButtonsThePlayerCouldPressNowArePressed)
          {{"C", KeyPress(KeyCode::C), {}}}},
         {"gameplay HUD hidden (a cut-scene)",
          [this] { ui->gamePlayCanvas->SetActive(false); },
+         {{"Space", KeyPress(KeyCode::Space), {}}, {"P", KeyPress(KeyCode::P), {}}}},
+        {"a consent dialog or an advert over the game",
+         [] { Input::SetModalOverlayShown(true); },
          {{"Space", KeyPress(KeyCode::Space), {}}, {"P", KeyPress(KeyCode::P), {}}}},
         {"game time stopped with no panel (an advert)",
          [] { engine::Time::SetTimeScale(0.0f); },

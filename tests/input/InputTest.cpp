@@ -314,6 +314,21 @@ TEST_F(InputTest, EscapeReleasesTheCursorLock)
     EXPECT_EQ(platform, (std::vector<bool>{true, false}));
 }
 
+TEST_F(InputTest, AModalOverlayFreesTheCursorAndHoldsLockRequestsUntilItCloses)
+{
+    std::vector<bool> platform;
+    Input::SetCursorLockHandler([&platform](bool _locked) { platform.push_back(_locked); });
+    Input::SetCursorLocked(true);
+    Input::SetModalOverlayShown(true);
+    EXPECT_FALSE(Input::cursorLocked()) << "the dialog's buttons need the pointer";
+    Input::SetCursorLocked(true);
+    EXPECT_FALSE(Input::cursorLocked());
+    Input::SetModalOverlayShown(false);
+    Input::SetCursorLocked(true);
+    EXPECT_TRUE(Input::cursorLocked());
+    EXPECT_EQ(platform, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(InputTest, CancelAllLiftsEverything)
 {
     Input::FeedTouch(0, TouchPhase::Began, {5, 5});
