@@ -1,0 +1,243 @@
+// The shipped levels played through with every real piece in place: the level scenes built from
+// their files, the HUD template, the player template, the persistent managers of the menu scene
+// and the stand-in ad services, on the manual clock. What a player sees at each step is read off
+// the HUD's own objects.
+
+#include "Harness.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsObjects.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/GameContent.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelFileIndex.h"
+#include "game/core/GameManager.h"
+#include "game/core/SerializationManager.h"
+#include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/DirtyObject.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/LevelScene.h"
+#include "game/gameplay/UIController.h"
+#include "game/ui/CommonUI.h"
+#include "game/ui/CommonUIBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+using namespace engine;
+using namespace jetwash;
+
+class LevelPlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsStore::Reload();
+        Input::Reset();
+        Screen::SetSize(1920, 1080);
+        const std::filesystem::path contentDir = JETWASH_CONTENT_DIR;
+        LoadedContent loaded = LoadGameContent(contentDir);
+        ASSERT_TRUE(loaded.content) << loaded.error;
+        content = *loaded.content;
+        const LevelFileIndex index = IndexLevelFiles(contentDir / "levels", &content.levelManager);
+        ASSERT_TRUE(index.error.empty()) << index.error;
+        for (const auto& [scene, file] : index.files)
+        {
+            LoadedLevelFile level = LoadLevelFile(file);
+            ASSERT_TRUE(level.level) << level.error;
+            levels.push_back(*level.level);
+        }
+        harness.RegisterScene(
+            0, "Menu",
+            [this](Scene& _scene)
+            {
+                auto& manager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
+                manager.guns = content.guns;
+                manager.levelManager = content.levelManager;
+                BuildCommonUI(_scene);
+                BuildAudioManager(_scene);
+                BuildAdsAndServices(_scene,
+                                    {{"admob.android.interstitial", "admob-interstitial-unit"},
+                                     {"admob.android.rewarded", "admob-rewarded-unit"}},
+                                    10.0f);
+            });
+        for (const LevelFile& level : levels)
+        {
+            harness.RegisterScene(level.sceneIndex, "Level",
+                                  [this, &level](Scene& _scene)
+                                  { BuildLevelScene(_scene, level, content.guns); });
+        }
+        services::ServicesConfig config;
+        config.consent.required = false;
+        config.consent.updateDelay = 0.05;
+        for (services::AdNetworkConfig* network : {&config.objectAds, &config.unitAds})
+        {
+            network->initDelay = 0.05;
+            network->interstitial.loadDelay = 0.1;
+            network->rewarded.loadDelay = 0.1;
+            network->interstitialCountdown = 1.0;
+            network->rewardedLength = 1.0;
+        }
+        config.analytics.checkDelay = 0.05;
+        config.analytics.fetchDelay = 0.05;
+        config.analytics.activationDelay = 0.05;
+        config.analytics.remoteValues["mediation"] = std::int64_t{1};
+        stand = std::make_unique<services::Services>(harness.world(), std::move(config));
+        harness.LoadScene(0);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!harness.log().Contains("Analytics are ready to use") &&
+               std::chrono::steady_clock::now() < giveUp)
+        {
+            harness.Step(1, 0.0);
+            std::this_thread::yield();
+        }
+        harness.StepSeconds(0.5);
+    }
+
+    void Enter(int _storyLevel)
+    {
+        LevelManager& levelManager = GameManager::instance->levelManager;
+        levelManager.selectedModeType = ModeType::StoryMode;
+        levelManager.selectedCurrentLevel = _storyLevel;
+        CommonUI::instance->ShowLoadingPanel();
+        harness.LoadScene(levelManager.GetSceneIndex());
+    }
+    bool PlayUntilStarted(double _seconds = 20.0)
+    {
+        for (double t = 0.0; t < _seconds; t += testing_support::Harness::kFrameStep)
+        {
+            if (GameController::instance && GameController::instance->gameStarted)
+            {
+                return true;
+            }
+            harness.Step();
+        }
+        return false;
+    }
+    static bool Shown(const Handle<GameObject>& _object) { return _object && _object->activeInHierarchy(); }
+    static std::string TextOf(const Handle<ui::Text>& _text) { return _text ? _text->text() : "<none>"; }
+    bool StateFileOf(int _level) const
+    {
+        return std::filesystem::exists(harness.dataDir() / "st" / (std::to_string(_level) + "stdata"));
+    }
+
+    testing_support::Harness harness;
+    GameContent content;
+    std::vector<LevelFile> levels;
+    std::unique_ptr<services::Services> stand;
+};
+
+TEST_F(LevelPlayTest, AFreshLevelPlaysItsCutSceneThenCleaningEveryObjectEndsInTheRewardAndTheNextLevel)
+{
+    const int coins = GameManager::instance->GetCoins();
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    EXPECT_TRUE(Shown(hud.gamePlayCanvas));
+    EXPECT_FALSE(Shown(CommonUI::instance->loadingPanel));
+    EXPECT_EQ(TextOf(hud.overallCleaningProgressTxt), "0%");
+
+    CleaningManager& cleaning = *CleaningManager::instance;
+    const int reward = cleaning.GetTotalCoinsReward();
+    const int tickets = cleaning.GetTotalTicketsReward();
+    EXPECT_GT(reward, 0);
+    for (const Handle<DirtyObject>& object : cleaning.dirtyObjects)
+    {
+        object->SetDirtMaskToBlack();
+    }
+    EXPECT_TRUE(GameController::instance->levelComplete);
+    EXPECT_FALSE(Shown(hud.gamePlayCanvas));
+    EXPECT_FALSE(StateFileOf(0));
+    EXPECT_EQ(GameManager::instance->GetCompletedStoryLevel(), 1);
+
+    // The end cut-scene starts a second later and ends in the reward panel.
+    harness.StepSeconds(0.9);
+    EXPECT_TRUE(GameController::instance->player->activeSelf());
+    harness.StepSeconds(0.2);
+    EXPECT_FALSE(GameController::instance->player->activeSelf());
+    for (int frame = 0; frame < 60 * 30 && !Shown(hud.rewardPanel); ++frame)
+    {
+        harness.Step();
+    }
+    ASSERT_TRUE(Shown(hud.rewardPanel));
+    EXPECT_EQ(TextOf(hud.coinTxtInRewardPanel), std::to_string(reward));
+
+    hud.RewardClaimBtnClicked();
+    EXPECT_EQ(GameManager::instance->GetCoins(), coins + reward);
+    EXPECT_EQ(GameManager::instance->GetTickets() >= tickets, true);
+    ASSERT_TRUE(Shown(hud.doubleRewardPanel));
+    hud.HideDoubleRewardPanelBtnClicked();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.world().scenes().activeScene().buildIndex(), levels[1].sceneIndex)
+        << "the next story level";
+    EXPECT_FALSE(StateFileOf(0));
+}
+
+TEST_F(LevelPlayTest, GoingHomeWithThreeObjectsCleanResumesThereWithoutTheCutScene)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    CleaningManager& cleaning = *CleaningManager::instance;
+    ASSERT_GT(cleaning.totalObjects, 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        // Washed past its share: the object completes the way a strike completes it.
+        DirtyObject& object = *cleaning.dirtyObjects[static_cast<size_t>(i)];
+        object.cleanedPixels = object.totalPixels;
+        object.CheckCleanedPercentage();
+    }
+    const int shown = cleaning.overallProgress();
+    UIController::instance->PauseBtnClicked();
+    UIController::instance->GoToHomeBtnClicked();
+    EXPECT_TRUE(StateFileOf(0));
+    harness.StepSeconds(0.6);
+    EXPECT_EQ(harness.world().scenes().activeScene().buildIndex(), 0);
+
+    Enter(0);
+    harness.Step(5);
+    ASSERT_TRUE(GameController::instance->gameStarted) << "a resumed level plays at once";
+    CleaningManager& again = *CleaningManager::instance;
+    for (int i = 0; i < again.totalObjects; ++i)
+    {
+        EXPECT_EQ(again.dirtyObjects[static_cast<size_t>(i)]->isCompleted, i < 3) << i;
+    }
+    EXPECT_EQ(again.objectCleaned, 3);
+    EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
+}
+
+TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    harness.StepSeconds(114.5);
+    EXPECT_FALSE(Shown(hud.adNotification));
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 60 * 6 && GameController::instance->adTimer > 1.0f; ++frame)
+    {
+        harness.Step();
+        if (Shown(hud.adNotification) && (seen.empty() || seen.back() != TextOf(hud.adNotificationTimerTxt)))
+        {
+            seen.push_back(TextOf(hud.adNotificationTimerTxt));
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Displaying Ad in: 4", "Displaying Ad in: 3",
+                                              "Displaying Ad in: 2", "Displaying Ad in: 1"}));
+    EXPECT_LT(GameController::instance->adTimer, 1.0f)
+        << "the advert was asked for and the count starts again";
+}
+
+} // namespace
