@@ -32,6 +32,7 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/DirtyObject.h"
 
+#include "bench/gameplay/LiteralCleaning.h"
 #include "bench/support/RatioReport.h"
 
 #include <benchmark/benchmark.h>
@@ -221,20 +222,8 @@ struct LiteralObject
     }
     void ApplyOvalBrush(int _px, int _py)
     {
-        const int w = ovalWidth;
-        const int h = ovalHeight;
-        for (int dx = -w; dx <= w; ++dx)
-        {
-            for (int dy = -h; dy <= h; ++dy)
-            {
-                if (static_cast<float>(dx * dx) / static_cast<float>(w * w) +
-                        static_cast<float>(dy * dy) / static_cast<float>(h * h) <=
-                    1.0f)
-                {
-                    ApplyBrushPixel(_px + dx, _py + dy);
-                }
-            }
-        }
+        bench::LiteralOvalBrush(ovalWidth, ovalHeight, _px, _py,
+                                [this](int _x, int _y) { ApplyBrushPixel(_x, _y); });
     }
     Vector2 GetTextureCoordinate(const Vector3& _start, const Vector3& _point) const
     {
@@ -251,20 +240,7 @@ struct LiteralObject
     }
     void ApplyTextureUpdates()
     {
-        std::uint8_t* out = templateDirtMask->data();
-        const auto byte = [](float _v)
-        {
-            return static_cast<std::uint8_t>(std::clamp(_v, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
-        for (const Color& pixel : dirtPixels)
-        {
-            *out++ = byte(pixel.r);
-            *out++ = byte(pixel.g);
-            *out++ = byte(pixel.b);
-            *out++ = byte(pixel.a);
-        }
-        templateDirtMask->MarkAllDirty();
-        templateDirtMask->Apply();
+        bench::LiteralUpload(dirtPixels, *templateDirtMask);
         material.SetTexture("_DirtMask", templateDirtMask);
         cleanedPercentage = static_cast<float>(cleanedPixels) / static_cast<float>(totalPixels);
         totalRequiredPercentage = cleanedPercentage / requiredCleanPercentage;

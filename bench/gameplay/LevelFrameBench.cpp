@@ -7,6 +7,7 @@
 // callback). Both keep the mask from running clean: it is made dirty again, untimed, whenever a
 // tenth of the car's texels are clean.
 
+#include "bench/gameplay/LiteralCleaning.h"
 #include "bench/support/RatioReport.h"
 
 #include "engine/boot/EngineServices.h"
@@ -120,20 +121,8 @@ public:
 private:
     void Brush(int _px, int _py)
     {
-        const int w = designed->ovalWidth;
-        const int h = designed->ovalHeight;
-        for (int dx = -w; dx <= w; ++dx)
-        {
-            for (int dy = -h; dy <= h; ++dy)
-            {
-                if (static_cast<float>(dx * dx) / static_cast<float>(w * w) +
-                        static_cast<float>(dy * dy) / static_cast<float>(h * h) <=
-                    1.0f)
-                {
-                    Pixel(_px + dx, _py + dy);
-                }
-            }
-        }
+        bench::LiteralOvalBrush(designed->ovalWidth, designed->ovalHeight, _px, _py,
+                                [this](int _x, int _y) { Pixel(_x, _y); });
     }
     void Pixel(int _x, int _y)
     {
@@ -164,20 +153,7 @@ private:
     }
     void ApplyTextureUpdates()
     {
-        std::uint8_t* out = templateDirtMask->data();
-        const auto byte = [](float _v)
-        {
-            return static_cast<std::uint8_t>(std::clamp(_v, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
-        for (const Color& pixel : dirtPixels)
-        {
-            *out++ = byte(pixel.r);
-            *out++ = byte(pixel.g);
-            *out++ = byte(pixel.b);
-            *out++ = byte(pixel.a);
-        }
-        templateDirtMask->MarkAllDirty();
-        templateDirtMask->Apply();
+        bench::LiteralUpload(dirtPixels, *templateDirtMask);
         designed->material->SetTexture("_DirtMask", templateDirtMask);
         designed->cleanedPercentage =
             static_cast<float>(cleanedPixels) / static_cast<float>(designed->totalPixels);

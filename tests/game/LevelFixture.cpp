@@ -1,5 +1,7 @@
 #include "LevelFixture.h"
 
+#include "QuickServices.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -40,7 +42,6 @@
 #include "game/services/FirebaseManager.h"
 #include "game/ui/CommonUI.h"
 #include "game/ui/CommonUIBuilder.h"
-
 
 #include <chrono>
 #include <filesystem>
@@ -357,21 +358,7 @@ LevelFixture::~LevelFixture()
 
 services::ServicesConfig LevelFixture::QuickServices()
 {
-    services::ServicesConfig config;
-    config.consent.required = false;
-    config.consent.updateDelay = 0.05;
-    for (services::AdNetworkConfig* network : {&config.objectAds, &config.unitAds})
-    {
-        network->initDelay = 0.05;
-        network->interstitial.loadDelay = 0.1;
-        network->rewarded.loadDelay = 0.1;
-        network->interstitialCountdown = 1.0;
-    }
-    config.analytics.checkDelay = 0.05;
-    config.analytics.fetchDelay = 0.05;
-    config.analytics.activationDelay = 0.05;
-    config.analytics.remoteValues["mediation"] = std::int64_t{1};
-    return config;
+    return testing_support::QuickServices();
 }
 
 void LevelFixture::BootMenu(services::ServicesConfig _config)

@@ -4,6 +4,7 @@
 // the HUD's own objects.
 
 #include "Harness.h"
+#include "QuickServices.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -80,21 +81,11 @@ protected:
                                   [this, &level](Scene& _scene)
                                   { BuildLevelScene(_scene, level, content.guns); });
         }
-        services::ServicesConfig config;
-        config.consent.required = false;
-        config.consent.updateDelay = 0.05;
+        services::ServicesConfig config = testing_support::QuickServices();
         for (services::AdNetworkConfig* network : {&config.objectAds, &config.unitAds})
         {
-            network->initDelay = 0.05;
-            network->interstitial.loadDelay = 0.1;
-            network->rewarded.loadDelay = 0.1;
-            network->interstitialCountdown = 1.0;
             network->rewardedLength = 1.0;
         }
-        config.analytics.checkDelay = 0.05;
-        config.analytics.fetchDelay = 0.05;
-        config.analytics.activationDelay = 0.05;
-        config.analytics.remoteValues["mediation"] = std::int64_t{1};
         stand = std::make_unique<services::Services>(harness.world(), std::move(config));
         harness.LoadScene(0);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
