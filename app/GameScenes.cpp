@@ -1,18 +1,14 @@
 #include "GameScenes.h"
 
-#include "TitleScreen.h"
 #include "sandbox/SandboxScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/ads/AdsObjects.h"
-#include "game/audio/AudioManager.h"
 #include "game/content/GameContent.h"
 #include "game/content/LevelFileIndex.h"
-#include "game/core/GameManager.h"
 #include "game/gameplay/LevelScene.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/menu/MenuScene.h"
 
 #include <algorithm>
 #include <memory>
@@ -88,26 +84,9 @@ LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const Leve
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {
     const int yardScene = YardSceneIndex(_content.levelManager);
-    std::vector<StoryLevelLine> storyLevels;
-    for (const StoryLevelData& level : _content.levelManager.storyLevelsData)
-    {
-        storyLevels.push_back(
-            {level.levelNameTxt, level.levelLocationTxt, _setup.levels.count(level.sceneIndex) > 0});
-    }
-    _scenes.Register(
-        0, "Menu",
-        [&_content, storyLevels, yardScene, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
-        {
-            // The overlay first: the title screen shows its loading panel. A reload brings a
-            // second overlay and a second game manager, which destroy themselves in Awake.
-            BuildCommonUI(_scene);
-            GameManager& gameManager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
-            gameManager.guns = _content.guns;
-            gameManager.levelManager = _content.levelManager;
-            BuildAudioManager(_scene);
-            BuildAdsAndServices(_scene, adSettings);
-            BuildTitleScreen(_scene, storyLevels, yardScene);
-        });
+    _scenes.Register(0, "Menu",
+                     [&_content, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
+                     { BuildMenuScene(_scene, _content, adSettings); });
     for (auto& [sceneIndex, file] : _setup.levels)
     {
         auto level = std::make_shared<const LevelFile>(std::move(file));
@@ -116,12 +95,7 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
                          [&_content, level, options](engine::Scene& _scene)
                          { BuildLevelScene(_scene, *level, _content.guns, options); });
     }
-    _scenes.Register(yardScene, "Yard",
-                     [](engine::Scene& _scene)
-                     {
-                         BuildSandboxScene(_scene);
-                         _scene.CreateObject("BackToTitle").AddComponent<BackToTitle>();
-                     });
+    _scenes.Register(yardScene, "Yard", [](engine::Scene& _scene) { BuildSandboxScene(_scene); });
 }
 
 } // namespace jetwash

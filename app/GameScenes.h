@@ -34,8 +34,8 @@ struct GameSceneSetup
     std::map<std::string, std::string> adSettings; // keys and ad unit ids by setting name
 };
 
-// Every scene of the game, by build index. Scene 0 is the menu, with the overlay, the ad and
-// analytics objects and the title screen; every level with a level file has its scene at its
+// Every scene of the game, by build index. Scene 0 is the menu (game/menu/MenuScene.h), with
+// the persistent managers and the main menu; every level with a level file has its scene at its
 // catalogue scene index. The content is not copied here and must outlive the scene manager;
 // each scene build copies what it needs.
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content,

@@ -2,6 +2,7 @@
 
 #include "game/content/GunCatalogueLoader.h"
 #include "game/content/LevelCatalogueLoader.h"
+#include "game/content/ShopCatalogueLoader.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -21,7 +22,13 @@ LoadedContent LoadGameContent(const std::filesystem::path& _contentDir)
     {
         return {std::nullopt, levels.error};
     }
-    return {GameContent{std::move(guns.guns), std::move(*levels.levelManager)}, {}};
+    ShopCatalogue shop = LoadShopCatalogue(_contentDir / "shop.json");
+    if (!shop.categories)
+    {
+        return {std::nullopt, shop.error};
+    }
+    return {GameContent{std::move(guns.guns), std::move(*levels.levelManager), std::move(*shop.categories)},
+            {}};
 }
 
 namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // The designer content the app loads at start and hands to the scene builders: the gun
-// catalogue and the level catalogue. Owned by the app for the whole run.
+// catalogue, the level catalogue and the shop's packages. Owned by the app for the whole run.
 
+#include "game/content/ShopData.h"
 #include "game/core/GunData.h"
 #include "game/levels/LevelManager.h"
 
@@ -18,6 +19,7 @@ struct GameContent
 {
     std::vector<GunData> guns;
     LevelManager levelManager;
+    std::vector<ShopCategories> shop;
 };
 
 struct LoadedContent
@@ -26,7 +28,7 @@ struct LoadedContent
     std::string error; // one message naming file, line and field, when content is empty
 };
 
-// Reads guns.json and levels.json from the directory.
+// Reads guns.json, levels.json and shop.json from the directory, stopping at the first bad one.
 LoadedContent LoadGameContent(const std::filesystem::path& _contentDir);
 
 // Where the designer content is, and every place that was tried.

@@ -58,15 +58,19 @@ engine::Routine GameManager::LoadGameData()
 
 void GameManager::InitiliazeMenuUI()
 {
-    // The menu-side managers come up in this order; those not written yet are noted in place.
     isDataLoaded = true;
     if (AudioManager::instance)
     {
         AudioManager::instance->InitiailizeAudioManager();
     }
-    // Not yet: MenuController::instance->InitializeMenuUI() builds and shows the home screen.
-    // Not yet: GunInventoryController::instance->InitializeGunInventoryUI() builds the gun list.
-    // Not yet: ShopManager::instance starts InitializeShopManager(), which builds the shop's cards.
+    // The main menu, the gun inventory, then the shop's cards.
+    for (const std::function<void()>& initialise : menuInitialisers)
+    {
+        if (initialise)
+        {
+            initialise();
+        }
+    }
     StartCoroutine(SendFourMntFirebaseEvent());
 }
 

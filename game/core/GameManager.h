@@ -17,6 +17,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProgress.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // Not owned. Set by the analytics manager, which outlives the game manager or clears it
     // when it goes; empty means events are dropped.
     AnalyticsSender* analyticsSender = nullptr;
+    // The menu side's start-up once the record is loaded, called in order after the audio
+    // switches are read: the main menu, the gun inventory, the shop's cards. Set by the menu
+    // scene's builder, which knows those managers (this layer sits below them).
+    std::vector<std::function<void()>> menuInitialisers;
 
     void Awake() override;
     void Start() override;

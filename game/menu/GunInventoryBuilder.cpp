@@ -127,7 +127,8 @@ GameObject& PropertyRow(GameObject& _parent, const std::string& _name, const cha
 
 void BuildTopBar(GameObject& _canvas, Controller& _c)
 {
-    Image& bar = Panel(_canvas, "TopBar", 0.0f, Color{0.03f, 0.06f, 0.13f, 0.85f});
+    Image& bar = UiFactory::CreateImage(_canvas, "TopBar", nullptr,
+                                        Color{0.03f, 0.06f, 0.13f, 1.0f}); // covers the home bar
     Place(bar, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, kTopBarHeight});
     Text& title = Caption(bar.gameObject(), "Title", "GUN INVENTORY", 58, kWhite, TextAnchor::MiddleLeft);
     title.bold = true;

@@ -99,6 +99,19 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
     }
 }
 
+// A big PLAY under the modes straight into the next story level, with the level's name beside it.
+void BuildPlayButton(GameObject& _home, MenuController& _menu)
+{
+    Button& play = ActionButton(_home, "PlayNextLevel", "PLAY", kGo, kGoEdge, 56);
+    play.GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -318.0f},
+                                            {440.0f, 112.0f});
+    play.onClick.AddListener([&_menu] { _menu.PlayNextLevelBtnClicked(); });
+    Text& line = Caption(_home, "PlayNextLevelTxt", "", 34, style::kCaption, TextAnchor::MiddleLeft);
+    line.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {250.0f, -318.0f}, {640.0f, 60.0f});
+    _menu.playNextLevelBtn = &play.gameObject();
+    _menu.playNextLevelTxt = line;
+}
+
 void BuildTopBar(Scene& _scene, MenuController& _menu)
 {
     Canvas& canvas = ScreenCanvas(_scene, "HomeTopBar", kHomeTopBarSortingOrder);
@@ -210,6 +223,7 @@ MenuController& BuildMainMenu(Scene& _scene, const LevelManager& _levels)
     Image& backdrop = UiFactory::CreateImage(home, "Backdrop", MenuBackdrop());
     UiFactory::Stretch(*backdrop.rectTransform());
     BuildModeButtons(home, menu, _levels);
+    BuildPlayButton(home, menu);
     BuildLevelPanels(home, menu, _levels);
     BuildTopBar(_scene, menu);
     BuildBottomBar(_scene, menu);

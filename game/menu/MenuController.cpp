@@ -18,6 +18,8 @@
 #include "game/menu/ShopManager.h"
 #include "game/ui/CommonUI.h"
 
+#include <algorithm>
+
 namespace jetwash
 {
 
@@ -328,6 +330,63 @@ void MenuController::SettingForHomePanel()
 {
     SetCoinTxtInTopHomePanel();
     SetTicketTextInTopHomePanel();
+    SetPlayNextLevelLine();
+}
+
+int MenuController::PlayableStoryLevel(const std::vector<StoryLevelData>& _levels, int _completed,
+                                       const std::function<bool(int)>& _hasScene)
+{
+    const int count = static_cast<int>(_levels.size());
+    const int next = std::clamp(_completed, 0, count);
+    for (int i = next; i < count; ++i)
+    {
+        if (_hasScene(_levels[static_cast<size_t>(i)].sceneIndex))
+        {
+            return i;
+        }
+    }
+    for (int i = next - 1; i >= 0; --i)
+    {
+        if (_hasScene(_levels[static_cast<size_t>(i)].sceneIndex))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void MenuController::SetPlayNextLevelLine()
+{
+    const LevelManager* levels = Levels();
+    const int level =
+        levels ? PlayableStoryLevel(levels->storyLevelsData, CompletedStory(), IsSceneAvailable) : -1;
+    SetActive(playNextLevelBtn.get(), level >= 0);
+    if (level < 0)
+    {
+        SetText(playNextLevelTxt, "");
+        return;
+    }
+    const StoryLevelData& line = levels->storyLevelsData[static_cast<size_t>(level)];
+    const bool replay = level < CompletedStory();
+    SetText(playNextLevelTxt, (replay ? "Play again: " : "Next up: ") + line.levelNameTxt);
+}
+
+void MenuController::PlayNextLevelBtnClicked()
+{
+    ButtonSound();
+    LevelManager* levels = Levels();
+    if (!levels || !CommonUI::instance || !GameManager::instance || !GameManager::instance->isDataLoaded)
+    {
+        return;
+    }
+    const int level = PlayableStoryLevel(levels->storyLevelsData, CompletedStory(), IsSceneAvailable);
+    if (level < 0)
+    {
+        return;
+    }
+    levels->selectedModeType = ModeType::StoryMode;
+    levels->selectedCurrentLevel = level;
+    StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(levels->GetSceneIndex()));
 }
 
 void MenuController::SetCoinTxtInTopHomePanel()

@@ -15,6 +15,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Sprite.h"
+#include "game/levels/LevelManager.h"
 
 #include <functional>
 #include <string>
@@ -100,6 +101,10 @@ public:
     engine::Handle<engine::ui::Image> musicImg;
     engine::Handle<engine::ui::Image> soundImg;
 
+    // The home screen's PLAY button and the line under it naming the level it starts.
+    engine::Handle<engine::GameObject> playNextLevelBtn;
+    engine::Handle<engine::ui::Text> playNextLevelTxt;
+
     // Shows or hides the whole gun inventory screen (its OnEnableGunInventory); set by the
     // menu scene's wiring, which knows the inventory. Empty: screen 1 has nothing to switch.
     std::function<void(bool)> enableGunInventory;
@@ -138,12 +143,19 @@ public:
     void MusicBtnClicked();
     void SoundBtnClicked();
     void QuitGameBtnClicked();
+    // PLAY on the home screen: straight into the story level PlayableStoryLevel picks.
+    void PlayNextLevelBtnClicked();
 
     void OnModeSelectLevel(int _levelIndex);
     void OnChallengeModeSelectLevel(int _levelIndex);
 
     // Whether the build has the scene of a level; levels without one show as coming soon.
     static bool IsSceneAvailable(int _sceneIndex);
+    // The story level PLAY starts: the next one to beat, or past levels without a scene the
+    // first after it that has one, else the latest before it that has one (a replay); -1 when
+    // no story level has a scene. Cost: one walk over the story list.
+    static int PlayableStoryLevel(const std::vector<StoryLevelData>& _levels, int _completed,
+                                  const std::function<bool(int)>& _hasScene);
 
 private:
     engine::Routine AdjustPanelsInHomeCanvas();
@@ -154,6 +166,7 @@ private:
     void UpdateContentOfChallengeModeLevel();
     void GetOtherCanvasRefs();
     void SettingForHomePanel();
+    void SetPlayNextLevelLine();
     void ShowLevelLockedPanel(const std::string& _msg);
     void ResetBottomModeBtn();
     void EnableBottomCanvas(int _index, bool _on);

@@ -13,7 +13,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Sprite.h"
-#include "game/menu/ShopData.h"
+#include "game/content/ShopData.h"
 
 #include <string>
 #include <vector>

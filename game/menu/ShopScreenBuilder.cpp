@@ -74,13 +74,13 @@ void BuildCard(GameObject& _root)
         UiFactory::CreateImage(_root, "FreeBadge", style::Rounded(26.0f), Color{0.95f, 0.3f, 0.4f, 1.0f});
     badge.type = ImageType::Sliced;
     badge.raycastTarget = false;
-    badge.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -150.0f}, {280.0f, 56.0f});
+    badge.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -150.0f}, {330.0f, 56.0f});
     Image& badgeIcon = UiFactory::CreateImage(badge.gameObject(), "Icon", MenuIcon(MenuIconKind::Play));
     badgeIcon.raycastTarget = false;
     badgeIcon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {40.0f, 40.0f});
     Text& badgeText = Caption(badge.gameObject(), "Text", "FREE", 30, style::kWhite);
     badgeText.bold = true;
-    badgeText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {24.0f, 0.0f}, {-60.0f, 0.0f});
+    badgeText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {26.0f, 0.0f}, {-70.0f, 0.0f});
     badge.gameObject().AddComponent<ShineEffect>().brightness = 0.5f;
     badge.gameObject().SetActive(false);
 }

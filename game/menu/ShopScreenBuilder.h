@@ -6,7 +6,7 @@
 // the package card template. The shop starts closed. The cards themselves are built by
 // ShopManager::InitializedShopManager; they are named "SelectedPackageBtn<category>_<index>".
 
-#include "game/menu/ShopData.h"
+#include "game/content/ShopData.h"
 
 #include <vector>
 

@@ -147,6 +147,7 @@ TEST(LevelFilesAtStart, ABadLevelFileStopsStartUpWithItsMessage)
     testing_support::TempDir data;
     fs::copy_file(fs::path(JETWASH_SOURCE_CONTENT) / "guns.json", content.path() / "guns.json");
     fs::copy_file(fs::path(JETWASH_SOURCE_CONTENT) / "levels.json", content.path() / "levels.json");
+    fs::copy_file(fs::path(JETWASH_SOURCE_CONTENT) / "shop.json", content.path() / "shop.json");
     fs::create_directory(content.path() / "levels");
     const fs::path bad = content.path() / "levels" / "bad.json";
     {

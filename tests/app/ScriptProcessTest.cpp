@@ -37,19 +37,19 @@ struct ScriptRun
     }
 };
 
-// The consent dialog comes up over the title screen on a first start.
+// The consent dialog comes up over the home screen on a first start.
 constexpr const char* kPastConsent = "0 wait-for ConsentAcceptButton 30\n"
                                      "0 press ConsentAcceptButton\n"
-                                     "0 wait-for WashTheYard 30\n";
+                                     "0 wait-for PlayNextLevel 30\n";
 
 TEST(ScriptProcess, PressesAButtonByNameAndAFailedCommandEndsWithItsLine)
 {
     ScriptRun run;
-    // Once the yard has opened, the title's button is gone, so the wait on line 6 fails.
+    // Once the level has loaded, the home screen's button is gone, so the wait on line 6 fails.
     const testing_support::Finished finished =
-        run.Play(std::string(kPastConsent) + "0 press WashTheYard\n"
-                                             "0 screenshot yard.png\n"
-                                             "0.5 wait-for WashTheYard 1\n"
+        run.Play(std::string(kPastConsent) + "0 press PlayNextLevel\n"
+                                             "0 screenshot level.png\n"
+                                             "0.5 wait-for PlayNextLevel 1\n"
                                              "0 quit\n",
                  {"--headless"});
     EXPECT_EQ(finished.exitCode, 4) << finished.err;
@@ -59,7 +59,7 @@ TEST(ScriptProcess, PressesAButtonByNameAndAFailedCommandEndsWithItsLine)
         << finished.err;
     EXPECT_NE(finished.err.find(
                   "jetwash: " + file +
-                  ":6: wait-for WashTheYard: not pressable within 1 s: there is no object of that name"),
+                  ":6: wait-for PlayNextLevel: not pressable within 1 s: there is no object of that name"),
               std::string::npos)
         << finished.err;
 }
@@ -68,17 +68,17 @@ TEST(ScriptProcess, AButtonUnderTheConsentDialogCannotBePressed)
 {
     ScriptRun run;
     const testing_support::Finished finished = run.Play("0 wait-for ConsentAcceptButton 30\n"
-                                                        "0 press WashTheYard\n",
+                                                        "0 press PlayNextLevel\n",
                                                         {"--headless"});
     EXPECT_EQ(finished.exitCode, 4) << finished.err;
-    EXPECT_NE(finished.err.find(":2: press WashTheYard: it is covered by "), std::string::npos)
+    EXPECT_NE(finished.err.find(":2: press PlayNextLevel: it is covered by "), std::string::npos)
         << finished.err;
 }
 
 TEST(ScriptProcess, TakesAPictureOfTheWindowAndQuits)
 {
     ScriptRun run;
-    const fs::path shot = run.dir.path() / "title.png";
+    const fs::path shot = run.dir.path() / "home.png";
     const testing_support::Finished finished =
         run.Play(std::string(kPastConsent) + "0.2 screenshot " + shot.string() + "\n0 quit\n",
                  {"--window", "640x360"});
@@ -89,22 +89,23 @@ TEST(ScriptProcess, TakesAPictureOfTheWindowAndQuits)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 640);
     EXPECT_EQ(image->height, 360);
-    // The title's backdrop in a corner, its blue button below the middle.
+    // The home screen's dark top bar in a corner, its green PLAY below the mode cards.
     auto pixel = [&](int _x, int _yFromTop)
     {
         const size_t at = (static_cast<size_t>(_yFromTop) * 640 + static_cast<size_t>(_x)) * 4;
         return std::vector<int>{image->rgba[at], image->rgba[at + 1], image->rgba[at + 2]};
     };
     const std::vector<int> corner = pixel(4, 4);
-    EXPECT_NEAR(corner[0], 0.10 * 255, 30);
-    EXPECT_NEAR(corner[2], 0.45 * 255, 30);
-    int blue = 0;
+    EXPECT_LT(corner[0], 40);
+    EXPECT_LT(corner[1], 50);
+    EXPECT_LT(corner[2], 80);
+    int green = 0;
     for (int x = 230; x < 410; ++x)
     {
-        const std::vector<int> p = pixel(x, 219);
-        blue += p[2] > 200 && p[0] < 120 ? 1 : 0;
+        const std::vector<int> p = pixel(x, 276);
+        green += p[1] > 150 && p[0] < 120 && p[2] < 150 ? 1 : 0;
     }
-    EXPECT_GT(blue, 90) << "the start button's blue across the middle of the row";
+    EXPECT_GT(green, 90) << "PLAY's green across the middle of the row";
 }
 
 TEST(ScriptProcess, AScriptThatDoesNotParseStopsStartUp)

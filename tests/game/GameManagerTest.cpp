@@ -1,4 +1,5 @@
 #include "game/core/GameManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/SerializationManager.h"
 
 #include "Harness.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace jetwash;
 
@@ -52,12 +54,16 @@ protected:
         engine::Application::SetPersistentDataPath(dir.path().string());
         engine::SettingsStore::Reload();
         harness.RegisterScene(0, "Menu",
-                              [](engine::Scene& _scene)
+                              [this](engine::Scene& _scene)
                               {
                                   engine::GameObject& object = _scene.CreateObject("GameManager");
                                   GameManager& manager = object.AddComponent<GameManager>();
                                   manager.guns = Guns();
                                   manager.levelManager = Levels();
+                                  if (alsoBuild)
+                                  {
+                                      alsoBuild(_scene, manager);
+                                  }
                               });
     }
     ~GameManagerScenario() override
@@ -83,6 +89,8 @@ protected:
     {
         return SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
     }
+
+    std::function<void(engine::Scene&, GameManager&)> alsoBuild; // more of the menu scene
 
     testing_support::TempDir dir;
     RecordingSender analytics; // outlives the harness and its game manager
@@ -223,6 +231,34 @@ TEST_F(GameManagerScenario, ASecondGameManagerFromAReloadedMenuDestroysItself)
     harness.Step(static_cast<int>(240 / testing_support::Harness::kFrameStep) + 1);
     EXPECT_EQ(first.fourMinuteCounter(), 8);
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"fourMntEvent_4", "fourMntEvent_8"}));
+}
+
+// The menu side comes up once, in order, with the record loaded and the audio switches read.
+TEST_F(GameManagerScenario, MenuInitialisersRunOnceInOrderAfterTheAudioSwitches)
+{
+    engine::SettingsStore::SetInt(AudioManager::kMusicKey, 0);
+    std::vector<std::string> calls;
+    alsoBuild = [&calls](engine::Scene& _scene, GameManager& _manager)
+    {
+        BuildAudioManager(_scene);
+        const auto step = [&calls, &_manager](std::string _name)
+        {
+            return [&calls, &_manager, _name]
+            {
+                const bool audioRead = AudioManager::instance && !AudioManager::instance->GetCanMusicPlay();
+                calls.push_back(_name + (_manager.isDataLoaded && audioRead ? "" : " too early"));
+            };
+        };
+        _manager.menuInitialisers = {step("menu"), nullptr, step("inventory"), step("shop")};
+    };
+    harness.LoadScene(0);
+    EXPECT_TRUE(calls.empty()) << "not before the record is loaded";
+    harness.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu", "inventory", "shop"}));
+
+    harness.LoadScene(0); // home from a level: the copy's list never runs
+    harness.Step(3);
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST_F(GameManagerScenario, FourMinuteEventsRunOnRealTimeWhileTheGameIsPaused)

@@ -351,4 +351,38 @@ TEST(MenuControllerTest, SettingsSwitchMusicAndSoundAndTheQuitButtonQuits)
     engine::Application::ResetQuitRequest();
 }
 
+// PLAY passes over levels whose scene this build lacks, and offers a replay when all are done.
+TEST(MenuControllerTest, PlayPicksTheNextStoryLevelWithAScene)
+{
+    const auto levels = [](const std::string& _scenes)
+    {
+        std::vector<jetwash::StoryLevelData> list(_scenes.size());
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            list[i].sceneIndex = _scenes[i] == 'x' ? 1 : 2; // scene 1 is in the build
+        }
+        return list;
+    };
+    const auto inBuild = [](int _sceneIndex)
+    {
+        return _sceneIndex == 1;
+    };
+    struct Case
+    {
+        const char* scenes;
+        int completed;
+        int expected;
+    };
+    const Case cases[] = {
+        {"xxxx", 0, 0},  {"xxxx", 2, 2},  {"x-xx", 1, 2},  {"xx--", 2, 1}, {"xxxx", 4, 3},
+        {"xxxx", 99, 3}, {"xxxx", -3, 0}, {"----", 0, -1}, {"", 0, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.scenes) + " after " + std::to_string(c.completed));
+        EXPECT_EQ(jetwash::MenuController::PlayableStoryLevel(levels(c.scenes), c.completed, inBuild),
+                  c.expected);
+    }
+}
+
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
-#include "game/menu/ShopCatalogueLoader.h"
+#include "game/content/ShopCatalogueLoader.h"
 
 using namespace engine;
 using render_testing::ColorDistance;

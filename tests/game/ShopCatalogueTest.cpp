@@ -1,4 +1,4 @@
-#include "game/menu/ShopCatalogueLoader.h"
+#include "game/content/ShopCatalogueLoader.h"
 
 #include "Harness.h"
 

@@ -6,7 +6,7 @@
 // million tickets.
 
 #include "engine/json/JsonReader.h"
-#include "game/menu/ShopData.h"
+#include "game/content/ShopData.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,0 +1,169 @@
+// The real binary walked through every menu screen by a script, on a 16:9 and a 20:9 phone
+// shape, and started in a level: each picture must show a screen, not a blank or a repeat of
+// the screen before it (a button that did not switch screens).
+
+#include "ChildProcess.h"
+#include "Harness.h"
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Far enough on to unlock every mode and the first challenges.
+constexpr const char* kRecord =
+    R"({"type": "PlayerDynamicData", "coins": 2500, "tickets": 7, "currentGunIndex": 0,
+        "completedStoryLevel": 4, "completedChallengeLevel": 1,
+        "purchasedGunData": [{"gunIndex": 0, "selectedSkinIndex": 0, "purchasedSkinIndexes": [0]}]})";
+
+// Each screen's picture, and the presses that lead there from the one before.
+struct Step
+{
+    const char* picture;
+    const char* presses;
+};
+constexpr Step kWalk[] = {
+    {"home", ""},
+    {"story", "0 press HomePanelBtn0\n"},
+    {"vehicle", "0 press BottomBtn0\n0.2 press HomePanelBtn2\n"},
+    {"house", "0 press BottomBtn0\n0.2 press HomePanelBtn3\n"},
+    {"air", "0 press BottomBtn0\n0.2 press HomePanelBtn4\n"},
+    {"challenge", "0 press BottomBtn0\n0.2 press HomePanelBtn1\n"},
+    {"guns", "0 press BottomBtn1\n"},
+    {"shop", "0 press BottomBtn2\n"},
+    {"settings", "0 press BottomBtn0\n0.2 press SettingBtn\n"},
+};
+
+std::optional<engine::Image> ReadPicture(const fs::path& _file)
+{
+    const auto bytes = engine::ReadFileBytes(_file);
+    return bytes ? engine::DecodeImage(*bytes) : std::nullopt;
+}
+
+// Spread of the mean luminance over 16 x 9 cells: a blank frame has none.
+float Spread(const engine::Image& _image)
+{
+    float low = 1.0f;
+    float high = 0.0f;
+    const int cw = _image.width / 16;
+    const int ch = _image.height / 9;
+    for (int cy = 0; cy < 9; ++cy)
+    {
+        for (int cx = 0; cx < 16; ++cx)
+        {
+            double sum = 0.0;
+            for (int y = cy * ch; y < (cy + 1) * ch; y += 2)
+            {
+                for (int x = cx * cw; x < (cx + 1) * cw; x += 2)
+                {
+                    const size_t at = (static_cast<size_t>(y) * _image.width + x) * 4;
+                    sum += 0.2126 * _image.rgba[at] + 0.7152 * _image.rgba[at + 1] +
+                           0.0722 * _image.rgba[at + 2];
+                }
+            }
+            const float mean = static_cast<float>(sum / ((cw / 2.0) * (ch / 2.0)) / 255.0);
+            low = std::min(low, mean);
+            high = std::max(high, mean);
+        }
+    }
+    return high - low;
+}
+
+// Mean absolute difference per channel, 0 to 255.
+double Difference(const engine::Image& _a, const engine::Image& _b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < _a.rgba.size(); i += 4 * 7)
+    {
+        for (size_t c = 0; c < 3; ++c)
+        {
+            sum += std::abs(static_cast<int>(_a.rgba[i + c]) - static_cast<int>(_b.rgba[i + c]));
+        }
+    }
+    return sum / (3.0 * static_cast<double>(_a.rgba.size() / (4 * 7)));
+}
+
+class MenuWalkProcess : public testing::TestWithParam<std::pair<int, int>>
+{
+protected:
+    testing_support::Finished Run(std::vector<std::string> _args)
+    {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        _args.insert(_args.end(), {"--window", size, "--data-dir", (dir.path() / "data").string()});
+        return testing_support::RunProcess(JETWASH_BINARY, _args);
+    }
+
+    testing_support::TempDir dir;
+    const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+};
+
+TEST_P(MenuWalkProcess, EveryScreenAndALevelStartShowSomething)
+{
+    fs::create_directories(dir.path() / "data" / "pl");
+    const testing_support::Finished put = testing_support::RunProcess(
+        JETWASH_BINARY, {"save", "put", (dir.path() / "data" / "pl" / "pldata").string()}, kRecord);
+    ASSERT_EQ(put.exitCode, 0) << put.err;
+
+    std::string script =
+        "0 wait-for ConsentAcceptButton 30\n0 press ConsentAcceptButton\n0 wait-for PlayNextLevel 30\n";
+    for (const Step& step : kWalk)
+    {
+        script +=
+            std::string(step.presses) + "0.4 screenshot " + (dir.path() / step.picture).string() + ".png\n";
+    }
+    script += "0 quit\n";
+    const fs::path file = dir.path() / "walk.txt";
+    ASSERT_TRUE(engine::WriteFileAtomically(file, script).ok);
+    const testing_support::Finished walk = Run({"--script", file.string()});
+    ASSERT_EQ(walk.exitCode, 0) << walk.err;
+    const fs::path level = dir.path() / "level.png";
+    const testing_support::Finished start =
+        Run({"--level", "story:0", "--frames", "150", "--screenshot", level.string()});
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+
+    std::optional<engine::Image> before;
+    std::vector<std::string> pictures;
+    for (const Step& step : kWalk)
+    {
+        pictures.push_back((dir.path() / step.picture).string() + ".png");
+    }
+    pictures.push_back(level.string());
+    for (const std::string& picture : pictures)
+    {
+        SCOPED_TRACE(picture);
+        const std::optional<engine::Image> image = ReadPicture(picture);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, GetParam().first);
+        EXPECT_EQ(image->height, GetParam().second);
+        EXPECT_GT(Spread(*image), 0.25f) << "a blank or washed-out frame";
+        if (before)
+        {
+            EXPECT_GT(Difference(*before, *image), 4.0) << "the same picture as the screen before";
+        }
+        before = image;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, MenuWalkProcess,
+                         testing::Values(std::pair{960, 540}, std::pair{1200, 540}),
+                         [](const auto& _info) {
+                             return std::to_string(_info.param.first) + "x" +
+                                    std::to_string(_info.param.second);
+                         });
+
+} // namespace
