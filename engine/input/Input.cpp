@@ -80,6 +80,7 @@ struct InputState
     bool mouseRoleChosen = false; // SetMouseActsAsTouch was called: real touches no longer decide
     bool cursorLocked = false;
     bool modalOverlay = false;
+    bool pointerNeededByUi = false;
     bool touchSupported = false;
     std::function<void(bool)> lockHandler;
 };
@@ -590,7 +591,7 @@ bool Input::cursorLocked()
 void Input::SetCursorLocked(bool _locked)
 {
     InputState& s = State();
-    if (_locked && s.modalOverlay)
+    if (_locked && (s.modalOverlay || s.pointerNeededByUi))
     {
         return; // the overlay's buttons need the pointer
     }
@@ -614,6 +615,21 @@ void Input::SetCursorLockHandler(std::function<void(bool)> _handler)
 bool Input::modalOverlayShown()
 {
     return State().modalOverlay;
+}
+
+bool Input::pointerNeededByUi()
+{
+    return State().pointerNeededByUi;
+}
+
+void Input::SetPointerNeededByUi(bool _needed)
+{
+    InputState& s = State();
+    s.pointerNeededByUi = _needed;
+    if (_needed && s.cursorLocked)
+    {
+        SetCursorLocked(false);
+    }
 }
 
 void Input::SetModalOverlayShown(bool _shown)

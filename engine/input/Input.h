@@ -104,6 +104,10 @@ public:
     // game controls should ignore the keys and the pad.
     static bool modalOverlayShown();
     static void SetModalOverlayShown(bool _shown);
+    // The game's own screen wants the pointer for its buttons (a pause or reward panel, a
+    // cut-scene): the cursor is released and lock requests wait, as under a modal overlay.
+    static bool pointerNeededByUi();
+    static void SetPointerNeededByUi(bool _needed);
 
     static bool touchSupported();
     static void SetTouchSupported(bool _supported);

@@ -161,6 +161,8 @@ void HudBindings::Update()
     const int panel = OpenPanel(*ui);
     const bool timeRuns = engine::Time::timeScale() > 0.0f;
     const bool inPlay = Shown(ui->gamePlayCanvas) && panel == kNoPanel && timeRuns;
+    // Out of play the HUD's buttons need the pointer, so a locked mouse look lets it go.
+    Input::SetPointerNeededByUi(!inPlay);
 
     const float trigger = Input::GetGamepadAxis(GamepadAxis::RightTrigger);
     triggerHeld = triggerHeld ? trigger >= kTriggerRelease : trigger > kTriggerPull;
@@ -176,6 +178,11 @@ void HudBindings::Update()
     // A press may have paused or opened a panel: walk and look only if play goes on.
     FeedStickAndLook(*ui, inPlay && OpenPanel(*ui) == kNoPanel && engine::Time::timeScale() > 0.0f);
     cursorWasLocked = Input::cursorLocked();
+}
+
+void HudBindings::OnDisable()
+{
+    Input::SetPointerNeededByUi(false);
 }
 
 void HudBindings::PanelKeys(UIController& _ui, int _panel)

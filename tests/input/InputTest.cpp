@@ -329,6 +329,18 @@ TEST_F(InputTest, AModalOverlayFreesTheCursorAndHoldsLockRequestsUntilItCloses)
     EXPECT_EQ(platform, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(InputTest, APanelOfTheGameFreesTheCursorUntilPlayGoesOn)
+{
+    Input::SetCursorLocked(true);
+    Input::SetPointerNeededByUi(true);
+    EXPECT_FALSE(Input::cursorLocked());
+    Input::SetCursorLocked(true);
+    EXPECT_FALSE(Input::cursorLocked()) << "the look asks again each frame; the panel keeps the pointer";
+    Input::SetPointerNeededByUi(false);
+    Input::SetCursorLocked(true);
+    EXPECT_TRUE(Input::cursorLocked());
+}
+
 TEST_F(InputTest, CancelAllLiftsEverything)
 {
     Input::FeedTouch(0, TouchPhase::Began, {5, 5});
