@@ -1,7 +1,6 @@
 #include "GameScenes.h"
 
 #include "TitleScreen.h"
-#include "sandbox/SandboxScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,7 +13,6 @@
 #include "game/gameplay/LevelScene.h"
 #include "game/ui/CommonUIBuilder.h"
 
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -23,21 +21,6 @@ namespace jetwash
 
 namespace
 {
-// The yard goes after every level's scene, so no level ever points at it.
-int YardSceneIndex(const LevelManager& _levels)
-{
-    int last = 0;
-    for (const StoryLevelData& level : _levels.storyLevelsData)
-    {
-        last = std::max(last, level.sceneIndex);
-    }
-    for (const ChallengeLevelData& level : _levels.challengeLevelsData)
-    {
-        last = std::max(last, level.sceneIndex);
-    }
-    return last + 1;
-}
-
 std::string SceneName(const LevelManager& _levels, int _sceneIndex)
 {
     for (const StoryLevelData& level : _levels.storyLevelsData)
@@ -87,7 +70,6 @@ LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const Leve
 
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {
-    const int yardScene = YardSceneIndex(_content.levelManager);
     std::vector<StoryLevelLine> storyLevels;
     for (const StoryLevelData& level : _content.levelManager.storyLevelsData)
     {
@@ -96,7 +78,7 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
     }
     _scenes.Register(
         0, "Menu",
-        [&_content, storyLevels, yardScene, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
+        [&_content, storyLevels, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
         {
             // The overlay first: the title screen shows its loading panel. A reload brings a
             // second overlay and a second game manager, which destroy themselves in Awake.
@@ -106,7 +88,7 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
             gameManager.levelManager = _content.levelManager;
             BuildAudioManager(_scene);
             BuildAdsAndServices(_scene, adSettings);
-            BuildTitleScreen(_scene, storyLevels, yardScene);
+            BuildTitleScreen(_scene, storyLevels);
         });
     for (auto& [sceneIndex, file] : _setup.levels)
     {
@@ -116,12 +98,6 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
                          [&_content, level, options](engine::Scene& _scene)
                          { BuildLevelScene(_scene, *level, _content.guns, options); });
     }
-    _scenes.Register(yardScene, "Yard",
-                     [](engine::Scene& _scene)
-                     {
-                         BuildSandboxScene(_scene);
-                         _scene.CreateObject("BackToTitle").AddComponent<BackToTitle>();
-                     });
 }
 
 } // namespace jetwash

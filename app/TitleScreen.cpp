@@ -3,10 +3,8 @@
 #include "game/ui/UiStyle.h"
 
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -139,7 +137,7 @@ void TitleScreen::FillLines()
     const int level = PlayableStoryLevel(storyLevels, completed);
     if (level < 0)
     {
-        nextLevel->SetText("No story level is open yet: try the yard");
+        nextLevel->SetText("No story level is open yet");
         return;
     }
     const StoryLevelLine& line = storyLevels[static_cast<size_t>(level)];
@@ -166,7 +164,7 @@ void TitleScreen::PlayBtnClicked()
     StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(levels.GetSceneIndex()));
 }
 
-void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels, int _yardScene)
+void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels)
 {
     Camera& camera = _scene.CreateObject("TitleCamera").AddComponent<Camera>();
     camera.clearFlags = CameraClearFlags::SolidColor;
@@ -198,23 +196,6 @@ void BuildTitleScreen(Scene& _scene, std::vector<StoryLevelLine> _storyLevels, i
                 handle->PlayBtnClicked();
             }
         });
-    Button& yard = ActionButton(panel, "WashTheYard", "WASH THE YARD", 110.0f, {440.0f, 90.0f}, 36);
-    yard.onClick.AddListener(
-        [_yardScene]
-        {
-            PlayClick();
-            World::Current()->scenes().LoadScene(_yardScene);
-        });
-    Line(panel, "Hint", "In the yard: WASD to walk, hold the mouse to spray, Backspace to come back.", 26,
-         kCaption, -700.0f, 70.0f);
-}
-
-void BackToTitle::Update()
-{
-    if (Input::GetKeyDown(KeyCode::Backspace))
-    {
-        World::Current()->scenes().LoadScene(0);
-    }
 }
 
 } // namespace jetwash

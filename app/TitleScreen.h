@@ -1,9 +1,9 @@
 #pragma once
 
 // The title screen the game opens on until its main menu arrives: the player's coins, tickets
-// and next story level from the loaded record, a button that starts that level (through the
-// overlay's loader) and one into the yard, where the washer can be tried. It reads the record
-// through the scene's game manager and keeps the overlay's loading panel up until it has.
+// and next story level from the loaded record, and a button that starts that level (through the
+// overlay's loader). It reads the record through the scene's game manager and keeps the
+// overlay's loading panel up until it has.
 
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
@@ -54,14 +54,7 @@ private:
     void FillLines();
 };
 
-// Fills the menu scene's screen; the yard button loads _yardScene.
-void BuildTitleScreen(engine::Scene& _scene, std::vector<StoryLevelLine> _storyLevels, int _yardScene);
-
-// Goes back to the title screen (scene 0) on Backspace; the yard carries one.
-class BackToTitle : public engine::Behaviour
-{
-public:
-    void Update() override;
-};
+// Fills the menu scene's screen.
+void BuildTitleScreen(engine::Scene& _scene, std::vector<StoryLevelLine> _storyLevels);
 
 } // namespace jetwash

@@ -40,16 +40,16 @@ struct ScriptRun
 // The consent dialog comes up over the title screen on a first start.
 constexpr const char* kPastConsent = "0 wait-for ConsentAcceptButton 30\n"
                                      "0 press ConsentAcceptButton\n"
-                                     "0 wait-for WashTheYard 30\n";
+                                     "0 wait-for PlayNextLevel 30\n";
 
 TEST(ScriptProcess, PressesAButtonByNameAndAFailedCommandEndsWithItsLine)
 {
     ScriptRun run;
-    // Once the yard has opened, the title's button is gone, so the wait on line 6 fails.
+    // Once the level has loaded, the title's button is gone, so the wait on line 6 fails.
     const testing_support::Finished finished =
-        run.Play(std::string(kPastConsent) + "0 press WashTheYard\n"
-                                             "0 screenshot yard.png\n"
-                                             "0.5 wait-for WashTheYard 1\n"
+        run.Play(std::string(kPastConsent) + "0 press PlayNextLevel\n"
+                                             "0 screenshot level.png\n"
+                                             "0.5 wait-for PlayNextLevel 1\n"
                                              "0 quit\n",
                  {"--headless"});
     EXPECT_EQ(finished.exitCode, 4) << finished.err;
@@ -59,7 +59,7 @@ TEST(ScriptProcess, PressesAButtonByNameAndAFailedCommandEndsWithItsLine)
         << finished.err;
     EXPECT_NE(finished.err.find(
                   "jetwash: " + file +
-                  ":6: wait-for WashTheYard: not pressable within 1 s: there is no object of that name"),
+                  ":6: wait-for PlayNextLevel: not pressable within 1 s: there is no object of that name"),
               std::string::npos)
         << finished.err;
 }
@@ -68,10 +68,10 @@ TEST(ScriptProcess, AButtonUnderTheConsentDialogCannotBePressed)
 {
     ScriptRun run;
     const testing_support::Finished finished = run.Play("0 wait-for ConsentAcceptButton 30\n"
-                                                        "0 press WashTheYard\n",
+                                                        "0 press PlayNextLevel\n",
                                                         {"--headless"});
     EXPECT_EQ(finished.exitCode, 4) << finished.err;
-    EXPECT_NE(finished.err.find(":2: press WashTheYard: it is covered by "), std::string::npos)
+    EXPECT_NE(finished.err.find(":2: press PlayNextLevel: it is covered by "), std::string::npos)
         << finished.err;
 }
 
