@@ -37,7 +37,6 @@ struct Parser
 {
     CLI::App app{"Jetwash: a first-person pressure-washing game"};
     std::string windowSize;
-    CLI::Option* sandboxSpray = nullptr;
     CLI::App* show = nullptr;
     CLI::App* put = nullptr;
 
@@ -68,12 +67,6 @@ struct Parser
             ->check(WindowSizeCheck);
         app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
         app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file on exit");
-        app.add_flag("--sandbox", options.sandbox, "Open the rendering sandbox instead of the game");
-        sandboxSpray =
-            app.add_option("--sandbox-spray", options.sandboxSprayFrames,
-                           "With --sandbox: aim at the crate and spray it for this many frames, 0 to " +
-                               maxFrames + " (for screenshots)")
-                ->check(FrameCountCheck);
         app.add_option("--level", options.level,
                        "Play a level straight away: MODE:N, a mode's name (story, challenge, vehicle, house, "
                        "airflying) or number, and a level index")
@@ -92,15 +85,6 @@ struct Parser
     }
 };
 
-Command Refused(const std::string& _message, std::ostream& _err)
-{
-    _err << _message << "\nRun with --help for more information.\n";
-    Command exit;
-    exit.kind = CommandKind::Exit;
-    exit.exitCode = kUsageError;
-    return exit;
-}
-
 } // namespace
 
 Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out, std::ostream& _err)
@@ -118,10 +102,6 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
         exit.kind = CommandKind::Exit;
         exit.exitCode = status == 0 ? 0 : kUsageError;
         return exit;
-    }
-    if (parser.sandboxSpray->count() > 0 && !command.options.sandbox)
-    {
-        return Refused("--sandbox-spray needs --sandbox", _err);
     }
     if (!parser.windowSize.empty())
     {

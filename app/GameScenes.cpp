@@ -1,6 +1,5 @@
 #include "GameScenes.h"
 
-#include "sandbox/SandboxScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,7 +9,6 @@
 #include "game/gameplay/LevelScene.h"
 #include "game/menu/MenuScene.h"
 
-#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -19,21 +17,6 @@ namespace jetwash
 
 namespace
 {
-// The yard goes after every level's scene, so no level ever points at it.
-int YardSceneIndex(const LevelManager& _levels)
-{
-    int last = 0;
-    for (const StoryLevelData& level : _levels.storyLevelsData)
-    {
-        last = std::max(last, level.sceneIndex);
-    }
-    for (const ChallengeLevelData& level : _levels.challengeLevelsData)
-    {
-        last = std::max(last, level.sceneIndex);
-    }
-    return last + 1;
-}
-
 std::string SceneName(const LevelManager& _levels, int _sceneIndex)
 {
     for (const StoryLevelData& level : _levels.storyLevelsData)
@@ -83,7 +66,6 @@ LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const Leve
 
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {
-    const int yardScene = YardSceneIndex(_content.levelManager);
     _scenes.Register(0, "Menu",
                      [&_content, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
                      { BuildMenuScene(_scene, _content, adSettings); });
@@ -95,7 +77,6 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
                          [&_content, level, options](engine::Scene& _scene)
                          { BuildLevelScene(_scene, *level, _content.guns, options); });
     }
-    _scenes.Register(yardScene, "Yard", [](engine::Scene& _scene) { BuildSandboxScene(_scene); });
 }
 
 } // namespace jetwash

@@ -18,8 +18,6 @@ struct Options
     int windowHeight = 720;
     bool fullscreen = false;
     std::string screenshot;     // PNG of the last frame, written on exit
-    bool sandbox = false;       // the rendering sandbox instead of the game
-    int sandboxSprayFrames = 0; // sandbox automation: spray the crate for this many frames
     std::string level;          // "MODE:N": play this level straight away
     bool dev = false;           // developer buttons on the HUD
     std::string script;         // timed input to replay

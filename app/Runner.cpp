@@ -6,7 +6,6 @@
 #include "Screenshot.h"
 #include "ServicesSetup.h"
 #include "automation/Automation.h"
-#include "sandbox/SandboxScene.h"
 
 #include "engine/boot/EngineServices.h"
 #include "engine/core/Log.h"
@@ -146,55 +145,49 @@ int RunGame(const Options& _options)
 
     // 1. Bad designer data stops start-up before anything opens, and so does a level to play
     // that cannot be played.
-    LoadedContent content;
-    LevelScenes levels;
-    std::optional<LevelChoice> startLevel;
-    ServicesSettings servicesSettings;
-    if (!_options.sandbox)
+    const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
+    const LoadedContent content =
+        where.directory.empty() ? LoadedContent{std::nullopt, where.error} : LoadGameContent(where.directory);
+    if (!content.content)
     {
-        const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
-        content = where.directory.empty() ? LoadedContent{std::nullopt, where.error}
-                                          : LoadGameContent(where.directory);
-        if (!content.content)
-        {
-            std::cerr << "jetwash: " << content.error << "\n";
-            return 1;
-        }
-        levels = LoadLevelScenes(where.directory, content.content->levelManager);
-        if (!levels.error.empty())
-        {
-            std::cerr << "jetwash: " << levels.error << "\n";
-            return 1;
-        }
-        if (!_options.level.empty())
-        {
-            LevelChoice choice;
-            std::set<int> scenes;
-            for (const auto& [sceneIndex, file] : levels.files)
-            {
-                scenes.insert(sceneIndex);
-            }
-            std::string problem = ParseLevelChoice(_options.level, choice);
-            if (problem.empty())
-            {
-                problem = CheckLevelChoice(choice, content.content->levelManager, scenes);
-            }
-            if (!problem.empty())
-            {
-                std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
-                return 2;
-            }
-            startLevel = choice;
-        }
-        servicesSettings =
-            LoadServicesSettings(_options.servicesFile, Application::persistentDataPath(), where.directory);
-        if (!servicesSettings.file)
-        {
-            std::cerr << "jetwash: " << servicesSettings.error << "\n";
-            return 1;
-        }
-        AddHouseAdverts(servicesSettings.file->config, *content.content);
+        std::cerr << "jetwash: " << content.error << "\n";
+        return 1;
     }
+    LevelScenes levels = LoadLevelScenes(where.directory, content.content->levelManager);
+    if (!levels.error.empty())
+    {
+        std::cerr << "jetwash: " << levels.error << "\n";
+        return 1;
+    }
+    std::optional<LevelChoice> startLevel;
+    if (!_options.level.empty())
+    {
+        LevelChoice choice;
+        std::set<int> scenes;
+        for (const auto& [sceneIndex, file] : levels.files)
+        {
+            scenes.insert(sceneIndex);
+        }
+        std::string problem = ParseLevelChoice(_options.level, choice);
+        if (problem.empty())
+        {
+            problem = CheckLevelChoice(choice, content.content->levelManager, scenes);
+        }
+        if (!problem.empty())
+        {
+            std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
+            return 2;
+        }
+        startLevel = choice;
+    }
+    ServicesSettings servicesSettings =
+        LoadServicesSettings(_options.servicesFile, Application::persistentDataPath(), where.directory);
+    if (!servicesSettings.file)
+    {
+        std::cerr << "jetwash: " << servicesSettings.error << "\n";
+        return 1;
+    }
+    AddHouseAdverts(servicesSettings.file->config, *content.content);
     AutomationPlan automation = PlanAutomation(_options);
     if (!automation.error.empty())
     {
@@ -227,18 +220,10 @@ int RunGame(const Options& _options)
     {
         World world(clock);
         const ServicesInWorld systems(world, services);
-        std::unique_ptr<services::Services> adServices;
-        if (_options.sandbox)
-        {
-            RegisterSandboxScene(world.scenes(), {_options.sandboxSprayFrames});
-        }
-        else
-        {
-            // The stand-in ad, consent and analytics services live as long as the game's world.
-            adServices = std::make_unique<services::Services>(world, servicesSettings.file->config);
-            RegisterGameScenes(world.scenes(), *content.content,
-                               {std::move(levels.files), _options.dev, servicesSettings.file->keys});
-        }
+        // The stand-in ad, consent and analytics services live as long as the game's world.
+        const services::Services adServices(world, servicesSettings.file->config);
+        RegisterGameScenes(world.scenes(), *content.content,
+                           {std::move(levels.files), _options.dev, servicesSettings.file->keys});
         BuildNoticeLine(world.scenes().persistentScene());
         if (startLevel)
         {
@@ -251,9 +236,8 @@ int RunGame(const Options& _options)
         }
         world.scenes().LoadScene(0);
         const std::unique_ptr<InputDriver> driver =
-            _options.sandbox ? nullptr
-                             : StartAutomation(std::move(automation), _options, world, services.renderer,
-                                               *content.content, std::cout, std::cerr);
+            StartAutomation(std::move(automation), _options, world, services.renderer, *content.content,
+                            std::cout, std::cerr);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
         RunFrames(_options, world, clock, manualClock, display.window.get(), services.renderer, driver.get());

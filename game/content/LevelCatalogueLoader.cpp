@@ -8,8 +8,7 @@ namespace jetwash
 
 namespace
 {
-// The scene after the last level's is the yard's, and every level has a scene of its own, so
-// the lists are bounded by the scenes.
+// Every level has a scene of its own, so the lists are bounded by the scenes.
 constexpr int kMaxSceneIndex = 999;
 constexpr size_t kMaxLevels = 500;
 constexpr int kMaxId = 1'000'000;

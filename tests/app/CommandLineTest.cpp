@@ -64,10 +64,6 @@ TEST(CommandLine, ARefusedValueSaysWhatIsAllowedAndEndsWithAUsageError)
         {{"--window", "1280"}, "--window: expected WxH such as 1280x720, got 1280"},
         {{"--window", "1280x720x2"}, "--window: expected WxH such as 1280x720, got 1280x720x2"},
         {{"--window", "wide"}, "--window: expected WxH such as 1280x720, got wide"},
-        {{"--sandbox", "--sandbox-spray", "-5"},
-         "--sandbox-spray: expected a whole number from 0 to 1000000000, got -5"},
-        {{"--sandbox-spray", "100"}, "--sandbox-spray needs --sandbox"},
-        {{"--sandbox-spray", "0", "--headless"}, "--sandbox-spray needs --sandbox"},
     };
     for (const Case& c : cases)
     {
@@ -82,13 +78,11 @@ TEST(CommandLine, ARefusedValueSaysWhatIsAllowedAndEndsWithAUsageError)
 
 TEST(CommandLine, ValuesAtTheLimitsAreTaken)
 {
-    const Parsed parsed = Parse({"--frames", "1000000000", "--window", "64x16384", "--sandbox",
-                                 "--sandbox-spray", "0", "--content-dir", "here"});
+    const Parsed parsed = Parse({"--frames", "1000000000", "--window", "64x16384", "--content-dir", "here"});
     ASSERT_EQ(parsed.command.kind, CommandKind::RunGame) << parsed.err;
     EXPECT_EQ(parsed.command.options.frames, 1000000000);
     EXPECT_EQ(parsed.command.options.windowWidth, 64);
     EXPECT_EQ(parsed.command.options.windowHeight, 16384);
-    EXPECT_TRUE(parsed.command.options.sandbox);
     EXPECT_EQ(parsed.command.options.contentDir, "here");
 
     const Parsed show = Parse({"save", "show", "pldata"});
@@ -143,8 +137,8 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoAndPointsToHeadless)
     const Unset wayland("WAYLAND_DISPLAY");
     const Unset driver("SDL_VIDEODRIVER");
     testing_support::TempDir data;
-    const testing_support::Finished run = testing_support::RunProcess(
-        JETWASH_BINARY, {"--sandbox", "--frames", "1", "--data-dir", data.path().string()});
+    const testing_support::Finished run =
+        testing_support::RunProcess(JETWASH_BINARY, {"--frames", "1", "--data-dir", data.path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.substr(run.err.find("jetwash: ")),
               "jetwash: cannot open a window: no display found through DISPLAY or WAYLAND_DISPLAY (use "

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"MenuSceneForALevel", "\"sceneIndex\": 2", "\"sceneIndex\": 0",
                 "14: storyLevels[1].sceneIndex: expected an integer from 1 to 999"},
-        // The yard takes the scene after the last level's: this one would overflow.
+        // Far past the bound, where a scene index plus one would overflow.
         BadFile{"SceneIndexAtTheIntLimit", "\"sceneIndex\": 2", "\"sceneIndex\": 2147483647",
                 "14: storyLevels[1].sceneIndex: expected an integer from 1 to 999"},
         BadFile{"HugeLevelId", "\"levelId\": 9", "\"levelId\": 1000001",

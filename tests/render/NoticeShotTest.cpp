@@ -1,18 +1,21 @@
-// The notice line as a person sees it, drawn offscreen over the bright sandbox: white type on a
-// dark bar at the top of the screen, and nothing there once the notice has had its time. And
-// F12's picture, which says where it went.
+// The notice line as a person sees it, drawn offscreen over the first level's bright sky: white
+// type on a dark bar at the top of the screen, and nothing there once the notice has had its
+// time. And F12's picture, which says where it went.
 
 #include "GlFixture.h"
 
 #include "NoticeLine.h"
 #include "Screenshot.h"
-#include "sandbox/SandboxScene.h"
 
 #include "engine/core/Notices.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/GameContent.h"
+#include "game/content/LevelFileIndex.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/LevelScene.h"
 
 #include <sstream>
 
@@ -28,14 +31,37 @@ class NoticeShotTest : public render_testing::GlFixture
 {
 protected:
     static void SetUpTestSuite() { OpenWindow(480, 270); }
+
+    // The first level as its player sees it once the start cut-scene is over: a still view.
+    void LoadLevel()
+    {
+        const std::filesystem::path content = JETWASH_CONTENT_DIR;
+        const jetwash::LoadedContent game = jetwash::LoadGameContent(content);
+        ASSERT_TRUE(game.content) << game.error;
+        const jetwash::LevelFileIndex index = jetwash::IndexLevelFiles(content / "levels");
+        ASSERT_FALSE(index.files.empty()) << index.error;
+        jetwash::LoadedLevelFile loaded = jetwash::LoadLevelFile(index.files.begin()->second);
+        ASSERT_TRUE(loaded.level) << loaded.error;
+        harness->RegisterScene(1, "Level",
+                               [level = std::move(*loaded.level), guns = game.content->guns](Scene& _scene)
+                               { jetwash::BuildLevelScene(_scene, level, guns); });
+        harness->LoadScene(1);
+        for (int i = 0; i < 100 && !(jetwash::GameController::instance &&
+                                     jetwash::GameController::instance->gameStarted);
+             ++i)
+        {
+            harness->Step(1, 0.1);
+        }
+        ASSERT_TRUE(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
+        harness->Step(10);
+    }
 };
 
 TEST_F(NoticeShotTest, ANoticeIsWhiteTypeOnADarkBarOverTheScene)
 {
     Notices::Clear();
-    harness->RegisterScene(0, "Sandbox", [](Scene& _scene) { jetwash::BuildSandboxScene(_scene, {0}); });
     jetwash::BuildNoticeLine(harness->world().scenes().persistentScene());
-    harness->LoadScene(0);
+    LoadLevel();
     const Image before = Shoot();
 
     Notices::ReportProblem("cannot save the progress: No space left on device");
@@ -67,8 +93,7 @@ TEST_F(NoticeShotTest, ANoticeIsWhiteTypeOnADarkBarOverTheScene)
 TEST_F(NoticeShotTest, APictureTakenSaysWhereItWentOnStdoutAndOnScreen)
 {
     Notices::Clear();
-    harness->RegisterScene(0, "Sandbox", [](Scene& _scene) { jetwash::BuildSandboxScene(_scene, {0}); });
-    harness->LoadScene(0);
+    LoadLevel();
     std::ostringstream out;
     Shoot();
     const std::optional<std::filesystem::path> path = jetwash::TakeScreenshotInDataDir(*renderer, out);

@@ -30,12 +30,12 @@ int RunJetwash(const std::vector<std::string>& _args)
     return finished.exitCode;
 }
 
-TEST(ScreenshotProcess, SandboxWritesItsLastFrameAtTheWindowSize)
+TEST(ScreenshotProcess, ALevelWritesItsLastFrameAtTheWindowSize)
 {
     testing_support::TempDir dir;
     const auto shot = dir.path() / "shot.png";
-    ASSERT_EQ(RunJetwash({"--sandbox", "--frames", "4", "--window", "320x180", "--screenshot", shot.string(),
-                          "--data-dir", (dir.path() / "data").string()}),
+    ASSERT_EQ(RunJetwash({"--level", "story:0", "--frames", "240", "--window", "320x180", "--screenshot",
+                          shot.string(), "--data-dir", (dir.path() / "data").string()}),
               0);
     const auto bytes = engine::ReadFileBytes(shot);
     ASSERT_TRUE(bytes);
@@ -58,7 +58,7 @@ TEST(ScreenshotProcess, AScreenshotThatCannotBeWrittenFailsTheRun)
     testing_support::TempDir dir;
     const auto blocked = dir.path() / "file";
     engine::WriteFileAtomically(blocked, engine::Bytes{1, 2, 3});
-    EXPECT_NE(RunJetwash({"--sandbox", "--frames", "1", "--window", "160x90", "--screenshot",
+    EXPECT_NE(RunJetwash({"--level", "story:0", "--frames", "1", "--window", "160x90", "--screenshot",
                           (blocked / "shot.png").string(), "--data-dir", (dir.path() / "data").string()}),
               0);
 }
