@@ -187,6 +187,10 @@ void Autoplayer::BeforeFrame(double _now)
     if (phaseSince < 0.0)
     {
         phaseSince = now;
+        if (recorder)
+        {
+            recorder->Start(now);
+        }
     }
     if (exitStatus())
     {
@@ -821,7 +825,7 @@ void Autoplayer::MoveToVantage(int _object)
         if (!ChooseVantage(_object))
         {
             nextVantageSearch = at + 0.5; // a search casts a few thousand rays
-            failed.clear(); // everything failed once: try it all again
+            failed.clear();               // everything failed once: try it all again
             return;
         }
         walkCheckPos = position;
