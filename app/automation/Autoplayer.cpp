@@ -49,15 +49,18 @@ constexpr int kMaxSamples = 6000;
 constexpr int kCandidateRays = 40;   // rays tried per aim search
 constexpr float kMaxLookStep = 6.0f; // degrees a frame
 constexpr float kLookGain = 0.5f;    // share of the error corrected a frame (the look lags a frame)
-constexpr float kAimedWithin = 1.5f; // degrees
+constexpr float kAimedWithin = 0.6f; // degrees: the fan is only a degree or two tall
+constexpr float kSprayWithin = 3.0f; // degrees: the washer goes on once the look is this close
 constexpr float kLookRoom = 260.0f;  // pixels the look finger travels before it starts over
-constexpr float kStandOff = 2.2f;    // metres from the dirt to stand
-constexpr float kSprayRange = 7.0f;  // metres: closer than this, spray from where we stand
-constexpr double kHoldOnPoint = 1.2; // game seconds on one point without any texel cleaned
-constexpr double kMostOnPoint = 4.0; // game seconds on one point at most
-constexpr double kTurnFor = 3.0;     // game seconds to get the look onto a point
-constexpr double kFailedFor = 12.0;  // game seconds a failed point is avoided
-constexpr float kLowPart = 0.6f;     // metres above the feet
+constexpr float kStandOff = 3.0f;    // metres from the dirt to stand (the nozzle is almost 1 m ahead)
+constexpr float kSprayRange = 11.0f; // metres: closer than this, spray from where we stand (roofs from afar)
+constexpr float kNearest = 1.0f;     // metres from the nozzle: nearer dirt is sprayed from further back
+constexpr double kHoldOnPoint = 0.8; // game seconds aimed at a point that stays dirty
+constexpr double kMostOnPoint = 2.5; // game seconds on one point at most
+constexpr double kTurnFor = 2.0;     // game seconds to get the look onto a point
+constexpr double kFailedFor = 40.0;  // game seconds a failed point is avoided
+constexpr int kVantageAngles = 16;   // places tried on each ring around an object
+constexpr size_t kVantageSamples = 250; // dirt points tested from each place
 
 // The nozzle: the water's particle object, or else the camera.
 GameObject* Nozzle()
@@ -184,6 +187,10 @@ void Autoplayer::BeforeFrame(double _now)
     if (phaseSince < 0.0)
     {
         phaseSince = now;
+        if (recorder)
+        {
+            recorder->Start(now);
+        }
     }
     if (exitStatus())
     {
@@ -297,6 +304,7 @@ bool Autoplayer::RunTaps()
 void Autoplayer::BeginLevel()
 {
     controller = GameController::instance.get();
+    levelName = LevelName(); // the selection moves on to the next level once this one is won
     phase = Phase::Cleaning;
     phaseSince = now;
     levelStart = GameTime();
@@ -512,7 +520,8 @@ Autoplayer::ObjectSamples& Autoplayer::SamplesOf(int _object)
     return entry;
 }
 
-bool Autoplayer::SeesPoint(const DirtyObject& _object, const Vector3& _from, const Vector3& _point) const
+bool Autoplayer::SeesPoint(const DirtyObject& _object, const Vector3& _from, const Vector3& _point,
+                           const DirtSample& _sample) const
 {
     const Vector3 towards = _point - _from;
     const float distance = glm::length(towards);
@@ -527,7 +536,17 @@ bool Autoplayer::SeesPoint(const DirtyObject& _object, const Vector3& _from, con
         return false;
     }
     const GameObject* struck = hit.gameObject();
-    return struck && struck->name() == _object.gameObject().name() && glm::length(hit.point - _point) < 0.3f;
+    if (!struck || struck->name() != _object.gameObject().name() || glm::length(hit.point - _point) > 0.3f)
+    {
+        return false;
+    }
+    // A face laid over another (trim on a panel) shows its own texels: the dirt beneath is out of reach.
+    const engine::Texture* mask = _object.templateDirtMask.get();
+    int x = 0;
+    int y = 0;
+    TexelOf(hit.textureCoord, mask->width(), mask->height(), x, y);
+    const int brush = std::max({_object.ovalWidth, _object.ovalHeight, 2});
+    return std::abs(x - _sample.texelX) <= brush && std::abs(y - _sample.texelY) <= brush;
 }
 
 bool Autoplayer::ChooseAim(int _object)
@@ -564,7 +583,7 @@ bool Autoplayer::ChooseAim(int _object)
         const Vector3 normal = glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)));
         const Vector3 towards = point - from;
         const float distance = glm::length(towards);
-        if (distance < 0.3f || distance > kSprayRange || glm::dot(normal, -towards / distance) < 0.15f)
+        if (distance < kNearest || distance > kSprayRange || glm::dot(normal, -towards / distance) < 0.2f)
         {
             continue;
         }
@@ -595,7 +614,9 @@ bool Autoplayer::ChooseAim(int _object)
                       [](const Candidate& _a, const Candidate& _b) { return _a.score < _b.score; });
     for (size_t i = 0; i < tried; ++i)
     {
-        if (candidates[i].score < 360.0f && SeesPoint(*object, from, candidates[i].point))
+        if (candidates[i].score < 360.0f &&
+            SeesPoint(*object, from, candidates[i].point,
+                      entry.samples[static_cast<size_t>(candidates[i].index)]))
         {
             aim = {_object, candidates[i].index, candidates[i].point, at, -1.0, object->cleanedPixels};
             return true;
@@ -625,7 +646,8 @@ void Autoplayer::AimAndSpray()
     }
     if (at - aim.since > kMostOnPoint)
     {
-        aim = {}; // the water works around it; take the nearest dirt again
+        failed[{aim.object, aim.sample}] = at; // the water works around it; on to other dirt
+        aim = {};
         nextAimSearch = at;
         return;
     }
@@ -637,14 +659,10 @@ void Autoplayer::AimAndSpray()
     }
     if (aim.aimedSince >= 0.0 && at - aim.aimedSince > kHoldOnPoint)
     {
-        if (object->cleanedPixels == aim.cleanedAtAim)
-        {
-            failed[{aim.object, aim.sample}] = at; // the water does not get there
-            aim = {};
-            return;
-        }
-        aim.aimedSince = at;
-        aim.cleanedAtAim = object->cleanedPixels;
+        failed[{aim.object, aim.sample}] = at; // the water does not get there
+        aim = {};
+        nextAimSearch = at;
+        return;
     }
 
     // Where the jet must leave to land on the point.
@@ -675,8 +693,9 @@ void Autoplayer::AimAndSpray()
         aim.aimedSince = at;
         aim.cleanedAtAim = object->cleanedPixels;
     }
+    const bool close = std::abs(yawError) < kSprayWithin && std::abs(elevationError) < kSprayWithin;
     UIController* hud = UIController::instance.get();
-    if (aimed && !hud->isWaterParticleEnable && taps.empty())
+    if (close && !hud->isWaterParticleEnable && taps.empty())
     {
         GameObject* on = hud->sprayOnBtn.get();
         GameObject* off = hud->sprayOffBtn.get();
@@ -684,76 +703,160 @@ void Autoplayer::AimAndSpray()
     }
 }
 
-void Autoplayer::MoveToVantage(int _object)
+bool Autoplayer::ChooseVantage(int _object)
 {
     const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
-    FirstPersonController* body = FirstPersonController::instance.get();
+    const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
     ObjectSamples& entry = SamplesOf(_object);
+    const Vector3 position = FirstPersonController::instance->transform().position();
+    const double at = GameTime();
+    const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
+
+    // The dirt still to do, thinned to a few hundred points for the sight tests.
+    struct Point
+    {
+        int index;
+        Vector3 at;
+        Vector3 normal;
+    };
+    std::vector<Point> dirt;
+    for (size_t i = 0; i < entry.samples.size(); ++i)
+    {
+        const DirtSample& sample = entry.samples[i];
+        const auto failedAt = failed.find({_object, static_cast<int>(i)});
+        if (object->IsDirtAt(sample.texelX, sample.texelY) &&
+            (failedAt == failed.end() || at - failedAt->second >= kFailedFor))
+        {
+            dirt.push_back({static_cast<int>(i), Vector3(toWorld * engine::Vector4(sample.position, 1.0f)),
+                            glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)))});
+        }
+    }
+    if (dirt.empty())
+    {
+        return false;
+    }
+    const size_t stride = std::max<size_t>(1, dirt.size() / kVantageSamples);
+    const engine::Bounds bounds = renderer ? renderer->worldBounds() : engine::Bounds{};
+    const Vector3 centre = renderer ? bounds.center() : object->transform().position();
+    const float size = renderer ? 0.5f * std::max(bounds.size().x, bounds.size().z) : 1.0f;
+
+    // Places on rings around the object, standing or sitting, scored by the dirt in sight of the
+    // nozzle there, less a little for the walk.
+    float bestScore = 0.0f;
+    bool found = false;
+    std::vector<Vector3> places;
+    for (const float ring : {size + 2.2f, size + 3.5f, size + 7.0f})
+    {
+        for (int k = 0; k < kVantageAngles; ++k)
+        {
+            const float angle = 6.2831853f * static_cast<float>(k) / kVantageAngles;
+            places.push_back(Flat(centre) + Vector3(std::sin(angle), 0.0f, std::cos(angle)) * ring);
+        }
+    }
+    // In front of dirt here and there, for long objects whose rings stand too far out.
+    for (size_t i = 0; i < dirt.size(); i += std::max<size_t>(1, dirt.size() / 24))
+    {
+        Vector3 away = Flat(dirt[i].normal);
+        away = glm::length(away) > 0.3f ? away : Flat(dirt[i].at - centre);
+        if (glm::length(away) > 1e-3f)
+        {
+            places.push_back(Flat(dirt[i].at) + glm::normalize(away) * 2.6f);
+        }
+    }
+    for (Vector3 place : places)
+    {
+        place.y = position.y;
+        {
+            engine::RaycastHit ground;
+            if (engine::Physics::Raycast(place + Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f),
+                                         ground, 10.0f) &&
+                ground.point.y > position.y + 0.3f)
+            {
+                continue; // something stands there
+            }
+            const Vector3 facing = glm::normalize(Flat(centre - place) + Vector3(0.0f, 1e-4f, 0.0f));
+            for (const bool sitting : {false, true})
+            {
+                const Vector3 nozzle =
+                    place + facing * (sitting ? 0.35f : 0.85f) + Vector3(0.0f, sitting ? 0.55f : 1.25f, 0.0f);
+                std::vector<int> seen;
+                for (size_t i = 0; i < dirt.size(); i += stride)
+                {
+                    const Point& point = dirt[i];
+                    const Vector3 towards = point.at - nozzle;
+                    const float distance = glm::length(towards);
+                    if (distance < kNearest || distance > kSprayRange - 1.0f ||
+                        glm::dot(point.normal, -towards / distance) < 0.2f ||
+                        !SeesPoint(*object, nozzle, point.at,
+                                   entry.samples[static_cast<size_t>(point.index)]))
+                    {
+                        continue;
+                    }
+                    seen.push_back(point.index);
+                }
+                const float score = static_cast<float>(seen.size()) -
+                                    0.3f * glm::length(Flat(place - position)) - (sitting ? 0.5f : 0.0f);
+                if (!seen.empty() && (!found || score > bestScore))
+                {
+                    found = true;
+                    bestScore = score;
+                    vantage = place;
+                    vantageSitting = sitting;
+                    vantageSamples = std::move(seen);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void Autoplayer::MoveToVantage(int _object)
+{
+    FirstPersonController* body = FirstPersonController::instance.get();
     const engine::Transform& bodyTransform = body->transform();
     const Vector3 position = bodyTransform.position();
     const double at = GameTime();
     if (!vantage)
     {
-        // The nearest dirt not known to be out of reach, and a place in front of it.
-        const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
-        int best = -1;
-        float bestDistance = 0.0f;
-        Vector3 bestPoint{0.0f};
-        Vector3 bestNormal{0.0f};
-        for (size_t i = 0; i < entry.samples.size(); ++i)
+        if (at < nextVantageSearch)
         {
-            const DirtSample& sample = entry.samples[i];
-            const auto failedAt = failed.find({_object, static_cast<int>(i)});
-            if (!object->IsDirtAt(sample.texelX, sample.texelY) ||
-                (failedAt != failed.end() && at - failedAt->second < kFailedFor))
-            {
-                continue;
-            }
-            const Vector3 point = Vector3(toWorld * engine::Vector4(sample.position, 1.0f));
-            const float distance = glm::length(Flat(point - position));
-            if (best < 0 || distance < bestDistance)
-            {
-                best = static_cast<int>(i);
-                bestDistance = distance;
-                bestPoint = point;
-                bestNormal = glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)));
-            }
-        }
-        if (best < 0)
-        {
-            failed.clear(); // everything failed once: try it all again
             return;
         }
-        Vector3 away = Flat(bestNormal);
-        if (glm::length(away) < 0.3f)
+        if (!ChooseVantage(_object))
         {
-            away = Flat(position - bestPoint);
+            nextVantageSearch = at + 0.5; // a search casts a few thousand rays
+            failed.clear();               // everything failed once: try it all again
+            return;
         }
-        away = glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(0.0f, 0.0f, -1.0f);
-        vantage = bestPoint + away * kStandOff;
-        vantageSample = best;
         walkCheckPos = position;
         walkCheckAt = at;
         postureTried = false;
+        arrivedAt = -1.0;
     }
     const Vector3 towards = Flat(*vantage - position);
     if (glm::length(towards) < 0.35f)
     {
-        // Here, and still nothing in sight: low dirt may show from a crouch; else try elsewhere.
+        // Here: take the posture the place was chosen for, then spray what shows; else elsewhere.
         LiftStick();
-        const DirtSample& sample = entry.samples[static_cast<size_t>(vantageSample)];
-        const float height =
-            Vector3(object->transform().localToWorldMatrix() * engine::Vector4(sample.position, 1.0f)).y -
-            position.y;
-        const bool sitting = controller->isSitting;
-        if (!postureTried && ((height < kLowPart) != sitting))
+        if (!postureTried && vantageSitting != controller->isSitting)
         {
             postureTried = true;
             QueueTap("SitStandBtn");
             nextAimSearch = at + 1.2; // the change of size takes a second
             return;
         }
-        failed[{_object, vantageSample}] = at;
+        if (arrivedAt < 0.0)
+        {
+            arrivedAt = at;
+        }
+        if (at - arrivedAt < 1.5)
+        {
+            return; // the posture settles and the aim search looks around
+        }
+        for (int sample : vantageSamples)
+        {
+            failed[{_object, sample}] = at; // promised from here, but not in sight after all
+        }
         vantage.reset();
         return;
     }
@@ -761,7 +864,10 @@ void Autoplayer::MoveToVantage(int _object)
     {
         if (glm::length(Flat(position - walkCheckPos)) < 0.25f)
         {
-            failed[{_object, vantageSample}] = at; // stuck against something
+            for (int sample : vantageSamples)
+            {
+                failed[{_object, sample}] = at; // stuck against something on the way there
+            }
             vantage.reset();
             LiftStick();
             return;
@@ -920,7 +1026,7 @@ void Autoplayer::Reward()
     else if (CheckButton(world, "HideDoubleRewardPanelBtn").pressable)
     {
         const int gained = manager ? manager->GetCoins() - coinsBeforeClaim : 0;
-        out << "level " << LevelName() << " complete, +" << gained << " coins" << std::endl;
+        out << "level " << levelName << " complete, +" << gained << " coins" << std::endl;
         BeginTap("HideDoubleRewardPanelBtn");
         ++levelsDone;
         phase = levelsDone >= options.levels ? Phase::Done : Phase::Starting;

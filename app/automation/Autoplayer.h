@@ -112,9 +112,12 @@ private:
     int ChooseObject();
     ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
-    bool SeesPoint(const DirtyObject& _object, const engine::Vector3& _from,
-                   const engine::Vector3& _point) const;
+    // The ray from _from meets the object at _point, on the sample's own texels.
+    bool SeesPoint(const DirtyObject& _object, const engine::Vector3& _from, const engine::Vector3& _point,
+                   const DirtSample& _sample) const;
     void AimAndSpray();
+    // A place around the object from which the nozzle sees the most dirt, walk counted in.
+    bool ChooseVantage(int _object);
     void MoveToVantage(int _object);
     void EquipStrongestGun();
     bool CanClean(const DirtyObject& _object) const;
@@ -146,7 +149,11 @@ private:
     Aim aim;
     int targetObject = -1;
     std::optional<engine::Vector3> vantage;
-    int vantageSample = -1;
+    bool vantageSitting = false;
+    double arrivedAt = -1.0; // game time it reached the place
+    double nextVantageSearch = 0.0;
+    std::string levelName;
+    std::vector<int> vantageSamples; // the dirt that place was chosen for
     engine::Vector3 walkCheckPos{0.0f};
     double walkCheckAt = 0.0;
     double nextAimSearch = 0.0;

@@ -13,6 +13,15 @@ ScriptRecorder::ScriptRecorder(std::ostream& _out) : out(_out)
     out << "# Recorded by jetwash --autoplay; replay with --script (frame for frame when headless).\n";
 }
 
+void ScriptRecorder::Start(double _now)
+{
+    if (!started)
+    {
+        started = true;
+        lastFinish = _now;
+    }
+}
+
 void ScriptRecorder::Line(double _now, const std::string& _command)
 {
     if (!started)

@@ -20,6 +20,9 @@ class ScriptRecorder
 public:
     explicit ScriptRecorder(std::ostream& _out);
 
+    // The clock of the first frame, from which the first command's delay counts (as the script
+    // player counts it); without it the first command's own time is taken.
+    void Start(double _now);
     void Touch(double _now, int _finger, engine::TouchPhase _phase, engine::Vector2 _position);
     // A click begins with the finger down; the command ends when it lifts, in a later frame.
     void PressBegan(double _now, const std::string& _object);

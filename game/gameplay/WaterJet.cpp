@@ -24,9 +24,9 @@ void SetUpJet(engine::ParticleSystem& _jet)
     _jet.main.startLifetime = kJetLifetime;
     _jet.main.startSize = 0.03f;
     _jet.main.startColor = Color{0.80f, 0.90f, 1.0f, 0.65f};
-    _jet.main.maxParticles = 600;
+    _jet.main.maxParticles = 2400; // about 2,000 alive while spraying into the open
     _jet.main.gravityModifier = kJetGravity;
-    _jet.emission.rateOverTime = 500.0f;
+    _jet.emission.rateOverTime = 2200.0f; // a pressure washer's jet is dense
     _jet.shape.angle = 5.0f;
     _jet.shape.radius = 0.008f;
     _jet.shape.spread = {1.0f, 0.3f}; // a flat fan across the nozzle's X; a 90-degree roll stands it up
