@@ -15,6 +15,7 @@
 #include "game/services/TenjinManager.h"
 
 #include "Harness.h"
+#include "SceneButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -125,32 +126,11 @@ protected:
 
     engine::GameObject* Named(const std::string& _name)
     {
-        for (engine::GameObject* object : harness->world().scenes().persistentScene().AllObjects())
-        {
-            if (object->name() == _name && !object->IsDestroying())
-            {
-                return object;
-            }
-        }
-        return nullptr;
+        return testing_support::FindNamed(harness->world(), _name);
     }
-    bool Shows(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        return object && object->activeInHierarchy();
-    }
-    bool Press(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        engine::ui::Button* button =
-            object && object->activeInHierarchy() ? object->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button || !button->IsInteractable())
-        {
-            return false;
-        }
-        button->onClick.Invoke();
-        return true;
-    }
+    bool Shows(const std::string& _name) { return testing_support::ShowsNamed(harness->world(), _name); }
+    // Presses a button a player could press now (shown and interactable).
+    bool Press(const std::string& _name) { return testing_support::PressNamed(harness->world(), _name); }
 
     AdsMediationManager& Mediation() { return *AdsMediationManager::instance; }
     AdMobController& AdMob() { return *Named("AdsMediationManager")->GetComponent<AdMobController>(); }

@@ -29,6 +29,7 @@
 
 #include "CatalogueFixtures.h"
 #include "Harness.h"
+#include "SceneButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -144,36 +145,11 @@ protected:
 
     engine::GameObject* Named(const std::string& _name)
     {
-        for (engine::Scene* scene : {&harness.activeScene(), &harness.world().scenes().persistentScene()})
-        {
-            for (engine::GameObject* object : scene->AllObjects())
-            {
-                if (object->name() == _name && !object->IsDestroying())
-                {
-                    return object;
-                }
-            }
-        }
-        return nullptr;
+        return testing_support::FindNamed(harness.world(), _name);
     }
-    bool Shows(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        return object && object->activeInHierarchy();
-    }
-    // Presses a button as a script does: only a shown, usable one.
-    bool Press(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        engine::ui::Button* button =
-            object && object->activeInHierarchy() ? object->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button || !button->IsInteractable())
-        {
-            return false;
-        }
-        button->onClick.Invoke();
-        return true;
-    }
+    bool Shows(const std::string& _name) { return testing_support::ShowsNamed(harness.world(), _name); }
+    // Presses a button a player could press now (shown and interactable).
+    bool Press(const std::string& _name) { return testing_support::PressNamed(harness.world(), _name); }
     bool Interactable(const std::string& _name)
     {
         engine::ui::Button* button = Named(_name)->GetComponent<engine::ui::Button>();

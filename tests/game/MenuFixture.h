@@ -23,6 +23,7 @@
 #include "game/ui/CommonUIBuilder.h"
 
 #include "Harness.h"
+#include "SceneButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -130,37 +131,11 @@ public:
 
     engine::GameObject* Named(const std::string& _name)
     {
-        for (engine::Scene* scene :
-             {&harness->world().scenes().activeScene(), &harness->world().scenes().persistentScene()})
-        {
-            for (engine::GameObject* object : scene->AllObjects())
-            {
-                if (object->name() == _name && !object->IsDestroying())
-                {
-                    return object;
-                }
-            }
-        }
-        return nullptr;
+        return testing_support::FindNamed(harness->world(), _name);
     }
-    bool Shows(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        return object && object->activeInHierarchy();
-    }
+    bool Shows(const std::string& _name) { return testing_support::ShowsNamed(harness->world(), _name); }
     // Presses a button a player could press now (shown and interactable).
-    bool Press(const std::string& _name)
-    {
-        engine::GameObject* object = Named(_name);
-        engine::ui::Button* button =
-            object && object->activeInHierarchy() ? object->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button || !button->IsInteractable())
-        {
-            return false;
-        }
-        button->onClick.Invoke();
-        return true;
-    }
+    bool Press(const std::string& _name) { return testing_support::PressNamed(harness->world(), _name); }
     std::vector<std::string> TakeEvents() { return std::exchange(analytics.events, {}); }
 
     std::unique_ptr<testing_support::Harness> harness;
