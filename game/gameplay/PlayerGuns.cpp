@@ -1,5 +1,7 @@
 #include "game/gameplay/PlayerGuns.h"
 
+#include "game/gameplay/ScreenCalls.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,14 +14,6 @@ namespace jetwash
 
 namespace
 {
-
-void SetShown(const engine::Handle<engine::GameObject>& _object, bool _shown)
-{
-    if (_object)
-    {
-        _object->SetActive(_shown);
-    }
-}
 
 const GunData* CatalogueGun(int _index)
 {

@@ -1,5 +1,7 @@
 #include "game/gameplay/UIController.h"
 
+#include "game/gameplay/ScreenCalls.h"
+
 #include "game/menu/GunInventoryController.h"
 
 #include "engine/core/GameObject.h"
@@ -30,38 +32,6 @@ namespace
 constexpr float kDustHighlightSeconds = 10.5f;
 constexpr float kResponseSeconds = 2.0f;
 constexpr float kAdFailedSeconds = 2.0f;
-
-void SendEvent(const char* _name)
-{
-    if (GameManager::instance)
-    {
-        GameManager::instance->SendFirebaseEvent(_name);
-    }
-}
-
-void ButtonSound()
-{
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ButtonAudioPlay();
-    }
-}
-
-void SetActive(const engine::Handle<engine::GameObject>& _object, bool _active)
-{
-    if (_object)
-    {
-        _object->SetActive(_active);
-    }
-}
-
-void SetText(const engine::Handle<engine::ui::Text>& _text, std::string _value)
-{
-    if (_text)
-    {
-        _text->SetText(std::move(_value));
-    }
-}
 
 void SetTimeScale(int _scale)
 {
@@ -115,7 +85,7 @@ void UIController::Awake()
             };
         }
     }
-    SetActive(gamePlayCanvas, false);
+    SetShown(gamePlayCanvas, false);
 }
 
 void UIController::OnDestroy()
@@ -130,7 +100,7 @@ void UIController::OnDestroy()
 
 void UIController::ShowGamePlayUI(bool _res)
 {
-    SetActive(gamePlayCanvas, _res);
+    SetShown(gamePlayCanvas, _res);
 }
 
 void UIController::InitializeUI()
@@ -168,7 +138,7 @@ void UIController::UpdateOverallCleaningTextUpdate(float _res)
 
 void UIController::EnableNozleBtn(bool _res)
 {
-    SetActive(rotateNozleBtn, _res);
+    SetShown(rotateNozleBtn, _res);
 }
 
 void UIController::ChangeSitStandSprite(bool _isSit)
@@ -198,8 +168,8 @@ void UIController::EnableWaterParticleBtnClicked()
 {
     ButtonSound();
     isWaterParticleEnable = !isWaterParticleEnable;
-    SetActive(sprayOffBtn, !isWaterParticleEnable);
-    SetActive(sprayOnBtn, isWaterParticleEnable);
+    SetShown(sprayOffBtn, !isWaterParticleEnable);
+    SetShown(sprayOnBtn, isWaterParticleEnable);
     if (CleaningManager::instance)
     {
         CleaningManager::instance->EnableWaterParticleSystem(isWaterParticleEnable);
@@ -421,7 +391,7 @@ void UIController::CloseChangeGunPanelBtnClicked()
 
 void UIController::ShowChangeGunPanel(bool _res)
 {
-    SetActive(changeGunPanel, _res);
+    SetShown(changeGunPanel, _res);
 }
 
 // ---- Pause panel -------------------------------------------------------------------------
@@ -430,7 +400,7 @@ void UIController::PauseBtnClicked()
 {
     ButtonSound();
     SetTimeScale(0);
-    SetActive(pausePanel, true);
+    SetShown(pausePanel, true);
 }
 
 void UIController::MusicBtnClicked()
@@ -490,7 +460,7 @@ void UIController::ResumeBtnClicked()
 {
     ButtonSound();
     SetTimeScale(1);
-    SetActive(pausePanel, false);
+    SetShown(pausePanel, false);
     SendEvent("resumeBtnClick");
 }
 
@@ -521,12 +491,12 @@ void UIController::ShowRewardPanel()
         SetText(coinTxtInRewardPanel, std::to_string(cleaning->totalCoinsReward));
         SetText(ticketTxtInRewardPanel, std::to_string(cleaning->totalTicketReward));
     }
-    SetActive(rewardPanel, true);
+    SetShown(rewardPanel, true);
 }
 
 void UIController::RewardClaimBtnClicked()
 {
-    SetActive(rewardPanel, false);
+    SetShown(rewardPanel, false);
     ButtonSound();
     if (GameManager::instance && CleaningManager::instance)
     {
@@ -534,13 +504,13 @@ void UIController::RewardClaimBtnClicked()
         GameManager::instance->SetTickets(CleaningManager::instance->totalTicketReward);
     }
     SetCoinTxtInTop();
-    SetActive(doubleRewardPanel, true);
+    SetShown(doubleRewardPanel, true);
     SendEvent("claimBtnClick");
 }
 
 void UIController::RVBtnClickedOnDoubleRewardPanel()
 {
-    SetActive(doubleRewardPanel, false);
+    SetShown(doubleRewardPanel, false);
     ButtonSound();
     const engine::Handle<UIController> self(this);
     auto success = [self](const std::string& _msg)
@@ -571,7 +541,7 @@ void UIController::RVBtnClickedOnDoubleRewardPanel()
 void UIController::HideDoubleRewardPanelBtnClicked()
 {
     ButtonSound();
-    SetActive(doubleRewardPanel, false);
+    SetShown(doubleRewardPanel, false);
     CheckNextSceneCanLoad();
 }
 
@@ -599,14 +569,14 @@ void UIController::RVPanelResponse(const std::string& _heading, const std::strin
 {
     SetText(rvResponsePanelHeadingTxt, _heading);
     SetText(rvResponsePanelMsgTxt, _msg);
-    SetActive(rvResponsePanel, true);
+    SetShown(rvResponsePanel, true);
     StartCoroutine(HideResponseAndGoOn());
 }
 
 engine::Routine UIController::HideResponseAndGoOn()
 {
     co_await engine::Seconds{kResponseSeconds};
-    SetActive(rvResponsePanel, false);
+    SetShown(rvResponsePanel, false);
     CheckNextSceneCanLoad();
 }
 
@@ -617,7 +587,7 @@ void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
 
 void UIController::ShowLevelLockedPanel()
 {
-    SetActive(levelLockedPanel, true);
+    SetShown(levelLockedPanel, true);
 }
 
 void UIController::LockedPanelOkBtnClicked()
@@ -634,7 +604,7 @@ void UIController::LockedPanelOkBtnClicked()
 void UIController::ShowNotification(const std::string& _msg, float _waitTimer)
 {
     SetText(notificationMsgTxt, _msg);
-    SetActive(notification, true);
+    SetShown(notification, true);
     if (notificationHide != 0)
     {
         StopCoroutine(notificationHide);
@@ -645,7 +615,7 @@ void UIController::ShowNotification(const std::string& _msg, float _waitTimer)
 engine::Routine UIController::HideNotificationAfter(float _waitTimer)
 {
     co_await engine::Seconds{_waitTimer};
-    SetActive(notification, false);
+    SetShown(notification, false);
     notificationHide = 0;
 }
 
@@ -654,16 +624,16 @@ void UIController::UpdateAdsTimer(int _val)
     adRemainingTimer = _val;
     if (_val <= 0)
     {
-        SetActive(adNotification, false);
+        SetShown(adNotification, false);
         return;
     }
     SetText(adNotificationTimerTxt, "Displaying Ad in: " + std::to_string(_val));
-    SetActive(adNotification, true);
+    SetShown(adNotification, true);
 }
 
 void UIController::HideAdNotification()
 {
-    SetActive(adNotification, false);
+    SetShown(adNotification, false);
 }
 
 // ---- Developer buttons -------------------------------------------------------------------

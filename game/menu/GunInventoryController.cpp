@@ -1,5 +1,7 @@
 #include "game/menu/GunInventoryController.h"
 
+#include "game/gameplay/ScreenCalls.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,30 +25,6 @@ engine::Handle<GunInventoryController> GunInventoryController::instance;
 namespace
 {
 constexpr engine::Color kWhiteLabel{1.0f, 1.0f, 1.0f, 1.0f};
-
-void ButtonSound()
-{
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ButtonAudioPlay();
-    }
-}
-
-void SetShown(const engine::Handle<engine::GameObject>& _object, bool _shown)
-{
-    if (_object)
-    {
-        _object->SetActive(_shown);
-    }
-}
-
-void SetText(const engine::Handle<engine::ui::Text>& _text, const std::string& _value)
-{
-    if (_text)
-    {
-        _text->SetText(_value);
-    }
-}
 
 // The renderer a skin dresses: the model root's own, else its direct child "Body"'s.
 engine::MeshRenderer* SkinRenderer(engine::GameObject& _model)

@@ -2,6 +2,7 @@
 // gun in hand, the inventory's podium, camera and panels offer a gun that can shift it.
 
 #include "engine/core/GameObject.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
+#include "game/gameplay/ScreenCalls.h"
 #include "game/gameplay/UIController.h"
 #include "game/menu/GunInventoryController.h"
 
@@ -18,30 +20,6 @@ namespace jetwash
 
 namespace
 {
-void ButtonSound()
-{
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ButtonAudioPlay();
-    }
-}
-
-void SetShown(const engine::Handle<engine::GameObject>& _object, bool _shown)
-{
-    if (_object)
-    {
-        _object->SetActive(_shown);
-    }
-}
-
-void SetText(const engine::Handle<engine::ui::Text>& _text, const std::string& _value)
-{
-    if (_text)
-    {
-        _text->SetText(_value);
-    }
-}
-
 void ShowGamePlayUI(bool _shown)
 {
     if (UIController::instance)

@@ -1,5 +1,7 @@
 #include "game/menu/MenuController.h"
 
+#include "game/gameplay/ScreenCalls.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -29,22 +31,6 @@ namespace
 {
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void ButtonSound()
-{
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ButtonAudioPlay();
-    }
-}
-
-void SendEvent(const std::string& _name)
-{
-    if (GameManager::instance)
-    {
-        GameManager::instance->SendFirebaseEvent(_name);
-    }
-}
-
 LevelManager* Levels()
 {
     return GameManager::instance ? &GameManager::instance->levelManager : nullptr;
@@ -65,14 +51,6 @@ void SetActive(engine::GameObject* _object, bool _active)
     if (_object)
     {
         _object->SetActive(_active);
-    }
-}
-
-void SetText(const engine::Handle<engine::ui::Text>& _text, const std::string& _value)
-{
-    if (_text)
-    {
-        _text->SetText(_value);
     }
 }
 
