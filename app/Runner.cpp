@@ -21,6 +21,7 @@
 #include "engine/time/Clock.h"
 #include "game/content/GameContent.h"
 #include "game/gameplay/CleanableShader.h"
+#include "game/menu/LevelPictures.h"
 
 #include <iostream>
 #include <memory>
@@ -150,9 +151,11 @@ int RunGame(const Options& _options)
     LevelScenes levels;
     std::optional<LevelChoice> startLevel;
     ServicesSettings servicesSettings;
+    std::filesystem::path contentDir;
     if (!_options.sandbox)
     {
         const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
+        contentDir = where.directory;
         content = where.directory.empty() ? LoadedContent{std::nullopt, where.error}
                                           : LoadGameContent(where.directory);
         if (!content.content)
@@ -238,6 +241,12 @@ int RunGame(const Options& _options)
             adServices = std::make_unique<services::Services>(world, servicesSettings.file->config);
             RegisterGameScenes(world.scenes(), *content.content,
                                {std::move(levels.files), _options.dev, servicesSettings.file->keys});
+            if (!_options.headless)
+            {
+                // Before the menu is built, while nothing else is in the world; the loading
+                // panel would cover the wait anyway.
+                PrepareLevelPictures(services.renderer, contentDir / "levels", content.content->levelManager);
+            }
         }
         BuildNoticeLine(world.scenes().persistentScene());
         if (startLevel)
