@@ -72,7 +72,8 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
     for (auto& [sceneIndex, file] : _setup.levels)
     {
         auto level = std::make_shared<const LevelFile>(std::move(file));
-        const LevelSceneOptions options{_setup.developerButtons};
+        // Developers also get the lighting switch.
+        const LevelSceneOptions options{_setup.developerButtons, _setup.developerButtons};
         _scenes.Register(sceneIndex, SceneName(_content.levelManager, sceneIndex),
                          [&_content, level, options](engine::Scene& _scene)
                          { BuildLevelScene(_scene, *level, _content.guns, options); });

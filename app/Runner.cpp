@@ -20,6 +20,7 @@
 #include "engine/time/Clock.h"
 #include "game/content/GameContent.h"
 #include "game/gameplay/CleanableShader.h"
+#include "game/menu/LevelPictures.h"
 
 #include <iostream>
 #include <memory>
@@ -224,6 +225,11 @@ int RunGame(const Options& _options)
         const services::Services adServices(world, servicesSettings.file->config);
         RegisterGameScenes(world.scenes(), *content.content,
                            {std::move(levels.files), _options.dev, servicesSettings.file->keys});
+        if (!_options.headless)
+        {
+            // Before the menu is built, while nothing else is in the world.
+            PrepareLevelPictures(services.renderer, where.directory / "levels", content.content->levelManager);
+        }
         BuildNoticeLine(world.scenes().persistentScene());
         if (startLevel)
         {

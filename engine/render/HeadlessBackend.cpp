@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
@@ -60,6 +62,14 @@ private:
     std::uint32_t nextHandle = 1;
 };
 
+// Holds no pixels: there is nothing to read back.
+class HeadlessTarget final : public RenderTarget
+{
+public:
+    HeadlessTarget(int _width, int _height) : RenderTarget(std::max(1, _width), std::max(1, _height)) {}
+    std::optional<Image> ReadPixels() override { return std::nullopt; }
+};
+
 class HeadlessBackend final : public RenderBackend
 {
 public:
@@ -68,6 +78,26 @@ public:
 
     // Draws nothing, but uploads what the GL backend would bind for the same frame.
     void DrawFrame(const FrameData& _frame) override
+    {
+        TouchCameras(_frame);
+        for (const OverlayList* list : _frame.overlays)
+        {
+            for (const OverlayBatch& batch : list->batches())
+            {
+                device.Touch(batch.texture.get());
+            }
+        }
+    }
+    std::optional<Image> ReadPixels() override { return std::nullopt; }
+
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) override
+    {
+        return std::make_unique<HeadlessTarget>(_width, _height);
+    }
+    void DrawToTarget(const FrameData& _frame, RenderTarget&) override { TouchCameras(_frame); }
+
+private:
+    void TouchCameras(const FrameData& _frame)
     {
         for (const CameraPass& pass : _frame.cameras)
         {
@@ -97,17 +127,8 @@ public:
                 device.Touch(batch->texture.get());
             }
         }
-        for (const OverlayList* list : _frame.overlays)
-        {
-            for (const OverlayBatch& batch : list->batches())
-            {
-                device.Touch(batch.texture.get());
-            }
-        }
     }
-    std::optional<Image> ReadPixels() override { return std::nullopt; }
 
-private:
     HeadlessDevice device;
 };
 } // namespace

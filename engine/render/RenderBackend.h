@@ -14,6 +14,7 @@
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
 
 #include <memory>
 #include <optional>
@@ -86,6 +87,12 @@ public:
     virtual std::optional<Image> ReadPixels() = 0;
     // Shows the last frame (the window swaps after this).
     virtual void Present() {}
+
+    // An offscreen target of at least 1 x 1 pixels, for DrawToTarget of this backend only.
+    virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) = 0;
+    // Draws the frame's cameras (not its overlays) into the target, whose size the frame's
+    // width and height must be; the window's last frame is left as it was.
+    virtual void DrawToTarget(const FrameData& _frame, RenderTarget& _target) = 0;
 };
 
 std::unique_ptr<RenderBackend> CreateHeadlessRenderBackend();

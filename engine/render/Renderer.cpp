@@ -6,6 +6,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <array>
 
@@ -58,6 +60,96 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> _backend) : renderBackend(std:
 
 Renderer::~Renderer() = default;
 
+namespace
+{
+SunLight SunOf(const Light* _light)
+{
+    SunLight sun;
+    if (!_light)
+    {
+        return sun;
+    }
+    sun.present = true;
+    const Vector3 d = _light->direction();
+    sun.direction = glm::length(d) > 0.0f ? glm::normalize(d) : Vector3(0.0f, -1.0f, 0.0f);
+    sun.color = _light->color;
+    sun.intensity = _light->intensity;
+    sun.shadows = _light->shadows != LightShadows::None;
+    sun.softShadows = _light->shadows == LightShadows::Soft;
+    sun.shadowStrength = Mathf::Clamp01(_light->shadowStrength);
+    sun.shadowDistance = std::max(1.0f, _light->shadowDistance);
+    return sun;
+}
+
+// What one camera draws, seen through _projection into _viewport (pixels).
+CameraPass BuildPass(const Camera& _camera, const Matrix4& _projection, const Vector4& _viewport,
+                     const std::vector<LightmapData>& _lightmaps,
+                     const std::vector<const ParticleBatch*>& _particleBatches)
+{
+    CameraPass pass;
+    pass.view = _camera.worldToCameraMatrix();
+    pass.projection = _projection;
+    pass.position = _camera.transform().position();
+    pass.forward = _camera.transform().forward();
+    pass.fieldOfView = _camera.fieldOfView;
+    pass.nearPlane = _camera.nearClipPlane;
+    pass.farPlane = _camera.farClipPlane;
+    pass.viewport = _viewport;
+    pass.clear = _camera.clearFlags;
+    pass.background = _camera.backgroundColor;
+    const auto planes = FrustumPlanes(pass.projection * pass.view);
+    for (MeshRenderer* renderer : MeshRenderer::allEnabled())
+    {
+        const Material* material = renderer->activeMaterial();
+        const GameObject& object = renderer->gameObject();
+        if (!renderer->mesh() || !material || renderer->mesh()->data().indices.empty())
+        {
+            continue;
+        }
+        if (((_camera.cullingMask >> (object.layer() & 31)) & 1) == 0)
+        {
+            continue;
+        }
+        DrawItem item;
+        item.mesh = renderer->mesh().get();
+        item.material = material;
+        item.model = renderer->transform().localToWorldMatrix();
+        item.worldBounds = renderer->mesh()->bounds().Transformed(item.model);
+        item.castShadows = renderer->castShadows;
+        item.receiveShadows = renderer->receiveShadows;
+        if (renderer->lightmapIndex >= 0 && renderer->lightmapIndex < static_cast<int>(_lightmaps.size()))
+        {
+            item.lightmap = _lightmaps[renderer->lightmapIndex].lightmapColor.get();
+            item.lightmapScaleOffset = renderer->lightmapScaleOffset;
+        }
+        item.distance = glm::length(item.worldBounds.center() - pass.position);
+        // Shadow casters outside the view still shade what is in it.
+        const bool visible = BoxVisible(planes, item.worldBounds);
+        if (!visible && !item.castShadows)
+        {
+            continue;
+        }
+        if (!visible)
+        {
+            item.material = nullptr; // casts a shadow, not drawn
+        }
+        (material->transparent ? pass.transparent : pass.opaque).push_back(item);
+    }
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const DrawItem& _a, const DrawItem& _b) { return _a.distance < _b.distance; });
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                     [](const DrawItem& _a, const DrawItem& _b) { return _a.distance > _b.distance; });
+    for (const ParticleBatch* batch : _particleBatches)
+    {
+        if (!batch->particles.empty() && ((_camera.cullingMask >> (batch->layer & 31)) & 1))
+        {
+            pass.particles.push_back(batch);
+        }
+    }
+    return pass;
+}
+} // namespace
+
 FrameData Renderer::BuildFrame() const
 {
     FrameData frame;
@@ -66,87 +158,33 @@ FrameData Renderer::BuildFrame() const
     frame.time = static_cast<float>(Time::time());
     frame.settings = &RenderSettings::current();
     frame.overlays = RegisteredOverlays();
-
-    if (Light* sun = Light::sun())
-    {
-        frame.sun.present = true;
-        const Vector3 d = sun->direction();
-        frame.sun.direction = glm::length(d) > 0.0f ? glm::normalize(d) : Vector3(0.0f, -1.0f, 0.0f);
-        frame.sun.color = sun->color;
-        frame.sun.intensity = sun->intensity;
-        frame.sun.shadows = sun->shadows != LightShadows::None;
-        frame.sun.softShadows = sun->shadows == LightShadows::Soft;
-        frame.sun.shadowStrength = Mathf::Clamp01(sun->shadowStrength);
-        frame.sun.shadowDistance = std::max(1.0f, sun->shadowDistance);
-    }
-
+    frame.sun = SunOf(Light::sun());
     const auto particleBatches = RegisteredParticleBatches();
-    const auto& lightmaps = frame.settings->lightmaps;
     for (Camera* camera : Camera::allCameras())
     {
-        CameraPass pass;
-        pass.view = camera->worldToCameraMatrix();
-        pass.projection = camera->projectionMatrix();
-        pass.position = camera->transform().position();
-        pass.forward = camera->transform().forward();
-        pass.fieldOfView = camera->fieldOfView;
-        pass.nearPlane = camera->nearClipPlane;
-        pass.farPlane = camera->farClipPlane;
-        pass.viewport = camera->pixelRect();
-        pass.clear = camera->clearFlags;
-        pass.background = camera->backgroundColor;
-        const auto planes = FrustumPlanes(pass.projection * pass.view);
-        for (MeshRenderer* renderer : MeshRenderer::allEnabled())
-        {
-            const Material* material = renderer->activeMaterial();
-            const GameObject& object = renderer->gameObject();
-            if (!renderer->mesh() || !material || renderer->mesh()->data().indices.empty())
-            {
-                continue;
-            }
-            if (((camera->cullingMask >> (object.layer() & 31)) & 1) == 0)
-            {
-                continue;
-            }
-            DrawItem item;
-            item.mesh = renderer->mesh().get();
-            item.material = material;
-            item.model = renderer->transform().localToWorldMatrix();
-            item.worldBounds = renderer->mesh()->bounds().Transformed(item.model);
-            item.castShadows = renderer->castShadows;
-            item.receiveShadows = renderer->receiveShadows;
-            if (renderer->lightmapIndex >= 0 && renderer->lightmapIndex < static_cast<int>(lightmaps.size()))
-            {
-                item.lightmap = lightmaps[renderer->lightmapIndex].lightmapColor.get();
-                item.lightmapScaleOffset = renderer->lightmapScaleOffset;
-            }
-            item.distance = glm::length(item.worldBounds.center() - pass.position);
-            // Shadow casters outside the view still shade what is in it.
-            const bool visible = BoxVisible(planes, item.worldBounds);
-            if (!visible && !item.castShadows)
-            {
-                continue;
-            }
-            if (!visible)
-            {
-                item.material = nullptr; // casts a shadow, not drawn
-            }
-            (material->transparent ? pass.transparent : pass.opaque).push_back(item);
-        }
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                         [](const DrawItem& _a, const DrawItem& _b) { return _a.distance < _b.distance; });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [](const DrawItem& _a, const DrawItem& _b) { return _a.distance > _b.distance; });
-        for (const ParticleBatch* batch : particleBatches)
-        {
-            if (!batch->particles.empty() && ((camera->cullingMask >> (batch->layer & 31)) & 1))
-            {
-                pass.particles.push_back(batch);
-            }
-        }
-        frame.cameras.push_back(std::move(pass));
+        frame.cameras.push_back(BuildPass(*camera, camera->projectionMatrix(), camera->pixelRect(),
+                                          frame.settings->lightmaps, particleBatches));
     }
     return frame;
+}
+
+void Renderer::RenderCamera(const Camera& _camera, RenderTarget& _target, const Light* _sun)
+{
+    FrameData frame;
+    frame.width = _target.width();
+    frame.height = _target.height();
+    frame.time = static_cast<float>(Time::time());
+    frame.settings = &RenderSettings::current();
+    frame.sun = SunOf(_sun ? _sun : Light::sun());
+    const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+    const float fov = std::clamp(_camera.fieldOfView, 1.0f, 179.0f);
+    const float nearPlane = std::max(_camera.nearClipPlane, 1e-4f);
+    const float farPlane = std::max(_camera.farClipPlane, nearPlane * 1.001f);
+    const Matrix4 projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+    const Vector4 viewport(0.0f, 0.0f, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    frame.cameras.push_back(
+        BuildPass(_camera, projection, viewport, frame.settings->lightmaps, RegisteredParticleBatches()));
+    renderBackend->DrawToTarget(frame, _target);
 }
 
 void Renderer::Render()

@@ -13,6 +13,8 @@
 namespace engine
 {
 
+class Light;
+
 struct RenderStats
 {
     int frames = 0;
@@ -34,6 +36,17 @@ public:
     // Builds what the next frame would draw (also used by Render). Cost: linear in the
     // renderers times the cameras.
     FrameData BuildFrame() const;
+
+    // An offscreen picture for RenderCamera, from this renderer's backend.
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height)
+    {
+        return renderBackend->CreateRenderTarget(_width, _height);
+    }
+    // Draws what the camera sees into the whole target, at the target's aspect, enabled or not
+    // (a disabled camera on a scene of its own never shows in the frames). The sun is _sun when
+    // given, else the scene's as in a frame; the render settings are the current ones. Does not
+    // count in lastFrame(). Cost: one camera's share of BuildFrame, and its drawing.
+    void RenderCamera(const Camera& _camera, RenderTarget& _target, const Light* _sun = nullptr);
 
     RenderBackend& backend() { return *renderBackend; }
     // The last frame, top row first; nothing from the headless backend.

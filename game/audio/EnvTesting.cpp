@@ -71,6 +71,7 @@ void EnvTesting::ApplyDayTime()
     settings.lightmaps = dayTimeMaps;
     settings.skybox = daySkybox;
     settings.fogColor = dayFogColor;
+    ApplyLive(dayLiveLighting);
 }
 
 void EnvTesting::ApplyNightTime()
@@ -79,6 +80,26 @@ void EnvTesting::ApplyNightTime()
     settings.lightmaps = nightTimeMaps;
     settings.skybox = nightSkybox;
     settings.fogColor = nightFogColor;
+    ApplyLive(nightLiveLighting);
+}
+
+void EnvTesting::ApplyLive(const std::optional<LiveLighting>& _lighting)
+{
+    if (!_lighting)
+    {
+        return;
+    }
+    engine::RenderSettingsData& settings = engine::RenderSettings::current();
+    settings.ambientSkyColor = _lighting->ambientSky;
+    settings.ambientGroundColor = _lighting->ambientGround;
+    settings.fog = _lighting->fogDensity > 0.0f;
+    settings.fogDensity = _lighting->fogDensity;
+    if (sun)
+    {
+        sun->transform().SetLocalEulerAngles(_lighting->sunEulerAngles);
+        sun->color = _lighting->sunColor;
+        sun->intensity = _lighting->sunIntensity;
+    }
 }
 
 void EnvTesting::SetPanel()

@@ -6,32 +6,64 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/UvCoverage.h"
 
+#include <algorithm>
+
 namespace jetwash
 {
 
-void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment)
+std::shared_ptr<engine::Material> MakeSkybox(const LightingSet& _lighting)
+{
+    auto sky = std::make_shared<engine::Material>(engine::Shader::Skybox());
+    sky->SetColor("_TopColor", _lighting.skyTop);
+    sky->SetColor("_HorizonColor", _lighting.skyHorizon);
+    sky->SetColor("_GroundColor", _lighting.skyGround);
+    sky->SetFloat("_Clouds", _lighting.clouds);
+    // The disc and its glow take the sun's (or the moon's) colour; clouds are lit by it and the
+    // sky around, so a night sky gets dim clouds instead of white ones.
+    const float glow = std::min(1.0f, _lighting.sunIntensity);
+    const engine::Color& sun = _lighting.sunColor;
+    sky->SetColor("_SunColor", {sun.r * glow, sun.g * glow, sun.b * glow, 1.0f});
+    const float lit = std::clamp(_lighting.sunIntensity, 0.0f, 1.0f);
+    auto cloud = [lit](float _top, float _horizon)
+    {
+        return lit + (1.0f - lit) * (_top + _horizon) * 0.5f;
+    };
+    sky->SetColor("_CloudColor", {cloud(_lighting.skyTop.r, _lighting.skyHorizon.r),
+                                  cloud(_lighting.skyTop.g, _lighting.skyHorizon.g),
+                                  cloud(_lighting.skyTop.b, _lighting.skyHorizon.b), 1.0f});
+    return sky;
+}
+
+engine::Vector3 SunEulerAngles(const LightingSet& _lighting)
+{
+    return {_lighting.sunPitch, _lighting.sunYaw, 0.0f};
+}
+
+void ApplyLighting(const LightingSet& _lighting, engine::Light* _sun)
 {
     engine::RenderSettingsData& settings = engine::RenderSettings::current();
-    settings = engine::RenderSettingsData{};
-    auto sky = std::make_shared<engine::Material>(engine::Shader::Skybox());
-    sky->SetColor("_TopColor", _environment.skyTop);
-    sky->SetColor("_HorizonColor", _environment.skyHorizon);
-    sky->SetColor("_GroundColor", _environment.skyGround);
-    sky->SetFloat("_Clouds", _environment.clouds);
-    settings.skybox = sky;
-    settings.ambientSkyColor = _environment.ambientSky;
-    settings.ambientGroundColor = _environment.ambientGround;
-    settings.fog = _environment.fogDensity > 0.0f;
+    settings.skybox = MakeSkybox(_lighting);
+    settings.ambientSkyColor = _lighting.ambientSky;
+    settings.ambientGroundColor = _lighting.ambientGround;
+    settings.fog = _lighting.fogDensity > 0.0f;
     settings.fogMode = engine::FogMode::ExponentialSquared;
-    settings.fogDensity = _environment.fogDensity;
-    settings.fogColor = _environment.fogColor;
+    settings.fogDensity = _lighting.fogDensity;
+    settings.fogColor = _lighting.fogColor;
+    if (_sun)
+    {
+        _sun->transform().SetLocalEulerAngles(SunEulerAngles(_lighting));
+        _sun->intensity = _lighting.sunIntensity;
+        _sun->color = _lighting.sunColor;
+    }
+}
 
+void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment)
+{
+    engine::RenderSettings::current() = engine::RenderSettingsData{};
     engine::GameObject& sun = _scene.CreateObject("Sun");
-    sun.transform().SetLocalEulerAngles({_environment.sunPitch, _environment.sunYaw, 0.0f});
     engine::Light& light = sun.AddComponent<engine::Light>();
-    light.intensity = _environment.sunIntensity;
-    light.color = _environment.sunColor;
     light.shadowDistance = 30.0f;
+    ApplyLighting(_environment, &light);
 
     for (const EnvironmentPiece& piece : _environment.pieces)
     {

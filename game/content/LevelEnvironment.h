@@ -6,18 +6,32 @@
 // Cost: builds every mesh and paints every texture; a level takes a fraction of a second.
 
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "game/content/DirtMaskRecipes.h"
 #include "game/content/LevelFile.h"
 
 #include <memory>
 
+namespace engine
+{
+class Light;
+}
+
 namespace jetwash
 {
 
-// Sets the render settings (sky, fog, ambient) and adds the sun and the scenery pieces, one
-// scene object each, named as the file names them.
+// Sets the render settings (sky, fog, ambient) from the day set and adds the sun ("Sun") and the
+// scenery pieces, one scene object each, named as the file names them.
 void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment);
+
+// A mood's skybox material (a new one each call).
+std::shared_ptr<engine::Material> MakeSkybox(const LightingSet& _lighting);
+// The sun's Euler angles for a mood, degrees.
+engine::Vector3 SunEulerAngles(const LightingSet& _lighting);
+// Puts a mood into the current render settings (a new skybox, ambient light, fog) and, when
+// given, onto the sun (direction, colour, intensity). Lightmaps are left alone.
+void ApplyLighting(const LightingSet& _lighting, engine::Light* _sun);
 
 struct CleanableLook
 {

@@ -346,40 +346,59 @@ public:
         return piece;
     }
 
+    // "sky", "sun" and "ambient" are required, "fog" optional (none: no fog).
+    void Lighting(const JsonNode& _node, const std::string& _path, LightingSet& _set)
+    {
+        const std::string skyPath = JsonReader::Join(_path, "sky");
+        if (const JsonNode* sky = Child(_node, _path, "sky", {"top", "horizon", "ground", "clouds"}))
+        {
+            _set.skyTop = Colour(*sky, skyPath, "top");
+            _set.skyHorizon = Colour(*sky, skyPath, "horizon");
+            _set.skyGround = Colour(*sky, skyPath, "ground");
+            _set.clouds = NumberOr(*sky, skyPath, "clouds", 0.0, 1.0, 0.0f);
+        }
+        const std::string sunPath = JsonReader::Join(_path, "sun");
+        if (const JsonNode* sun = Child(_node, _path, "sun", {"pitch", "yaw", "intensity", "color"}))
+        {
+            _set.sunPitch = Number(*sun, sunPath, "pitch", 5.0, 90.0);
+            _set.sunYaw = Number(*sun, sunPath, "yaw", -360.0, 360.0);
+            _set.sunIntensity = Number(*sun, sunPath, "intensity", 0.0, 3.0);
+            _set.sunColor = ColourOr(*sun, sunPath, "color", _set.sunColor);
+        }
+        const std::string ambientPath = JsonReader::Join(_path, "ambient");
+        if (const JsonNode* ambient = Child(_node, _path, "ambient", {"sky", "ground"}))
+        {
+            _set.ambientSky = Colour(*ambient, ambientPath, "sky");
+            _set.ambientGround = Colour(*ambient, ambientPath, "ground");
+        }
+        if (_node.Member("fog"))
+        {
+            const std::string fogPath = JsonReader::Join(_path, "fog");
+            if (const JsonNode* fog = Child(_node, _path, "fog", {"density", "color"}))
+            {
+                _set.fogDensity = Number(*fog, fogPath, "density", 0.0, 0.2);
+                _set.fogColor = Colour(*fog, fogPath, "color");
+            }
+        }
+    }
+
     void Environment(const JsonNode& _root, LevelEnvironmentSpec& _environment)
     {
-        const JsonNode* node = Child(_root, "", "environment", {"sky", "sun", "ambient", "fog", "pieces"});
+        const JsonNode* node =
+            Child(_root, "", "environment", {"sky", "sun", "ambient", "fog", "night", "pieces"});
         if (!node)
         {
             return;
         }
-        if (const JsonNode* sky = Child(*node, "environment", "sky", {"top", "horizon", "ground", "clouds"}))
+        Lighting(*node, "environment", _environment);
+        if (node->Member("night") && !reader.failed())
         {
-            const std::string path = "environment.sky";
-            _environment.skyTop = Colour(*sky, path, "top");
-            _environment.skyHorizon = Colour(*sky, path, "horizon");
-            _environment.skyGround = Colour(*sky, path, "ground");
-            _environment.clouds = NumberOr(*sky, path, "clouds", 0.0, 1.0, 0.0f);
-        }
-        if (const JsonNode* sun = Child(*node, "environment", "sun", {"pitch", "yaw", "intensity", "color"}))
-        {
-            const std::string path = "environment.sun";
-            _environment.sunPitch = Number(*sun, path, "pitch", 5.0, 90.0);
-            _environment.sunYaw = Number(*sun, path, "yaw", -360.0, 360.0);
-            _environment.sunIntensity = Number(*sun, path, "intensity", 0.0, 3.0);
-            _environment.sunColor = ColourOr(*sun, path, "color", _environment.sunColor);
-        }
-        if (const JsonNode* ambient = Child(*node, "environment", "ambient", {"sky", "ground"}))
-        {
-            _environment.ambientSky = Colour(*ambient, "environment.ambient", "sky");
-            _environment.ambientGround = Colour(*ambient, "environment.ambient", "ground");
-        }
-        if (node->Member("fog"))
-        {
-            if (const JsonNode* fog = Child(*node, "environment", "fog", {"density", "color"}))
+            if (const JsonNode* night =
+                    Child(*node, "environment", "night", {"sky", "sun", "ambient", "fog"}))
             {
-                _environment.fogDensity = Number(*fog, "environment.fog", "density", 0.0, 0.2);
-                _environment.fogColor = Colour(*fog, "environment.fog", "color");
+                LightingSet set;
+                Lighting(*night, "environment.night", set);
+                _environment.night = set;
             }
         }
         const std::vector<JsonNode>& pieces = reader.Array(*node, "environment", "pieces", 0, kMaxPieces);

@@ -60,7 +60,8 @@ struct EnvironmentPiece
     engine::Vector2 tiling{1.0f}; // repeats of the texture over the piece
 };
 
-struct LevelEnvironmentSpec
+// One lighting mood: the sky, the sun, the ambient light and the fog.
+struct LightingSet
 {
     engine::Color skyTop{0.24f, 0.47f, 0.82f, 1.0f};
     engine::Color skyHorizon{0.76f, 0.85f, 0.93f, 1.0f};
@@ -74,7 +75,13 @@ struct LevelEnvironmentSpec
     engine::Color ambientGround{0.32f, 0.30f, 0.27f, 1.0f};
     float fogDensity = 0.0f; // exponential squared; 0 = no fog
     engine::Color fogColor{0.76f, 0.85f, 0.93f, 1.0f};
+};
+
+// The day set (the level's own lighting) and optionally a night set, for the lighting switch.
+struct LevelEnvironmentSpec : LightingSet
+{
     std::vector<EnvironmentPiece> pieces;
+    std::optional<LightingSet> night; // the sun stands for the moon
 };
 
 struct CameraKey

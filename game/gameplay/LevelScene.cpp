@@ -16,6 +16,7 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/HudTemplate.h"
+#include "game/gameplay/LightingSwitch.h"
 #include "game/gameplay/PlayerTemplate.h"
 
 #include <memory>
@@ -121,6 +122,10 @@ void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::
 {
     BuildLevelEnvironment(_scene, _level.environment);
     AddSceneryColliders(_scene, _level.environment);
+    if (_options.lightingSwitch)
+    {
+        AddLightingSwitch(_scene, _level.environment);
+    }
     for (const CleanableObjectSpec& spec : _level.cleanableObjects)
     {
         AddCleanableObject(_scene, spec);

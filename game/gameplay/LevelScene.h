@@ -22,6 +22,7 @@ namespace jetwash
 struct LevelSceneOptions
 {
     bool developerButtons = false; // the HUD's remove-all-dust and complete-level buttons
+    bool lightingSwitch = false;   // A/S switch a level with a night set between its moods
 };
 
 void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,

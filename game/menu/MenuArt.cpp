@@ -494,8 +494,33 @@ SpriteRef DrawIcon(MenuIconKind _kind)
 }
 } // namespace
 
+namespace
+{
+std::map<std::string, SpriteRef>& RealLevelPictures()
+{
+    static std::map<std::string, SpriteRef> pictures;
+    return pictures;
+}
+} // namespace
+
+void SetLevelPicture(const std::string& _spriteName, SpriteRef _sprite)
+{
+    if (_sprite)
+    {
+        RealLevelPictures()[_spriteName] = std::move(_sprite);
+    }
+    else
+    {
+        RealLevelPictures().erase(_spriteName);
+    }
+}
+
 SpriteRef LevelPicture(const std::string& _spriteName)
 {
+    if (const auto real = RealLevelPictures().find(_spriteName); real != RealLevelPictures().end())
+    {
+        return real->second;
+    }
     static std::map<std::string, SpriteRef> cache;
     SpriteRef& sprite = cache[_spriteName];
     if (!sprite)

@@ -13,8 +13,12 @@
 namespace jetwash
 {
 
-// "levels/mossy_driveway_left" and the like; any name gets a picture.
+// "levels/mossy_driveway_left" and the like; any name gets a picture: the one given to
+// SetLevelPicture, else a drawn placeholder.
 engine::ui::SpriteRef LevelPicture(const std::string& _spriteName);
+// The real picture for a sprite name (a rendered level), for menus built from now on; an empty
+// sprite brings the placeholder back.
+void SetLevelPicture(const std::string& _spriteName, engine::ui::SpriteRef _sprite);
 
 enum class MenuIconKind
 {

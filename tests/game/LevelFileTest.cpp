@@ -210,6 +210,64 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
     EXPECT_NE(empty.find("cleanableObjects: "), std::string::npos) << empty;
 }
 
+// The night set, one part a line after the day's ambient light (line 6).
+std::string WithNight(const std::string& _night)
+{
+    const std::string ambient = "\"ambient\": { \"sky\": [0.5, 0.5, 0.6], \"ground\": [0.3, 0.3, 0.3] },";
+    return Replace(kLevel, ambient, ambient + "\n    \"night\": {\n" + _night + "\n    },");
+}
+
+const char* const kNight =
+    R"(      "sky": { "top": [0.02, 0.03, 0.1], "horizon": [0.2, 0.15, 0.3], "ground": [0.05, 0.05, 0.05] },
+      "sun": { "pitch": 30, "yaw": -40, "intensity": 0.25, "color": [0.6, 0.7, 1.0] },
+      "ambient": { "sky": [0.1, 0.12, 0.22], "ground": [0.04, 0.04, 0.06] },
+      "fog": { "density": 0.015, "color": [0.06, 0.07, 0.12] })";
+
+TEST(LevelFileTest, ANightSetIsOptionalAndCheckedLikeTheDay)
+{
+    EXPECT_FALSE(Read(kLevel).level->environment.night) << "no night set unless asked for";
+    const LoadedLevelFile loaded = Read(WithNight(kNight));
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    const LevelEnvironmentSpec& environment = loaded.level->environment;
+    ASSERT_TRUE(environment.night);
+    EXPECT_FLOAT_EQ(environment.night->sunIntensity, 0.25f);
+    EXPECT_FLOAT_EQ(environment.night->sunYaw, -40.0f);
+    EXPECT_EQ(environment.night->skyTop, (engine::Color{0.02f, 0.03f, 0.1f, 1.0f}));
+    EXPECT_FLOAT_EQ(environment.night->fogDensity, 0.015f);
+    EXPECT_FLOAT_EQ(environment.sunIntensity, 1.0f) << "the day set stays the level's own";
+    EXPECT_FLOAT_EQ(environment.fogDensity, 0.0f);
+
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"\"pitch\": 30", "\"pitch\": 2",
+         "level.json:9: environment.night.sun.pitch: expected a number from 5 to 90"},
+        {"\"horizon\": [0.2, 0.15, 0.3]", "\"horizon\": [0.2, 1.5, 0.3]",
+         "level.json:8: environment.night.sky.horizon[1]: expected a number from 0 to 1"},
+        {"\"density\": 0.015", "\"density\": 0.5",
+         "level.json:11: environment.night.fog.density: expected a number from 0 to 0.2"},
+        {"\"ambient\": { \"sky\": [0.1, 0.12, 0.22], \"ground\": [0.04, 0.04, 0.06] },", "",
+         "level.json:7: environment.night.ambient: missing"},
+        {"\"fog\": {", "\"lamps\": 2, \"fog\": {", "level.json:11: environment.night.lamps: unknown field"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.to);
+        const LoadedLevelFile bad = Read(WithNight(Replace(kNight, c.from, c.to)));
+        EXPECT_FALSE(bad.level);
+        EXPECT_EQ(bad.error.rfind(c.error, 0), 0u) << bad.error;
+    }
+    // Without fog the night has none, whatever the day has.
+    const LoadedLevelFile clear = Read(WithNight(
+        Replace(kNight, ",\n      \"fog\": { \"density\": 0.015, \"color\": [0.06, 0.07, 0.12] }", "")));
+    ASSERT_TRUE(clear.level) << clear.error;
+    EXPECT_FLOAT_EQ(clear.level->environment.night->fogDensity, 0.0f);
+}
+
 TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
 {
     const LevelCatalogue catalogue = LoadLevelCatalogue(kContent / "levels.json");
@@ -238,6 +296,8 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
         EXPECT_LE(loaded.level->cleanableObjects.size(), 10u);
         EXPECT_GE(loaded.level->startCutScene.keys.size(), 2u);
         EXPECT_GE(loaded.level->endCutScene.keys.size(), 2u);
+        ASSERT_TRUE(loaded.level->environment.night) << "every level can be tried by night";
+        EXPECT_LT(loaded.level->environment.night->sunIntensity, loaded.level->environment.sunIntensity);
     }
     EXPECT_FALSE(index.Find(999));
 }

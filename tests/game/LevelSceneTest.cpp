@@ -9,10 +9,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "game/content/GameContent.h"
 #include "game/content/LevelFileIndex.h"
@@ -81,9 +84,10 @@ protected:
         ASSERT_TRUE(content.content) << content.error;
         guns = content.content->guns;
     }
-    void Load(const LevelFile& _level)
+    void Load(const LevelFile& _level, const LevelSceneOptions& _options = {})
     {
-        harness.RegisterScene(1, "Level", [&](Scene& _scene) { BuildLevelScene(_scene, _level, guns); });
+        harness.RegisterScene(
+            1, "Level", [&, _options](Scene& _scene) { BuildLevelScene(_scene, _level, guns, _options); });
         harness.LoadScene(1);
     }
 
@@ -240,4 +244,41 @@ TEST_F(LevelSceneTest, EachCutSceneClipEndsWithItsCompletionEventAtItsEndTime)
     }
 }
 
+} // namespace
+
+namespace
+{
+void PressKey(testing_support::Harness& _harness, KeyCode _key)
+{
+    Input::FeedKey(_key, true);
+    _harness.Step();
+    Input::FeedKey(_key, false);
+    _harness.Step();
+}
+
+TEST_F(LevelSceneTest, DevelopersGetALightingSwitchBetweenTheLevelsDayAndNightSets)
+{
+    const std::vector<ShippedLevel> levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    const LevelFile& level = levels.front().file;
+    ASSERT_TRUE(level.environment.night);
+    Load(level);
+    EXPECT_FALSE(harness.activeScene().Find("EnvTesting")) << "walking keys switch nothing in play";
+
+    Input::Reset();
+    Load(level, LevelSceneOptions{.lightingSwitch = true});
+    ASSERT_TRUE(harness.activeScene().Find("EnvTesting"));
+    const Light* sun = harness.activeScene().Find("Sun")->GetComponent<Light>();
+    const RenderSettingsData& settings = RenderSettings::current();
+    const auto day = settings.skybox;
+    PressKey(harness, KeyCode::S);
+    EXPECT_FLOAT_EQ(sun->intensity, level.environment.night->sunIntensity);
+    EXPECT_EQ(settings.ambientSkyColor, level.environment.night->ambientSky);
+    EXPECT_EQ(settings.fogColor, level.environment.night->fogColor);
+    EXPECT_EQ(settings.skybox->GetColor("_TopColor"), level.environment.night->skyTop);
+    PressKey(harness, KeyCode::A);
+    EXPECT_FLOAT_EQ(sun->intensity, level.environment.sunIntensity);
+    EXPECT_EQ(settings.skybox->GetColor("_TopColor"), day->GetColor("_TopColor"));
+    Input::Reset();
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/EnvTesting.h"
@@ -69,6 +70,7 @@ TEST_F(SceneDressingTest, TheKeysSwitchBetweenTheDayAndNightSets)
     EXPECT_EQ(tester.nightMaps()[1].lightmapColor, nullptr);
 
     const engine::RenderSettingsData& scene = engine::RenderSettings::current();
+    const engine::RenderSettingsData before = scene;
     Press({engine::KeyCode::A});
     EXPECT_EQ(scene.skybox, tester.daySkybox);
     EXPECT_EQ(scene.lightmaps.size(), 3u);
@@ -77,6 +79,42 @@ TEST_F(SceneDressingTest, TheKeysSwitchBetweenTheDayAndNightSets)
     EXPECT_EQ(scene.skybox, tester.nightSkybox);
     EXPECT_EQ(scene.lightmaps.size(), 2u);
     EXPECT_EQ(scene.fogColor, tester.nightFogColor);
+    // Without live lighting nothing else changes.
+    EXPECT_EQ(scene.ambientSkyColor, before.ambientSkyColor);
+    EXPECT_EQ(scene.fog, before.fog);
+    EXPECT_FLOAT_EQ(scene.fogDensity, before.fogDensity);
+}
+
+TEST_F(SceneDressingTest, AMoodWithLiveLightingAlsoTurnsTheSunAndSetsTheAmbientAndFog)
+{
+    engine::Light& sun = harness.activeScene().CreateObject("Sun").AddComponent<engine::Light>();
+    EnvTesting& tester = harness.activeScene().CreateObject("EnvTesting").AddComponent<EnvTesting>();
+    tester.sun = sun;
+    tester.daySkybox = std::make_shared<engine::Material>();
+    tester.nightSkybox = std::make_shared<engine::Material>();
+    LiveLighting night;
+    night.sunEulerAngles = {30.0f, 120.0f, 0.0f};
+    night.sunColor = {0.6f, 0.7f, 1.0f, 1.0f};
+    night.sunIntensity = 0.2f;
+    night.ambientSky = {0.1f, 0.12f, 0.2f, 1.0f};
+    night.fogDensity = 0.02f;
+    tester.nightLiveLighting = night;
+    tester.dayLiveLighting = LiveLighting{}; // no fog by day
+    harness.Step();
+
+    const engine::RenderSettingsData& scene = engine::RenderSettings::current();
+    Press({engine::KeyCode::S});
+    EXPECT_EQ(scene.skybox, tester.nightSkybox);
+    EXPECT_EQ(scene.ambientSkyColor, night.ambientSky);
+    EXPECT_TRUE(scene.fog);
+    EXPECT_FLOAT_EQ(scene.fogDensity, 0.02f);
+    EXPECT_FLOAT_EQ(sun.intensity, 0.2f);
+    EXPECT_EQ(sun.color, night.sunColor);
+    EXPECT_NEAR(sun.transform().eulerAngles().y, 120.0f, 1e-3f);
+    Press({engine::KeyCode::A});
+    EXPECT_FALSE(scene.fog);
+    EXPECT_FLOAT_EQ(sun.intensity, 1.0f);
+    EXPECT_NEAR(sun.transform().eulerAngles().x, 45.0f, 1e-3f);
 }
 
 TEST_F(SceneDressingTest, TheTestPanelComesUnderTheTopEdge)

@@ -26,6 +26,109 @@ using namespace gl; // the device, programs and texture units
 constexpr int kShadowMapSize = 2048;
 constexpr int kSamples = 4;
 
+// A multisampled picture with depth, and the plain one it resolves into for reading and showing.
+struct Targets
+{
+    GLuint multisampleFramebuffer = 0;
+    GLuint resolveFramebuffer = 0;
+    GLuint colorBuffer = 0;
+    GLuint depthBuffer = 0;
+    GLuint resolveBuffer = 0;
+    int width = 0;
+    int height = 0;
+    bool hasFrame = false;
+
+    // Remakes the buffers when the size changes.
+    void Ensure(int _width, int _height)
+    {
+        if (_width == width && _height == height && multisampleFramebuffer)
+        {
+            return;
+        }
+        Destroy();
+        width = std::max(1, _width);
+        height = std::max(1, _height);
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samples = std::clamp(kSamples, 0, std::max(0, static_cast<int>(maxSamples)));
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        glGenRenderbuffers(1, &resolveBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer);
+        hasFrame = false;
+    }
+
+    void Destroy()
+    {
+        const GLuint framebuffers[2] = {multisampleFramebuffer, resolveFramebuffer};
+        const GLuint renderbuffers[3] = {colorBuffer, depthBuffer, resolveBuffer};
+        glDeleteFramebuffers(2, framebuffers);
+        glDeleteRenderbuffers(3, renderbuffers);
+        multisampleFramebuffer = resolveFramebuffer = 0;
+        colorBuffer = depthBuffer = resolveBuffer = 0;
+    }
+
+    // The multisampled picture into the one we read back and show.
+    void Resolve()
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        hasFrame = true;
+    }
+
+    std::optional<Image> Read() const
+    {
+        if (!hasFrame)
+        {
+            return std::nullopt;
+        }
+        Image image;
+        image.width = width;
+        image.height = height;
+        image.rgba.resize(static_cast<size_t>(width) * height * 4);
+        std::vector<std::uint8_t> rows(image.rgba.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+        {
+            std::memcpy(&image.rgba[(height - 1 - y) * stride], &rows[y * stride], stride);
+        }
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+        {
+            image.rgba[i] = 255;
+        }
+        return image;
+    }
+};
+
+class GlRenderTarget final : public RenderTarget
+{
+public:
+    GlRenderTarget(int _width, int _height) : RenderTarget(std::max(1, _width), std::max(1, _height))
+    {
+        targets.Ensure(width(), height());
+    }
+    ~GlRenderTarget() override { targets.Destroy(); }
+    std::optional<Image> ReadPixels() override { return targets.Read(); }
+
+    Targets targets;
+};
+
 class GlBackend final : public RenderBackend
 {
 public:
@@ -64,7 +167,7 @@ public:
 
     ~GlBackend() override
     {
-        DestroyTargets();
+        window.Destroy();
         glDeleteFramebuffers(1, &shadowFramebuffer);
         glDeleteTextures(1, &shadowTexture);
         glDeleteVertexArrays(1, &emptyVertexArray);
@@ -74,9 +177,48 @@ public:
 
     void DrawFrame(const FrameData& _frame) override
     {
-        EnsureTargets(_frame.width, _frame.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        glViewport(0, 0, width, height);
+        window.Ensure(_frame.width, _frame.height);
+        DrawCameras(_frame, window);
+        glBindFramebuffer(GL_FRAMEBUFFER, window.multisampleFramebuffer);
+        overlays.Draw(_frame.overlays, window.width, window.height, device, white);
+        window.Resolve();
+    }
+
+    void Present() override
+    {
+        if (!window.hasFrame)
+        {
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, window.resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, window.width, window.height, 0, 0, window.width, window.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    std::optional<Image> ReadPixels() override { return window.Read(); }
+
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) override
+    {
+        return std::make_unique<GlRenderTarget>(_width, _height);
+    }
+
+    void DrawToTarget(const FrameData& _frame, RenderTarget& _target) override
+    {
+        // Only this backend makes targets, so every one it is handed is its own.
+        Targets& targets = static_cast<GlRenderTarget&>(_target).targets;
+        DrawCameras(_frame, targets);
+        targets.Resolve();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+private:
+    void DrawCameras(const FrameData& _frame, Targets& _targets)
+    {
+        drawTargets = &_targets;
+        glBindFramebuffer(GL_FRAMEBUFFER, _targets.multisampleFramebuffer);
+        glViewport(0, 0, _targets.width, _targets.height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -86,93 +228,6 @@ public:
         {
             DrawCamera(_frame, pass);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        overlays.Draw(_frame.overlays, width, height, device, white);
-        // Resolve the multisampled picture into the one we read back and show.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        hasFrame = true;
-    }
-
-    void Present() override
-    {
-        if (!hasFrame)
-        {
-            return;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    std::optional<Image> ReadPixels() override
-    {
-        if (!hasFrame)
-        {
-            return std::nullopt;
-        }
-        Image image;
-        image.width = width;
-        image.height = height;
-        image.rgba.resize(static_cast<size_t>(width) * height * 4);
-        std::vector<std::uint8_t> rows(image.rgba.size());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        const size_t stride = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-        {
-            std::memcpy(&image.rgba[(height - 1 - y) * stride], &rows[y * stride], stride);
-        }
-        for (size_t i = 3; i < image.rgba.size(); i += 4)
-        {
-            image.rgba[i] = 255;
-        }
-        return image;
-    }
-
-private:
-    void EnsureTargets(int _width, int _height)
-    {
-        if (_width == width && _height == height && multisampleFramebuffer)
-        {
-            return;
-        }
-        DestroyTargets();
-        width = std::max(1, _width);
-        height = std::max(1, _height);
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const int samples = std::clamp(kSamples, 0, std::max(0, static_cast<int>(maxSamples)));
-        glGenRenderbuffers(1, &colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-        glGenFramebuffers(1, &multisampleFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-        glGenRenderbuffers(1, &resolveBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &resolveFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer);
-        hasFrame = false;
-    }
-
-    void DestroyTargets()
-    {
-        const GLuint framebuffers[2] = {multisampleFramebuffer, resolveFramebuffer};
-        const GLuint renderbuffers[3] = {colorBuffer, depthBuffer, resolveBuffer};
-        glDeleteFramebuffers(2, framebuffers);
-        glDeleteRenderbuffers(3, renderbuffers);
-        multisampleFramebuffer = resolveFramebuffer = 0;
-        colorBuffer = depthBuffer = resolveBuffer = 0;
     }
 
     void CreateShadowMap()
@@ -254,7 +309,7 @@ private:
             DrawShadowMap(_pass, lightViewProjection);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTargets->multisampleFramebuffer);
         const Vector4 vp = _pass.viewport;
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z),
                    static_cast<GLsizei>(vp.w));
@@ -407,15 +462,9 @@ private:
     GLuint emptyVertexArray = 0;
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
-    GLuint multisampleFramebuffer = 0;
-    GLuint resolveFramebuffer = 0;
-    GLuint colorBuffer = 0;
-    GLuint depthBuffer = 0;
-    GLuint resolveBuffer = 0;
-    int width = 0;
-    int height = 0;
+    Targets window;                 // the frames shown
+    Targets* drawTargets = &window; // the ones being drawn into
     float time = 0.0f;
-    bool hasFrame = false;
     bool es = false;
 };
 } // namespace
