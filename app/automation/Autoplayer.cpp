@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -390,6 +391,30 @@ void Autoplayer::ReportCleaned()
     }
 }
 
+void Autoplayer::TraceProgress()
+{
+    static const bool enabled = std::getenv("JETWASH_AUTOPLAY_TRACE") != nullptr;
+    if (!enabled || GameTime() < traceAt)
+    {
+        return;
+    }
+    traceAt = GameTime() + 5.0;
+    const Vector3 p = FirstPersonController::instance->transform().position();
+    std::ostringstream line;
+    line << "autoplay t=" << Seconds(GameTime() - levelStart) << " at (" << p.x << ", " << p.y << ", " << p.z
+         << ") target " << targetObject << " sample " << aim.sample << (vantage ? " walking" : "")
+         << " failed " << failed.size() << ":";
+    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
+    {
+        if (const DirtyObject* object = handle.get())
+        {
+            line << " " << object->gameObject().name() << " " << Seconds(100.0 * object->cleanedPercentage)
+                 << "/" << Seconds(100.0 * object->requiredCleanPercentage);
+        }
+    }
+    err << line.str() << std::endl;
+}
+
 void Autoplayer::Clean()
 {
     GameController* level = controller.get();
@@ -402,6 +427,7 @@ void Autoplayer::Clean()
         return;
     }
     ReportCleaned();
+    TraceProgress();
     if (level->levelComplete)
     {
         LiftLook();

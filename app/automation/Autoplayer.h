@@ -109,6 +109,8 @@ private:
     void LiftStick();
 
     void ReportCleaned();
+    // With JETWASH_AUTOPLAY_TRACE set: every 5 game seconds, where it is and each object's share, on _err.
+    void TraceProgress();
     int ChooseObject();
     ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
@@ -161,6 +163,7 @@ private:
     int coinsBeforeClaim = 0;
     bool claimed = false;
     bool gunChecked = false;
+    double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
     std::deque<std::string> taps;
     double tapQueuedAt = 0.0;
