@@ -64,6 +64,7 @@ struct StoryLevel
 {
     int index;
     int objects;
+    int coins = 100; // the fourth level's gun is bought from 1200, tried for a video below
 };
 
 class AutoplayStory : public testing::TestWithParam<StoryLevel>
@@ -77,10 +78,9 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
     testing_support::TempDir dir;
     const fs::path played = dir.path() / "played";
     const fs::path recording = dir.path() / "story.txt";
-    constexpr int kCoins = 100;
     if (level.index > 0)
     {
-        PrepareSave(played, level.index, kCoins);
+        PrepareSave(played, level.index, level.coins);
     }
     const Finished autoplay = Jetwash({"--headless", "--autoplay", "--level", name, "--data-dir",
                                        played.string(), "--record", recording.string()});
@@ -106,7 +106,7 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
     EXPECT_GT(earned, 0);
 
     const nlohmann::json player = SavedPlayer(played);
-    EXPECT_EQ(player.value("coins", -1), kCoins + earned) << player.dump();
+    EXPECT_EQ(player.value("coins", -1), level.coins + earned) << player.dump();
     EXPECT_EQ(player.value("completedStoryLevel", -1), level.index + 1) << player.dump();
     EXPECT_FALSE(fs::exists(played / "st" / (std::to_string(level.index) + "stdata")))
         << "a completed level leaves no state";
@@ -118,10 +118,16 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
     EXPECT_GT(Count(*script, " touch-drag 1 "), 0) << "it walked";
     EXPECT_GT(Count(*script, " press SprayOffBtn"), 0) << "it switched the washer on";
     EXPECT_EQ(Count(*script, "RemoveDustBtn") + Count(*script, "CompleteLevelBtn"), 0);
+    if (level.index == 3)
+    {
+        EXPECT_GT(Count(*script, " press TryGunBtn"), 0) << "too few coins: it tried the stronger gun";
+        EXPECT_EQ(Count(*script, " press BuyBtnInUpdatePanel"), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
-                         testing::Values(StoryLevel{0, 5}, StoryLevel{1, 6}, StoryLevel{2, 7}),
+                         testing::Values(StoryLevel{0, 5}, StoryLevel{1, 6}, StoryLevel{2, 7},
+                                         StoryLevel{3, 5}),
                          [](const testing::TestParamInfo<StoryLevel>& _info)
                          { return "Story" + std::to_string(_info.param.index); });
 
