@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
                          [](const testing::TestParamInfo<StoryLevel>& _info)
                          { return "Story" + std::to_string(_info.param.index); });
 
+// Without --level it starts from the home screen's PlayNextLevel and stops after that one level.
+TEST(AutoplayProcess, FromTheHomeScreenItPlaysTheNextLevelOnce)
+{
+    testing_support::TempDir dir;
+    const fs::path played = dir.path() / "played";
+    PrepareSave(played, 1, 100);
+    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--data-dir", played.string()});
+    ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
+    EXPECT_EQ(Count(autoplay.out, "level story:1 complete, +"), 1) << autoplay.out;
+    EXPECT_EQ(Count(autoplay.out, "level "), 1) << autoplay.out;
+    EXPECT_EQ(SavedPlayer(played).value("completedStoryLevel", -1), 2);
+}
+
 // Off: headless play is not yet deterministic enough over a whole level (the replay drifts
 // from the recording late in the level, before the reward panel).
 TEST(AutoplayProcess, DISABLED_TheFirstStoryLevelsRecordingReplaysToTheSameSave)
