@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleaningManager.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -60,7 +62,10 @@ constexpr double kMostOnPoint = 2.5; // game seconds on one point at most
 constexpr double kTurnFor = 2.0;     // game seconds to get the look onto a point
 constexpr double kFailedFor = 40.0;  // game seconds a failed point is avoided
 constexpr int kVantageAngles = 16;   // places tried on each ring around an object
-constexpr size_t kVantageSamples = 250; // dirt points tested from each place
+constexpr size_t kVantageSamples = 250;  // dirt points tested from each place
+constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift
+constexpr double kSetAsideFor = 120.0;   // game seconds a stalled object waits behind the others
+constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
 
 // The nozzle: the water's particle object, or else the camera.
 GameObject* Nozzle()
@@ -213,7 +218,7 @@ void Autoplayer::BeforeFrame(double _now)
         Finish(0); // the last click has been let go of: its frame runs, then the game quits
         return;
     }
-    if (HandleInterruptions() || RunTaps())
+    if (HandleInterruptions() || RunTaps() || HandleGunHint())
     {
         return;
     }
@@ -261,7 +266,7 @@ bool Autoplayer::HandleInterruptions()
     // A person closes a consent dialog or an advert before anything else.
     for (const char* name : {"ConsentAcceptButton", "AdCloseButton"})
     {
-        if (CheckButton(world, name).pressable)
+        if (CheckButton(world, name).pressable && !RewardStillPlaying())
         {
             LiftLook();
             LiftStick();
@@ -270,6 +275,75 @@ bool Autoplayer::HandleInterruptions()
         }
     }
     return false;
+}
+
+int Autoplayer::OfferedGunPrice() const
+{
+    // The hint proposes the first gun after the one in hand that shifts the level's dirt.
+    const GameManager* manager = GameManager::instance.get();
+    const GameController* level = GameController::instance.get();
+    if (!manager || !level)
+    {
+        return -1;
+    }
+    const int inHand = level->GetSelectedGunIndex();
+    for (size_t i = static_cast<size_t>(std::max(inHand + 1, 0)); i < manager->guns.size(); ++i)
+    {
+        if (manager->guns[i].stainLevel >= level->sceneStainLevel)
+        {
+            return manager->guns[i].gunPrice;
+        }
+    }
+    return -1;
+}
+
+bool Autoplayer::HandleGunHint()
+{
+    // An owned gun is put in hand; else bought when the coins suffice, else tried for a video.
+    const char* choice = nullptr;
+    if (CheckButton(world, "HideGunLockedPanelBtn").pressable)
+    {
+        choice = "HideGunLockedPanelBtn"; // the purchase's notice
+    }
+    else if (CheckButton(world, "UseGunBtnInUpdatePanel").pressable)
+    {
+        choice = "UseGunBtnInUpdatePanel";
+    }
+    else if (CheckButton(world, "BuyBtnInUpdatePanel").pressable)
+    {
+        const int price = OfferedGunPrice();
+        const GameManager* manager = GameManager::instance.get();
+        if (price >= 0 && manager && manager->GetCoins() >= price)
+        {
+            choice = "BuyBtnInUpdatePanel";
+            QueueTap("ConfirmBuyBtn");
+        }
+        else if (CheckButton(world, "TryGunBtn").pressable)
+        {
+            choice = "TryGunBtn"; // the advert that follows is closed at its end like any other
+        }
+        else
+        {
+            choice = "HideUpdateGunHintPanelBtn";
+        }
+    }
+    if (!choice)
+    {
+        return false;
+    }
+    LiftLook();
+    LiftStick();
+    BeginTap(choice);
+    gunChecked = false; // look again at what the gun in hand can clean
+    return true;
+}
+
+bool Autoplayer::RewardStillPlaying()
+{
+    // A rewarded video can be closed at once, but only its end pays: a person waits for it.
+    const GameObject* countdown = CheckButton(world, "AdCountdown").object;
+    const engine::ui::Text* text = countdown ? countdown->GetComponent<engine::ui::Text>() : nullptr;
+    return text && countdown->activeInHierarchy() && text->text().rfind("Reward in", 0) == 0;
 }
 
 void Autoplayer::QueueTap(const std::string& _name)
@@ -310,6 +384,9 @@ void Autoplayer::BeginLevel()
     levelStart = GameTime();
     lastCleanedAt = levelStart;
     reported.clear();
+    setAside.clear();
+    targetCleaned = -1;
+    targetProgressAt = GameTime();
     samples.clear();
     failed.clear();
     aim = {};
@@ -390,6 +467,30 @@ void Autoplayer::ReportCleaned()
     }
 }
 
+void Autoplayer::TraceProgress()
+{
+    static const bool enabled = std::getenv("JETWASH_AUTOPLAY_TRACE") != nullptr;
+    if (!enabled || GameTime() < traceAt)
+    {
+        return;
+    }
+    traceAt = GameTime() + 5.0;
+    const Vector3 p = FirstPersonController::instance->transform().position();
+    std::ostringstream line;
+    line << "autoplay t=" << Seconds(GameTime() - levelStart) << " at (" << p.x << ", " << p.y << ", " << p.z
+         << ") target " << targetObject << " sample " << aim.sample << (vantage ? " walking" : "")
+         << " failed " << failed.size() << ":";
+    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
+    {
+        if (const DirtyObject* object = handle.get())
+        {
+            line << " " << object->gameObject().name() << " " << Seconds(100.0 * object->cleanedPercentage)
+                 << "/" << Seconds(100.0 * object->requiredCleanPercentage);
+        }
+    }
+    err << line.str() << std::endl;
+}
+
 void Autoplayer::Clean()
 {
     GameController* level = controller.get();
@@ -402,6 +503,7 @@ void Autoplayer::Clean()
         return;
     }
     ReportCleaned();
+    TraceProgress();
     if (level->levelComplete)
     {
         LiftLook();
@@ -461,12 +563,22 @@ void Autoplayer::Clean()
 int Autoplayer::ChooseObject()
 {
     CleaningManager* cleaning = CleaningManager::instance.get();
+    const double at = GameTime();
     if (targetObject >= 0 && targetObject < static_cast<int>(cleaning->dirtyObjects.size()))
     {
         const DirtyObject* current = cleaning->dirtyObjects[static_cast<size_t>(targetObject)].get();
+        if (current && current->cleanedPixels != targetCleaned)
+        {
+            targetCleaned = current->cleanedPixels;
+            targetProgressAt = at;
+        }
         if (current && !current->isCompleted && CanClean(*current))
         {
-            return targetObject;
+            if (at - targetProgressAt < kStalledFor)
+            {
+                return targetObject;
+            }
+            setAside[targetObject] = at; // nothing shifts here: the others first, then again
         }
     }
     const Vector3 body = FirstPersonController::instance->transform().position();
@@ -488,14 +600,25 @@ int Autoplayer::ChooseObject()
         }
         const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
         const Vector3 centre = renderer ? renderer->worldBounds().center() : object->transform().position();
-        const float distance = glm::length(Flat(centre - body));
+        const auto aside = setAside.find(static_cast<int>(i));
+        const float distance =
+            glm::length(Flat(centre - body)) +
+            (aside != setAside.end() && at - aside->second < kSetAsideFor ? 1000.0f : 0.0f);
         if (best < 0 || distance < bestDistance)
         {
             best = static_cast<int>(i);
             bestDistance = distance;
         }
     }
-    if (best < 0 && !beyondGun.empty() && taps.empty())
+    const bool hintMayCome = controller &&
+                             controller->sceneStainLevel > controller->GetSelectedGunStainLevel() &&
+                             GameTime() - levelStart < kWaitForGunHint;
+    if (best >= 0 && best != targetObject)
+    {
+        targetCleaned = -1;
+        targetProgressAt = at;
+    }
+    if (best < 0 && !beyondGun.empty() && taps.empty() && !hintMayCome)
     {
         Fail("level " + LevelName() + " cannot be finished: the gun in hand (stain level " +
              std::to_string(controller->GetSelectedGunStainLevel()) + ") cannot clean " + beyondGun +

@@ -97,7 +97,11 @@ private:
     void Clean();
     void Reward();
     bool HandleInterruptions();
+    bool RewardStillPlaying(); // a rewarded advert's countdown runs
     bool RunTaps();
+    // The update-gun hint: use, buy or try the gun it offers.
+    bool HandleGunHint();
+    int OfferedGunPrice() const; // coins, or -1 when it offers none
     void QueueTap(const std::string& _name);
     ButtonCheck BeginTap(const std::string& _name);
     void Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position);
@@ -109,6 +113,8 @@ private:
     void LiftStick();
 
     void ReportCleaned();
+    // With JETWASH_AUTOPLAY_TRACE set: every 5 game seconds, where it is and each object's share, on _err.
+    void TraceProgress();
     int ChooseObject();
     ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
@@ -148,6 +154,9 @@ private:
     std::map<std::pair<int, int>, double> failed; // (object, sample) -> game time it failed
     Aim aim;
     int targetObject = -1;
+    int targetCleaned = -1;         // the target's cleaned texels when they last changed
+    double targetProgressAt = 0.0;  // game time they changed
+    std::map<int, double> setAside; // object -> game time it stalled
     std::optional<engine::Vector3> vantage;
     bool vantageSitting = false;
     double arrivedAt = -1.0; // game time it reached the place
@@ -161,6 +170,7 @@ private:
     int coinsBeforeClaim = 0;
     bool claimed = false;
     bool gunChecked = false;
+    double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
     std::deque<std::string> taps;
     double tapQueuedAt = 0.0;

@@ -1,7 +1,7 @@
-// The first story level played to its end by the jetwash executable, headless, by the
-// autoplayer, which records what it plays (walking, looking and spraying through the HUD's
-// stick, pad and buttons); it must leave the coins earned, the progress and no state file of
-// the level. Replaying the recording as an input script must leave the same save.
+// The first story levels played to their end by the jetwash executable, headless, by the
+// autoplayer (from a save that has reached each), which records what it plays (walking, looking and spraying
+// through the HUD's stick, pad and buttons); it must leave the coins earned, the progress and no state file
+// of the level. Replaying the recording as an input script must leave the same save.
 
 #include "ChildProcess.h"
 #include "Harness.h"
@@ -21,10 +21,10 @@ namespace
 namespace fs = std::filesystem;
 using testing_support::Finished;
 
-Finished Jetwash(const std::vector<std::string>& _args)
+Finished Jetwash(const std::vector<std::string>& _args, const std::string& _stdin = "")
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return testing_support::RunProcess(JETWASH_BINARY, _args);
+    return testing_support::RunProcess(JETWASH_BINARY, _args, _stdin);
 }
 
 nlohmann::json SavedPlayer(const fs::path& _data)
@@ -44,12 +44,45 @@ int Count(const std::string& _text, const std::string& _part)
     return count;
 }
 
-TEST(AutoplayProcess, TheFirstStoryLevelIsPlayedToItsEndAndRecorded)
+// A player who has finished _progress story levels, with the starting gun and _coins.
+void PrepareSave(const fs::path& _data, int _progress, int _coins)
 {
+    fs::create_directories(_data / "pl");
+    const nlohmann::json player = {
+        {"type", "PlayerDynamicData"},
+        {"coins", _coins},
+        {"tickets", 2},
+        {"currentGunIndex", 0},
+        {"completedStoryLevel", _progress},
+        {"completedChallengeLevel", 0},
+        {"purchasedGunData", {{{"gunIndex", 0}, {"selectedSkinIndex", 0}, {"purchasedSkinIndexes", {0}}}}}};
+    const Finished put = Jetwash({"save", "put", (_data / "pl" / "pldata").string()}, player.dump());
+    ASSERT_EQ(put.exitCode, 0) << put.err;
+}
+
+struct StoryLevel
+{
+    int index;
+    int objects;
+    int coins = 100; // the fourth level's gun is bought from 1200, tried for a video below
+};
+
+class AutoplayStory : public testing::TestWithParam<StoryLevel>
+{
+};
+
+TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
+{
+    const StoryLevel level = GetParam();
+    const std::string name = "story:" + std::to_string(level.index);
     testing_support::TempDir dir;
     const fs::path played = dir.path() / "played";
-    const fs::path recording = dir.path() / "story0.txt";
-    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--level", "story:0", "--data-dir",
+    const fs::path recording = dir.path() / "story.txt";
+    if (level.index > 0)
+    {
+        PrepareSave(played, level.index, level.coins);
+    }
+    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--level", name, "--data-dir",
                                        played.string(), "--record", recording.string()});
     ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
 
@@ -65,17 +98,18 @@ TEST(AutoplayProcess, TheFirstStoryLevelIsPlayedToItsEndAndRecorded)
         objects += cleaned ? 1 : 0;
         levelLine = line.rfind("level ", 0) == 0 ? line : levelLine;
     }
-    EXPECT_EQ(objects, 5) << autoplay.out;
-    const std::string head = "level story:0 complete, +";
+    EXPECT_EQ(objects, level.objects) << autoplay.out;
+    const std::string head = "level " + name + " complete, +";
     ASSERT_EQ(levelLine.rfind(head, 0), 0u) << autoplay.out;
     ASSERT_EQ(levelLine.substr(levelLine.size() - 6), " coins") << levelLine;
     const int earned = std::stoi(levelLine.substr(head.size()));
     EXPECT_GT(earned, 0);
 
     const nlohmann::json player = SavedPlayer(played);
-    EXPECT_EQ(player.value("coins", -1), 100 + earned) << player.dump();
-    EXPECT_EQ(player.value("completedStoryLevel", -1), 1) << player.dump();
-    EXPECT_FALSE(fs::exists(played / "st" / "0stdata")) << "a completed level leaves no state";
+    EXPECT_EQ(player.value("coins", -1), level.coins + earned) << player.dump();
+    EXPECT_EQ(player.value("completedStoryLevel", -1), level.index + 1) << player.dump();
+    EXPECT_FALSE(fs::exists(played / "st" / (std::to_string(level.index) + "stdata")))
+        << "a completed level leaves no state";
 
     // The recording: a person's inputs only, the developer buttons never.
     const auto script = engine::ReadFileText(recording);
@@ -84,6 +118,30 @@ TEST(AutoplayProcess, TheFirstStoryLevelIsPlayedToItsEndAndRecorded)
     EXPECT_GT(Count(*script, " touch-drag 1 "), 0) << "it walked";
     EXPECT_GT(Count(*script, " press SprayOffBtn"), 0) << "it switched the washer on";
     EXPECT_EQ(Count(*script, "RemoveDustBtn") + Count(*script, "CompleteLevelBtn"), 0);
+    if (level.index == 3)
+    {
+        EXPECT_GT(Count(*script, " press TryGunBtn"), 0) << "too few coins: it tried the stronger gun";
+        EXPECT_EQ(Count(*script, " press BuyBtnInUpdatePanel"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
+                         testing::Values(StoryLevel{0, 5}, StoryLevel{1, 6}, StoryLevel{2, 7},
+                                         StoryLevel{3, 5}),
+                         [](const testing::TestParamInfo<StoryLevel>& _info)
+                         { return "Story" + std::to_string(_info.param.index); });
+
+// Without --level it starts from the home screen's PlayNextLevel and stops after that one level.
+TEST(AutoplayProcess, FromTheHomeScreenItPlaysTheNextLevelOnce)
+{
+    testing_support::TempDir dir;
+    const fs::path played = dir.path() / "played";
+    PrepareSave(played, 1, 100);
+    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--data-dir", played.string()});
+    ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
+    EXPECT_EQ(Count(autoplay.out, "level story:1 complete, +"), 1) << autoplay.out;
+    EXPECT_EQ(Count(autoplay.out, "level "), 1) << autoplay.out;
+    EXPECT_EQ(SavedPlayer(played).value("completedStoryLevel", -1), 2);
 }
 
 // Off: headless play is not yet deterministic enough over a whole level (the replay drifts
