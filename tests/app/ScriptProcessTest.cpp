@@ -119,3 +119,37 @@ TEST(ScriptProcess, AScriptThatDoesNotParseStopsStartUp)
 }
 
 } // namespace
+
+namespace
+{
+
+// The first story level played through the script's button presses, headless: in, washed clean
+// with the developer's CLEAN ALL, the reward claimed and the doubled one declined, on to the
+// next level. The save then holds the reward and the progress, and no state of the first level.
+TEST(ScriptProcess, AScriptPlaysTheFirstLevelToItsRewardAndTheSaveShowsIt)
+{
+    ScriptRun run;
+    const testing_support::Finished finished =
+        run.Play(std::string(kPastConsent) + "0 press PlayNextLevel\n"
+                                             "0 wait-for RemoveDustBtn 60\n"
+                                             "0 press RemoveDustBtn\n"
+                                             "0 wait-for RewardClaimBtn 30\n"
+                                             "0 press RewardClaimBtn\n"
+                                             "0 wait-for HideDoubleRewardPanelBtn 5\n"
+                                             "0 press HideDoubleRewardPanelBtn\n"
+                                             "0 wait-for PauseBtn 60\n"
+                                             "0 quit\n",
+                 {"--headless", "--dev"});
+    ASSERT_EQ(finished.exitCode, 0) << finished.err;
+
+    const testing_support::Finished shown = testing_support::RunProcess(
+        JETWASH_BINARY, {"save", "show", (run.dir.path() / "data" / "pl" / "pldata").string()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"coins\": 430"), std::string::npos) << "100 to start, 330 for the level\n"
+                                                                   << shown.out;
+    EXPECT_NE(shown.out.find("\"completedStoryLevel\": 1"), std::string::npos) << shown.out;
+    EXPECT_FALSE(fs::exists(run.dir.path() / "data" / "st" / "0stdata"))
+        << "a completed level leaves no state";
+}
+
+} // namespace
