@@ -10,7 +10,7 @@ namespace jetwash
 
 ScriptRecorder::ScriptRecorder(std::ostream& _out) : out(_out)
 {
-    out << "# Recorded by jetwash --autoplay; replay with --script (frame for frame when headless).\n";
+    out << "# Recorded by jetwash --autoplay; replay with --script (inputs on their recorded frames when headless).\n";
 }
 
 void ScriptRecorder::Start(double _now)

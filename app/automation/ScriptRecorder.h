@@ -3,8 +3,10 @@
 // Writes the input the autoplayer plays as an input script (InputScript.h), so that a run can
 // be replayed with --script: touches as touch-down / touch-drag (0 s) / touch-up in window
 // pixels from the top-left corner, button clicks as press, the end as quit. Delays are the
-// clock seconds between commands as the script player counts them, so a headless recording
-// (a fixed 1/60 s a frame) replays frame for frame. Owns nothing but the stream it was given.
+// clock seconds between commands as the script player counts them, so each input of a headless
+// recording (a fixed 1/60 s a frame) lands on the frame it was recorded on; the game itself does
+// not yet play every frame alike, so a long recording drifts apart. Owns nothing but the stream
+// it was given.
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
