@@ -19,6 +19,7 @@
 #include "game/gameplay/UIController.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
+#include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
 #include "game/ui/CommonUI.h"
 
@@ -128,6 +129,10 @@ void GameController::SpawnPlayer()
     player = &spawned;
 
     firstPersonController = spawned.GetComponent<FirstPersonController>();
+    if (firstPersonController)
+    {
+        LookSensitivity::ApplyTo(*firstPersonController);
+    }
     if (firstPersonController && Hud())
     {
         firstPersonController->joystick = Hud()->joystick;

@@ -76,6 +76,9 @@ engine::Routine FirstPersonController::StartGame()
     {
         m_MouseLook.Init(transform(), m_Camera->transform());
     }
+    // An offset asked for before the sensitivities were recorded applies on top of them.
+    m_LookRecorded = true;
+    m_MouseLook.UpdateSensitvity(m_SensitivityOffset);
     gamestarted = true;
 }
 
@@ -271,7 +274,11 @@ bool FirstPersonController::CheckPlayerCanStand()
 
 void FirstPersonController::UpdateSensitivity(float _val)
 {
-    m_MouseLook.UpdateSensitvity(_val);
+    m_SensitivityOffset = _val;
+    if (m_LookRecorded)
+    {
+        m_MouseLook.UpdateSensitvity(_val);
+    }
 }
 
 } // namespace jetwash

@@ -64,7 +64,8 @@ public:
 
     // Whether there is room above the body to stand up; logs what is in the way.
     bool CheckPlayerCanStand();
-    // An offset on the look sensitivities recorded at start; 0 restores them.
+    // An offset on the look sensitivities recorded at start; 0 restores them. Asked for before
+    // the body has started, it is kept and applied once the sensitivities are recorded.
     void UpdateSensitivity(float _val);
 
     bool gameStarted() const { return gamestarted; }
@@ -91,6 +92,8 @@ private:
     float m_NextStep = 0.0f;
     bool m_Jumping = false;
     bool gamestarted = false;
+    bool m_LookRecorded = false;
+    float m_SensitivityOffset = 0.0f;
     unsigned footstepRandom = 1;
 };
 

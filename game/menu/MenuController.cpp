@@ -16,6 +16,7 @@
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/input/LookSensitivity.h"
 #include "game/menu/MenuArt.h"
 #include "game/menu/ShopManager.h"
 #include "game/ui/CommonUI.h"
@@ -133,6 +134,7 @@ void MenuController::InitializeMenuUI()
     StartCoroutine(AdjustPanelsInHomeCanvas());
     UpdateMusicImg();
     UpdateSoundImg();
+    UpdateLookSensitivityTxt();
     if (AudioManager::instance)
     {
         AudioManager::instance->AssignMenuMusicClip();
@@ -711,6 +713,25 @@ void MenuController::SoundBtnClicked()
         AudioManager::instance->ToggleSoundInMenu();
     }
     UpdateSoundImg();
+}
+
+void MenuController::LookSensitivityDownBtnClicked()
+{
+    ButtonSound();
+    LookSensitivity::SetLevel(LookSensitivity::Level() - 1);
+    UpdateLookSensitivityTxt();
+}
+
+void MenuController::LookSensitivityUpBtnClicked()
+{
+    ButtonSound();
+    LookSensitivity::SetLevel(LookSensitivity::Level() + 1);
+    UpdateLookSensitivityTxt();
+}
+
+void MenuController::UpdateLookSensitivityTxt()
+{
+    SetText(lookSensitivityTxt, std::to_string(LookSensitivity::Level()));
 }
 
 void MenuController::QuitGameBtnClicked()

@@ -100,6 +100,8 @@ public:
     engine::ui::SpriteRef audioOffSprite;
     engine::Handle<engine::ui::Image> musicImg;
     engine::Handle<engine::ui::Image> soundImg;
+    // Shows the look sensitivity level (1 to 10) between its - and + buttons.
+    engine::Handle<engine::ui::Text> lookSensitivityTxt;
 
     // The home screen's PLAY button and the line under it naming the level it starts.
     engine::Handle<engine::GameObject> playNextLevelBtn;
@@ -130,6 +132,7 @@ public:
     void SetTicketTextInTopHomePanel();
     void UpdateMusicImg();
     void UpdateSoundImg();
+    void UpdateLookSensitivityTxt();
 
     // Button handlers.
     void OnHomePanelBtnsPressed(int _modeIndex);
@@ -142,6 +145,9 @@ public:
     void HideSettingPanelBtnClicked();
     void MusicBtnClicked();
     void SoundBtnClicked();
+    // One step down or up of the look sensitivity, stored at once and applied to a live player.
+    void LookSensitivityDownBtnClicked();
+    void LookSensitivityUpBtnClicked();
     void QuitGameBtnClicked();
     // PLAY on the home screen: straight into the story level PlayableStoryLevel picks.
     void PlayNextLevelBtnClicked();

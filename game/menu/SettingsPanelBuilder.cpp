@@ -36,10 +36,40 @@ Button& SwitchRow(GameObject& _card, const std::string& _name, const std::string
     return toggle;
 }
 
+// The look sensitivity row: icon, name, and - value + on the right. Returns the value's text.
+Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
+{
+    RectTransform& row = UiFactory::CreateRect(_card, "LookSensitivityRow");
+    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
+    Image& icon =
+        UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(MenuIconKind::Gear), style::kCaption);
+    icon.raycastTarget = false;
+    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    Text& label = Caption(row.gameObject(), "Label", "LOOK", 50, style::kWhite, TextAnchor::MiddleLeft);
+    label.bold = true;
+    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
+
+    const auto step = [&](const std::string& _name, const std::string& _sign, float _x)
+    {
+        Button& button = ActionButton(row.gameObject(), _name, _sign, style::kAction, style::kActionEdge, 56);
+        button.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {_x, 0.0f},
+                                                  {100.0f, 100.0f});
+        return &button;
+    };
+    step("LookSensitivityDownBtn", "-", -220.0f)
+        ->onClick.AddListener([&_menu] { _menu.LookSensitivityDownBtnClicked(); });
+    step("LookSensitivityUpBtn", "+", 0.0f)
+        ->onClick.AddListener([&_menu] { _menu.LookSensitivityUpBtnClicked(); });
+    Text& value = Caption(row.gameObject(), "LookSensitivityTxt", "", 56, style::kWhite);
+    value.bold = true;
+    value.rectTransform()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-100.0f, 0.0f}, {120.0f, 100.0f});
+    return value;
+}
+
 void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 {
     GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 660.0f}, card);
+    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 800.0f}, card);
     Text& title = Caption(*card, "Title", "SETTINGS", 64, style::kWhite);
     title.bold = true;
     title.outlineWidth = 3.0f;
@@ -54,6 +84,7 @@ void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
     music.onClick.AddListener([&_menu] { _menu.MusicBtnClicked(); });
     Button& sound = SwitchRow(*card, "Sound", "SOUND", MenuIconKind::Sound, -310.0f);
     sound.onClick.AddListener([&_menu] { _menu.SoundBtnClicked(); });
+    _menu.lookSensitivityTxt = SensitivityRow(*card, _menu, -450.0f);
 
     Button& quit = ActionButton(*card, "QuitGameBtn", "QUIT GAME", kDanger, kDangerEdge, 48);
     quit.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f},

@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "Harness.h"
+#include "PictureChecks.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
@@ -45,54 +46,9 @@ constexpr Step kWalk[] = {
     {"settings", "0 press BottomBtn0\n0.2 press SettingBtn\n"},
 };
 
-std::optional<engine::Image> ReadPicture(const fs::path& _file)
-{
-    const auto bytes = engine::ReadFileBytes(_file);
-    return bytes ? engine::DecodeImage(*bytes) : std::nullopt;
-}
-
-// Spread of the mean luminance over 16 x 9 cells: a blank frame has none.
-float Spread(const engine::Image& _image)
-{
-    float low = 1.0f;
-    float high = 0.0f;
-    const int cw = _image.width / 16;
-    const int ch = _image.height / 9;
-    for (int cy = 0; cy < 9; ++cy)
-    {
-        for (int cx = 0; cx < 16; ++cx)
-        {
-            double sum = 0.0;
-            for (int y = cy * ch; y < (cy + 1) * ch; y += 2)
-            {
-                for (int x = cx * cw; x < (cx + 1) * cw; x += 2)
-                {
-                    const size_t at = (static_cast<size_t>(y) * _image.width + x) * 4;
-                    sum += 0.2126 * _image.rgba[at] + 0.7152 * _image.rgba[at + 1] +
-                           0.0722 * _image.rgba[at + 2];
-                }
-            }
-            const float mean = static_cast<float>(sum / ((cw / 2.0) * (ch / 2.0)) / 255.0);
-            low = std::min(low, mean);
-            high = std::max(high, mean);
-        }
-    }
-    return high - low;
-}
-
-// Mean absolute difference per channel, 0 to 255.
-double Difference(const engine::Image& _a, const engine::Image& _b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < _a.rgba.size(); i += 4 * 7)
-    {
-        for (size_t c = 0; c < 3; ++c)
-        {
-            sum += std::abs(static_cast<int>(_a.rgba[i + c]) - static_cast<int>(_b.rgba[i + c]));
-        }
-    }
-    return sum / (3.0 * static_cast<double>(_a.rgba.size() / (4 * 7)));
-}
+using picture_checks::Difference;
+using picture_checks::ReadPicture;
+using picture_checks::Spread;
 
 class MenuWalkProcess : public testing::TestWithParam<std::pair<int, int>>
 {

@@ -6,12 +6,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/input/FirstPersonController.h"
+#include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
 #include "game/ui/CommonUI.h"
 
@@ -124,6 +126,28 @@ TEST_F(GameControllerTest, AFreshLevelSpawnsAtThePointAndPlaysTheStartCutSceneBe
     EXPECT_FALSE(level().GunModel(1)->activeSelf());
     EXPECT_GT(level().controller().adTimer, 0.0f);
     EXPECT_FALSE(level().HasStateFile("st", "4stdata")) << "nothing is written until a save";
+}
+
+// The stored look sensitivity reaches the spawned body once its own values are recorded,
+// and a change during play applies at once.
+TEST_F(GameControllerTest, TheSpawnedPlayerLooksWithTheStoredSensitivity)
+{
+    engine::SettingsStore::SetInt(LookSensitivity::kKey, 9);
+    level().EnterLevel(ModeType::StoryMode, 4);
+    harness().Step(3);
+    harness().StepSeconds(level_fixture::kCutSceneLength + 0.5);
+    ASSERT_TRUE(level().controller().gameStarted);
+    FirstPersonController& body = *level().player()->GetComponent<FirstPersonController>();
+    ASSERT_TRUE(body.gameStarted());
+    const MouseLook& look = body.m_MouseLook;
+    EXPECT_FLOAT_EQ(look.XSensitivity, look.startHorSensitvity + 4 * LookSensitivity::kStep);
+    EXPECT_FLOAT_EQ(look.YSensitivity, look.startVerSensitivity + 4 * LookSensitivity::kStep);
+    EXPECT_GT(look.startHorSensitvity, 0.0f) << "recorded from the template, not from an offset";
+
+    LookSensitivity::SetLevel(LookSensitivity::kDefaultLevel);
+    EXPECT_FLOAT_EQ(look.XSensitivity, look.startHorSensitvity);
+    LookSensitivity::SetLevel(1);
+    EXPECT_FLOAT_EQ(look.YSensitivity, look.startVerSensitivity - 4 * LookSensitivity::kStep);
 }
 
 TEST_F(GameControllerTest, AResumedSittingPlayerIsRestoredAndPlaysAtOnce)

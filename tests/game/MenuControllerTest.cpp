@@ -386,3 +386,45 @@ TEST(MenuControllerTest, PlayPicksTheNextStoryLevelWithAScene)
 }
 
 } // namespace
+
+// The look sensitivity steps between 1 and 10, is kept over a restart and shrugs off a bad
+// stored value.
+TEST(MenuControllerTest, LookSensitivityStepsWithinItsRangeAndIsKept)
+{
+    MenuFixture game;
+    game.Start();
+    MenuController& menu = game.menu();
+    EXPECT_EQ(TextOf(menu.lookSensitivityTxt), "5") << "the default before anything is stored";
+    ASSERT_TRUE(game.Press("SettingBtn"));
+    for (int i = 0; i < 6; ++i)
+    {
+        ASSERT_TRUE(game.Press("LookSensitivityUpBtn"));
+    }
+    EXPECT_EQ(TextOf(menu.lookSensitivityTxt), "10") << "stops at the top";
+    ASSERT_TRUE(game.Press("LookSensitivityDownBtn"));
+    ASSERT_TRUE(game.Press("LookSensitivityDownBtn"));
+    EXPECT_EQ(engine::SettingsStore::GetInt("lookSensitivity", -1), 8);
+
+    // A restart: the store is written on quit and read afresh, the menu comes up again.
+    ASSERT_TRUE(engine::SettingsStore::Save());
+    engine::SettingsStore::Reload();
+    game.harness->LoadScene(0);
+    game.harness->Step(3);
+    EXPECT_EQ(TextOf(game.menu().lookSensitivityTxt), "8");
+
+    for (const int bad : {0, 11, -3, 1000})
+    {
+        engine::SettingsStore::SetInt("lookSensitivity", bad);
+        game.menu().UpdateLookSensitivityTxt();
+        EXPECT_EQ(TextOf(game.menu().lookSensitivityTxt), "5") << bad;
+    }
+    // A step from a bad value starts at the default.
+    ASSERT_TRUE(game.Press("SettingBtn"));
+    ASSERT_TRUE(game.Press("LookSensitivityDownBtn"));
+    EXPECT_EQ(engine::SettingsStore::GetInt("lookSensitivity", -1), 4);
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(game.Press("LookSensitivityDownBtn"));
+    }
+    EXPECT_EQ(TextOf(game.menu().lookSensitivityTxt), "1") << "stops at the bottom";
+}
