@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "GameScenes.h"
+#include "IdlePacing.h"
 #include "LevelChoice.h"
 #include "NoticeLine.h"
 #include "Screenshot.h"
@@ -18,10 +19,12 @@
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
+#include "engine/time/FramePacing.h"
 #include "game/content/GameContent.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/menu/LevelPictures.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -76,6 +79,11 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
                InputDriver* _driver)
 {
     bool screenshotAsked = false;
+    // A window with a person at it rests while nothing changes; scripted input does not wait.
+    const bool mayRest = _window && !_driver;
+    IdlePacing pacing;
+    const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
+                                                                  { pacing.OnInput(_clock.Now()); });
     if (_window)
     {
         _window->onPause = [&_world](bool _paused)
@@ -116,12 +124,25 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             _renderer.backend().Present();
             _window->SwapBuffers();
         }
+        const bool keepRunning = engine::FramePacing::TakeKeepRunning();
+        const double wakeIn = engine::FramePacing::TakeWakeIn();
+        if (mayRest)
+        {
+            const double rest =
+                pacing.RestAfterFrame(_clock.Now(), _renderer.lastSignature(),
+                                      std::min(_world.SecondsUntilWork(), wakeIn), keepRunning);
+            if (rest > 0.0)
+            {
+                _window->WaitForEvent(rest);
+            }
+        }
         if (screenshotAsked)
         {
             screenshotAsked = false;
             TakeScreenshotInDataDir(_renderer, std::cout);
         }
     }
+    engine::PlatformEvents::RemoveListener(inputListener);
     if (_window)
     {
         _window->onPause = nullptr;

@@ -206,6 +206,12 @@ void Window::PumpEvents()
     }
 }
 
+bool Window::WaitForEvent(double _seconds)
+{
+    const int milliseconds = static_cast<int>(std::clamp(_seconds, 0.0, 10.0) * 1000.0);
+    return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+}
+
 void Window::HandleEvent(const PlatformEvent& _event)
 {
     if (std::holds_alternative<QuitEvent>(_event))

@@ -39,6 +39,9 @@ public:
 
     // Handles the events that arrived since the last call. Cost: linear in the events.
     void PumpEvents();
+    // Sleeps until an event is queued or _seconds have passed, leaving the event for
+    // PumpEvents; false on the timeout.
+    bool WaitForEvent(double _seconds);
     // The window's own part of one event (PumpEvents calls it before the listeners hear the
     // event; tests may call it with synthetic events).
     void HandleEvent(const PlatformEvent& _event);

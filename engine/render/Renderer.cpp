@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
@@ -212,6 +213,7 @@ void Renderer::Render()
         next.overlayBatches += static_cast<int>(list->batches().size());
     }
     stats = next;
+    signature = FrameSignature(frame);
     renderBackend->DrawFrame(frame);
 }
 

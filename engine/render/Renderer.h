@@ -7,6 +7,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/World.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -52,10 +53,13 @@ public:
     // The last frame, top row first; nothing from the headless backend.
     std::optional<Image> ReadPixels() { return renderBackend->ReadPixels(); }
     const RenderStats& lastFrame() const { return stats; }
+    // The fingerprint of the last frame drawn (FrameSignature).
+    std::uint64_t lastSignature() const { return signature; }
 
 private:
     std::unique_ptr<RenderBackend> renderBackend;
     RenderStats stats;
+    std::uint64_t signature = 0;
 };
 
 } // namespace engine

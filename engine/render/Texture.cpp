@@ -122,6 +122,7 @@ void Texture::Fill(const Color& _color)
 
 void Texture::MarkRowsDirty(int _firstRow, int _lastRow)
 {
+    ++pixelRevision;
     const int first = std::max(0, _firstRow);
     const int last = std::min(h - 1, _lastRow);
     if (first > last)

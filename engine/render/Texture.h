@@ -81,6 +81,8 @@ public:
     void MarkRowsDirty(int _firstRow, int _lastRow);
     void MarkAllDirty() { MarkRowsDirty(0, h - 1); }
     bool hasDirtyRows() const { return dirtyFirst <= dirtyLast; }
+    // Grows with every change of the pixels, uploaded or not (for telling frames apart).
+    std::uint64_t revision() const { return pixelRevision; }
     int dirtyFirstRow() const { return dirtyFirst; }
     int dirtyLastRow() const { return dirtyLast; }
     // Uploads the dirty rows (everything, the first time) and clears the dirty range.
@@ -127,6 +129,7 @@ private:
     FilterMode filter = FilterMode::Bilinear;
     TextureWrapMode wrap = TextureWrapMode::Repeat;
     std::vector<std::uint8_t> pixels;
+    std::uint64_t pixelRevision = 0;
     int dirtyFirst;
     int dirtyLast;
     TextureUploadStats stats;

@@ -78,6 +78,18 @@ void World::Frame()
     }
 }
 
+double World::SecondsUntilWork() const
+{
+    if (sceneManager.isLoadPending())
+    {
+        return 0.0;
+    }
+    World& self = const_cast<World&>(*this); // the schedulers are only read
+    const TimeState& state = self.timer.state();
+    return std::min(self.behaviours.routines().SecondsUntilDue(state),
+                    self.behaviours.calls().SecondsUntilDue(state));
+}
+
 void World::Pause(bool _paused)
 {
     if (paused == _paused)

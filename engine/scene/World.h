@@ -60,6 +60,10 @@ public:
     void RemoveSystem(FrameSystem& _system);
 
     void Frame();
+    // Real seconds until the world has work that cannot wait for input: 0 with a scene load
+    // pending or a routine waiting for the next frame, else the earliest timed routine or
+    // delayed call (infinity with none). Cost: one pass over the routines and calls.
+    double SecondsUntilWork() const;
 
     // App lifecycle: OnApplicationPause to every live behaviour.
     void Pause(bool _paused);

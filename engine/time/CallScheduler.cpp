@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <limits>
+
 namespace engine
 {
 
@@ -71,6 +74,23 @@ void CallScheduler::Tick(const TimeState& _time)
         fn();
     }
     std::erase_if(calls, [](const Call& _c) { return _c.cancelled; });
+}
+
+double CallScheduler::SecondsUntilDue(const TimeState& _time) const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    if (_time.timeScale <= 0.0f)
+    {
+        return soonest;
+    }
+    for (const Call& call : calls)
+    {
+        if (!call.cancelled)
+        {
+            soonest = std::min(soonest, std::max(0.0, (call.due - _time.time) / _time.timeScale));
+        }
+    }
+    return soonest;
 }
 
 } // namespace engine

@@ -38,6 +38,9 @@ public:
     bool IsPending(Owner _owner) const;
 
     void Tick(const TimeState& _time);
+    // Real seconds until the earliest call is due; infinity with none (or while game time
+    // stands still). Cost: one pass.
+    double SecondsUntilDue(const TimeState& _time) const;
 
 private:
     struct Call

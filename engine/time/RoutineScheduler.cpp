@@ -3,6 +3,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine
 {
@@ -10,6 +11,22 @@ namespace engine
 namespace
 {
 constexpr double kTimeEpsilon = 1e-9;
+
+double SecondsUntil(const Routine::Wait& _wait, const TimeState& _time)
+{
+    switch (_wait.kind)
+    {
+    case Routine::WaitKind::Child:
+        return std::numeric_limits<double>::infinity(); // the child's own wait counts
+    case Routine::WaitKind::GameTime:
+        return _time.timeScale > 0.0f ? std::max(0.0, (_wait.until - _time.time) / _time.timeScale)
+                                      : std::numeric_limits<double>::infinity();
+    case Routine::WaitKind::RealTime:
+        return std::max(0.0, _wait.until - _time.realtimeSinceStartup);
+    default:
+        return 0.0;
+    }
+}
 
 bool IsDue(const Routine::Wait& _wait, const TimeState* _time, bool _endOfFrame)
 {
@@ -201,6 +218,20 @@ void RoutineScheduler::TickEndOfFrame(const TimeState& _time)
 void RoutineScheduler::Sweep()
 {
     std::erase_if(entries, [](const auto& _e) { return !_e->running && (_e->stopped || _e->stack.empty()); });
+}
+
+double RoutineScheduler::SecondsUntilDue(const TimeState& _time) const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const std::unique_ptr<Entry>& entry : entries)
+    {
+        if (entry->stopped || entry->stack.empty() || entry->stack.back().done())
+        {
+            continue;
+        }
+        soonest = std::min(soonest, SecondsUntil(entry->stack.back().promise().wait, _time));
+    }
+    return soonest;
 }
 
 } // namespace engine

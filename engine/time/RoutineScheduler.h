@@ -35,6 +35,9 @@ public:
     void Tick(const TimeState& _time);
     // Resumes routines that wait for the end of the frame (frame step 11).
     void TickEndOfFrame(const TimeState& _time);
+    // Real seconds until the earliest wait may end: 0 for a frame or condition wait, infinity
+    // with none (or only game-time waits while time stands still). Cost: one pass.
+    double SecondsUntilDue(const TimeState& _time) const;
 
     // Told about a routine that ended with an exception.
     std::function<void(const std::string&)> onError;

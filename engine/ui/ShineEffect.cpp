@@ -1,5 +1,7 @@
 #include "engine/ui/ShineEffect.h"
 
+#include "engine/time/FramePacing.h"
+
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -78,6 +80,13 @@ void ShineEffect::Update()
     if (elapsed > 1e6)
     {
         elapsed = std::fmod(elapsed, static_cast<double>(Cycle()));
+    }
+    // Between sweeps the band stands still; the frame loop may rest until the next one.
+    const double cycle = Cycle();
+    const double t = std::fmod(elapsed, cycle);
+    if (t >= Sane(duration, 0.9f, 0.05f, 60.0f))
+    {
+        FramePacing::WakeIn(cycle - t);
     }
 }
 

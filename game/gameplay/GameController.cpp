@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
+#include "engine/time/FramePacing.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
@@ -212,6 +213,7 @@ void GameController::OnCompleteStartCutScene()
 
 void GameController::Update()
 {
+    engine::FramePacing::KeepRunning(); // a level runs every frame, looked at or not
     if (gameStarted)
     {
         CheckForAd();

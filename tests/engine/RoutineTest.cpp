@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -175,4 +177,31 @@ TEST(FrameTimer, CapsTheFrameStepAndCountsFixedSteps)
     EXPECT_EQ(timer.BeginFrame(), 0);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+}
+
+// What the windowed loop may sleep through: nothing is due sooner than the earliest wait, a
+// frame wait or a pending load is due at once, and game-time work waits while time stands still.
+TEST_F(RoutineTest, TheWorldTellsHowSoonItHasWork)
+{
+    World& world = harness.world();
+    EXPECT_EQ(world.SecondsUntilWork(), std::numeric_limits<double>::infinity());
+    runner->StartCoroutine(runner->RealTime(3.0));
+    EXPECT_NEAR(world.SecondsUntilWork(), 3.0, 1e-6);
+    runner->Invoke(&Runner::Once, 1.0f);
+    Time::SetTimeScale(0.5f);
+    EXPECT_NEAR(world.SecondsUntilWork(), 2.0, 1e-6) << "a game second takes two real ones";
+    runner->StartCoroutine(runner->GameSeconds(0.25));
+    EXPECT_NEAR(world.SecondsUntilWork(), 0.5, 1e-6);
+    Time::SetTimeScale(0.0f);
+    EXPECT_NEAR(world.SecondsUntilWork(), 3.0, 1e-6) << "only the real-time wait can end";
+    harness.StepSeconds(1.0);
+    EXPECT_NEAR(world.SecondsUntilWork(), 2.0, 0.02);
+    Time::SetTimeScale(1.0f);
+
+    runner->StartCoroutine(runner->Frames());
+    EXPECT_EQ(world.SecondsUntilWork(), 0.0);
+    harness.Step(3);
+    EXPECT_GT(world.SecondsUntilWork(), 0.0);
+    world.scenes().LoadScene(0);
+    EXPECT_EQ(world.SecondsUntilWork(), 0.0) << "a load waits for the next frame";
 }

@@ -1,0 +1,126 @@
+#include "engine/render/FrameSignature.h"
+
+#include <cstring>
+
+namespace engine
+{
+
+namespace
+{
+// FNV-1a over raw bytes: quick, and plenty to tell one frame from the next.
+class Hasher
+{
+public:
+    void Bytes(const void* _data, size_t _size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(_data);
+        for (size_t i = 0; i < _size; ++i)
+        {
+            value = (value ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T> void Add(const T& _value) { Bytes(&_value, sizeof(T)); }
+    void AddTexture(const Texture* _texture)
+    {
+        Bytes(&_texture, sizeof(_texture));
+        const std::uint64_t revision = _texture ? _texture->revision() : 0;
+        Add(revision);
+    }
+    std::uint64_t value = 14695981039346656037ull;
+};
+
+void AddMaterial(Hasher& _hash, const Material* _material)
+{
+    _hash.Bytes(&_material, sizeof(_material));
+    if (!_material)
+    {
+        return;
+    }
+    const Shader* shader = &_material->shader();
+    _hash.Bytes(&shader, sizeof(shader));
+    for (const auto& [name, value] : _material->floatProperties())
+    {
+        _hash.Add(value);
+    }
+    for (const auto& [name, value] : _material->colorProperties())
+    {
+        _hash.Add(value);
+    }
+    for (const auto& [name, value] : _material->vectorProperties())
+    {
+        _hash.Add(value);
+    }
+    for (const auto& [name, texture] : _material->textureProperties())
+    {
+        _hash.AddTexture(texture.get());
+    }
+}
+
+void AddItems(Hasher& _hash, const std::vector<DrawItem>& _items)
+{
+    _hash.Add(_items.size());
+    for (const DrawItem& item : _items)
+    {
+        _hash.Bytes(&item.mesh, sizeof(item.mesh));
+        _hash.Add(item.mesh ? item.mesh->version() : 0);
+        AddMaterial(_hash, item.material);
+        _hash.Add(item.model);
+        _hash.AddTexture(item.lightmap);
+        _hash.Add(item.lightmapScaleOffset);
+    }
+}
+} // namespace
+
+std::uint64_t FrameSignature(const FrameData& _frame)
+{
+    Hasher hash;
+    hash.Add(_frame.width);
+    hash.Add(_frame.height);
+    hash.Add(_frame.sun.present);
+    hash.Add(_frame.sun.direction);
+    hash.Add(_frame.sun.color);
+    hash.Add(_frame.sun.intensity);
+    hash.Add(_frame.settings);
+    hash.Add(_frame.cameras.size());
+    for (const CameraPass& pass : _frame.cameras)
+    {
+        hash.Add(pass.view);
+        hash.Add(pass.projection);
+        hash.Add(pass.viewport);
+        hash.Add(pass.clear);
+        hash.Add(pass.background);
+        AddItems(hash, pass.opaque);
+        AddItems(hash, pass.transparent);
+        for (const ParticleBatch* batch : pass.particles)
+        {
+            hash.AddTexture(batch->texture.get());
+            hash.Add(batch->particles.size());
+            if (!batch->particles.empty())
+            {
+                hash.Bytes(batch->particles.data(), batch->particles.size() * sizeof(batch->particles[0]));
+            }
+        }
+    }
+    hash.Add(_frame.overlays.size());
+    for (const OverlayList* list : _frame.overlays)
+    {
+        hash.Add(list->sortOrder);
+        for (const OverlayBatch& batch : list->batches())
+        {
+            hash.AddTexture(batch.texture.get());
+            hash.Add(batch.clip);
+            hash.Add(batch.vertices.size());
+            if (!batch.vertices.empty())
+            {
+                hash.Bytes(batch.vertices.data(), batch.vertices.size() * sizeof(OverlayVertex));
+            }
+            if (!batch.indices.empty())
+            {
+                hash.Bytes(batch.indices.data(), batch.indices.size() * sizeof(batch.indices[0]));
+            }
+        }
+    }
+    return hash.value;
+}
+
+} // namespace engine
