@@ -48,21 +48,9 @@ void AddSceneryColliders(engine::Scene& _scene, const LevelEnvironmentSpec& _env
 void AddCleanableObject(engine::Scene& _scene, const CleanableObjectSpec& _spec)
 {
     CleanableLook look = MakeCleanableLook(_spec);
-    auto material = std::make_shared<engine::Material>(CleanableShader::Get());
-    material->SetMainTexture(look.mainTexture);
-    // Shown until the object's own working copy takes over when it starts.
-    material->SetTexture("_DirtMask", look.dirt.mask);
-    material->SetColor("_DirtColor", look.dirt.color);
-    material->SetFloat("_Glossiness", look.gloss);
-
-    GameObject& object = _scene.CreateObject(_spec.sceneObjectName);
-    object.transform().SetLocalPosition(_spec.model.position);
-    object.transform().SetLocalEulerAngles(_spec.model.rotation);
-    auto mesh = std::make_shared<engine::MeshData>(std::move(look.mesh));
-    object.AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(*mesh, _spec.sceneObjectName),
-                                              material);
+    GameObject& object = AddCleanableLook(_scene, _spec, look);
     // The strike rays read texture coordinates off the mesh itself.
-    object.AddComponent<engine::MeshCollider>(mesh);
+    object.AddComponent<engine::MeshCollider>(std::make_shared<engine::MeshData>(std::move(look.mesh)));
 
     auto& dirty = object.AddComponent<DirtyObject>();
     dirty.dustRemovePrice = _spec.dustRemovePrice;
@@ -116,6 +104,24 @@ CutSceneManager& AddCutSceneCamera(engine::Scene& _scene, const LevelFile& _leve
     return rig.AddComponent<CutSceneManager>();
 }
 } // namespace
+
+engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjectSpec& _spec,
+                                     const CleanableLook& _look)
+{
+    auto material = std::make_shared<engine::Material>(CleanableShader::Get());
+    material->SetMainTexture(_look.mainTexture);
+    // Shown until a dirty object's own working copy takes over when it starts.
+    material->SetTexture("_DirtMask", _look.dirt.mask);
+    material->SetColor("_DirtColor", _look.dirt.color);
+    material->SetFloat("_Glossiness", _look.gloss);
+
+    engine::GameObject& object = _scene.CreateObject(_spec.sceneObjectName);
+    object.transform().SetLocalPosition(_spec.model.position);
+    object.transform().SetLocalEulerAngles(_spec.model.rotation);
+    object.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(_look.mesh, _spec.sceneObjectName), material);
+    return object;
+}
 
 void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
                      const LevelSceneOptions& _options)

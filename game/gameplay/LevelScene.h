@@ -6,6 +6,7 @@
 // cut-scene camera whose animator plays the start and end clips. Cost: builds every mesh and
 // paints every texture of the level (a fraction of a second).
 
+#include "game/content/LevelEnvironment.h"
 #include "game/content/LevelFile.h"
 #include "game/core/GunData.h"
 
@@ -13,8 +14,9 @@
 
 namespace engine
 {
+class GameObject;
 class Scene;
-}
+} // namespace engine
 
 namespace jetwash
 {
@@ -24,6 +26,12 @@ struct LevelSceneOptions
     bool developerButtons = false; // the HUD's remove-all-dust and complete-level buttons
     bool lightingSwitch = false;   // A/S switch a level with a night set between its moods
 };
+
+// A cleanable object's scene object as it looks: placed, with its mesh and a cleanable material
+// showing its main texture and its authored dirt; no collider and no gameplay (the level scene
+// adds those, a level picture needs none).
+engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjectSpec& _spec,
+                                     const CleanableLook& _look);
 
 void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
                      const LevelSceneOptions& _options = {});

@@ -1,5 +1,7 @@
 #include "game/menu/LevelPictures.h"
 
+#include "game/gameplay/LevelScene.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -62,21 +64,6 @@ std::uint64_t Fingerprint(const engine::Bytes& _bytes)
         }
     }
     return hash;
-}
-
-void AddCleanableLook(engine::Scene& _scene, const CleanableObjectSpec& _spec)
-{
-    CleanableLook look = MakeCleanableLook(_spec);
-    auto material = std::make_shared<engine::Material>(CleanableShader::Get());
-    material->SetMainTexture(look.mainTexture);
-    material->SetTexture("_DirtMask", look.dirt.mask);
-    material->SetColor("_DirtColor", look.dirt.color);
-    material->SetFloat("_Glossiness", look.gloss);
-    engine::GameObject& object = _scene.CreateObject(_spec.sceneObjectName);
-    object.transform().SetLocalPosition(_spec.model.position);
-    object.transform().SetLocalEulerAngles(_spec.model.rotation);
-    object.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(std::move(look.mesh), _spec.sceneObjectName), material);
 }
 
 // Where the start cut-scene begins, else the player's eyes at the spawn point.
@@ -150,7 +137,7 @@ std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, con
         BuildLevelEnvironment(scene, _level.environment);
         for (const CleanableObjectSpec& spec : _level.cleanableObjects)
         {
-            AddCleanableLook(scene, spec);
+            AddCleanableLook(scene, spec, MakeCleanableLook(spec));
         }
         engine::GameObject& rig = scene.CreateObject("PictureCamera");
         PlaceCamera(rig.transform(), _level);
