@@ -20,20 +20,6 @@ float ElevationOf(const engine::Vector3& _direction)
     return std::atan2(_direction.y, std::hypot(_direction.x, _direction.z)) * kDegrees;
 }
 
-float DeltaAngle(float _from, float _to)
-{
-    float delta = std::fmod(_to - _from, 360.0f);
-    if (delta > 180.0f)
-    {
-        delta -= 360.0f;
-    }
-    else if (delta < -180.0f)
-    {
-        delta += 360.0f;
-    }
-    return delta;
-}
-
 std::optional<float> LaunchElevation(float _horizontal, float _height, float _speed, float _gravity)
 {
     if (_gravity <= 1e-6f || _horizontal <= 1e-6f)

@@ -15,8 +15,6 @@ namespace jetwash
 float YawOf(const engine::Vector3& _direction);
 // Above the horizontal, positive up.
 float ElevationOf(const engine::Vector3& _direction);
-// _to - _from wrapped into -180..180.
-float DeltaAngle(float _from, float _to);
 
 // The lower elevation at which a jet leaving at _speed lands _horizontal metres away and
 // _height metres up under a downward _gravity (m/s², >= 0); none when out of reach. With no

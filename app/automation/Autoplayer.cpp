@@ -806,7 +806,7 @@ void Autoplayer::AimAndSpray()
         elevation = *launch;
     }
     const Vector3 forward = nozzle->transform().forward();
-    const float yawError = DeltaAngle(YawOf(forward), YawOf(towards));
+    const float yawError = engine::Mathf::DeltaAngle(YawOf(forward), YawOf(towards));
     const float elevationError = elevation - ElevationOf(forward);
     Look(yawError, elevationError);
 

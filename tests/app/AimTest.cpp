@@ -81,7 +81,8 @@ TEST(AimMath, AnglesOfDirections)
     for (const Row row :
          {Row{10, 30, 20}, Row{170, -170, 20}, Row{-170, 170, -20}, Row{0, 540, 180}, Row{5, 5, 0}})
     {
-        EXPECT_FLOAT_EQ(DeltaAngle(row.from, row.to), row.delta) << row.from << " to " << row.to;
+        EXPECT_FLOAT_EQ(engine::Mathf::DeltaAngle(row.from, row.to), row.delta)
+            << row.from << " to " << row.to;
     }
 }
 
