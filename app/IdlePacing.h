@@ -25,6 +25,12 @@ public:
 
     void OnInput(double _now) { lastInput = _now; }
 
+    // No input for a while and nothing asking for every frame: what moves is only animation.
+    bool IsQuiet(double _now, bool _keepRunning) const
+    {
+        return !_keepRunning && _now - lastInput >= kQuietAfterInput;
+    }
+
     // Seconds to wait for an event after the frame just drawn; 0 to go straight on.
     double RestAfterFrame(double _now, std::uint64_t _signature, double _secondsUntilWork, bool _keepRunning)
     {

@@ -1,6 +1,7 @@
 #include "LevelChoice.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/ui/CommonUI.h"
 
@@ -123,6 +124,14 @@ engine::Routine LevelLauncher::Launch()
     levels.selectedModeType = choice.mode;
     levels.selectedCurrentLevel = choice.level;
     engine::Debug::Log("--level: loading scene " + std::to_string(levels.GetSceneIndex()));
+    // The start-up's loading panel still covers the menu: load straight away, so the menu's own
+    // start-up never uncovers the home screen on its way to the level.
+    const engine::Handle<engine::GameObject>& panel = CommonUI::instance->loadingPanel;
+    if (panel && panel->activeSelf())
+    {
+        engine::World::Current()->scenes().LoadScene(levels.GetSceneIndex());
+        co_return;
+    }
     co_await CommonUI::instance->FillSliderAndLoadScene(levels.GetSceneIndex());
 }
 

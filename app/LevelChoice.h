@@ -30,7 +30,8 @@ std::string CheckLevelChoice(const LevelChoice& _choice, const LevelManager& _ca
                              const std::set<int>& _scenesWithFiles);
 
 // Lives in the persistent scene: once the game manager has loaded the record, writes the
-// choice into its level manager and starts the overlay's loader with the level's scene, once.
+// choice into its level manager and loads the level's scene once: at once while the start-up's
+// loading panel still covers the screen, else through the overlay's loading bar.
 class LevelLauncher : public engine::Behaviour
 {
 public:

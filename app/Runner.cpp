@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "FrameCap.h"
 #include "GameScenes.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
@@ -25,10 +26,12 @@
 #include "game/menu/LevelPictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace jetwash
 {
@@ -82,6 +85,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
     IdlePacing pacing;
+    FrameCap cap(_window ? _window->refreshRate() : 60);
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
     if (_window)
@@ -134,6 +138,15 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             if (rest > 0.0)
             {
                 _window->WaitForEvent(rest);
+                cap.Restart();
+            }
+        }
+        if (_window)
+        {
+            const bool quiet = mayRest && pacing.IsQuiet(_clock.Now(), keepRunning);
+            if (const double rest = cap.RestAfterFrame(_clock.Now(), quiet); rest > 0.0)
+            {
+                std::this_thread::sleep_for(std::chrono::duration<double>(rest));
             }
         }
         if (screenshotAsked)
@@ -249,7 +262,8 @@ int RunGame(const Options& _options)
         if (!_options.headless)
         {
             // Before the menu is built, while nothing else is in the world.
-            PrepareLevelPictures(services.renderer, where.directory / "levels", content.content->levelManager);
+            PrepareLevelPictures(services.renderer, where.directory / "levels",
+                                 content.content->levelManager);
         }
         BuildNoticeLine(world.scenes().persistentScene());
         if (startLevel)

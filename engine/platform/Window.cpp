@@ -206,6 +206,18 @@ void Window::PumpEvents()
     }
 }
 
+int Window::refreshRate() const
+{
+    constexpr int kUnknownRate = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    {
+        return kUnknownRate;
+    }
+    return mode.refresh_rate;
+}
+
 bool Window::WaitForEvent(double _seconds)
 {
     const int milliseconds = static_cast<int>(std::clamp(_seconds, 0.0, 10.0) * 1000.0);

@@ -52,6 +52,9 @@ public:
     float dpiScale() const { return scale; }
     bool isFullscreen() const { return fullscreen; }
     void SetFullscreen(bool _fullscreen);
+    // The refresh rate of the display the window is on, in frames a second; 60 when the
+    // platform does not say.
+    int refreshRate() const;
     // The app pause state as the window last reported it.
     bool isPaused() const { return paused; }
 

@@ -67,6 +67,10 @@ float ShineEffect::location() const
 {
     const float band = Sane(width, 0.25f, 0.01f, 2.0f);
     const float sweep = Sane(duration, 0.9f, 0.05f, 60.0f);
+    if (elapsed < 0.0)
+    {
+        return -band * 0.5f;
+    }
     const float t = static_cast<float>(std::fmod(elapsed, static_cast<double>(Cycle())));
     // Enters fully outside the leading edge and leaves fully past the far one.
     const float start = -band * 0.5f;
@@ -76,13 +80,28 @@ float ShineEffect::location() const
 
 void ShineEffect::Update()
 {
-    elapsed += Time::unscaledDeltaTime();
+    const double cycle = Cycle();
+    if (joinBeat)
+    {
+        // The beat is the unscaled clock itself, which every shine steps alike.
+        joinBeat = false;
+        const double phase = std::fmod(Time::unscaledTime(), cycle);
+        elapsed = phase > 0.0 ? phase - cycle : 0.0;
+    }
+    else
+    {
+        elapsed += Time::unscaledDeltaTime();
+    }
     if (elapsed > 1e6)
     {
-        elapsed = std::fmod(elapsed, static_cast<double>(Cycle()));
+        elapsed = std::fmod(elapsed, cycle);
     }
     // Between sweeps the band stands still; the frame loop may rest until the next one.
-    const double cycle = Cycle();
+    if (elapsed < 0.0)
+    {
+        FramePacing::WakeIn(-elapsed);
+        return;
+    }
     const double t = std::fmod(elapsed, cycle);
     if (t >= Sane(duration, 0.9f, 0.05f, 60.0f))
     {

@@ -2,8 +2,10 @@
 
 // A band of light that sweeps across the graphic on the same object (a badge, a locked mode
 // button, the marked tab of a bottom bar) and repeats. Switch it on and off by enabling and
-// disabling the component; switching it on starts a fresh sweep. Add it after the graphic
-// so that it draws on top of it.
+// disabling the component. Switching it on joins a beat shared by every shine of the same
+// timing: its first sweep starts with the next sweep of the others, so all shines on screen move
+// at once and the frames between their sweeps can rest. Add it after the graphic so that it
+// draws on top of it.
 // The band is the graphic's own shape redrawn in the shine colour, faded across the band's
 // width, so it follows rounded corners and transparent parts. Sprites with a white picture
 // (the code-made panels) shine in the shine colour; coloured pictures shine in their own
@@ -30,17 +32,22 @@ public:
     // Where the band's centre is now: 0 = at the leading edge of the graphic, 1 = at the far
     // edge; below 0 or above 1 while it enters and leaves (and between sweeps).
     float location() const;
-    // Starts the sweep again from its beginning.
-    void Play() { elapsed = 0.0; }
+    // Starts the sweep again from its beginning, now, off the shared beat.
+    void Play()
+    {
+        elapsed = 0.0;
+        joinBeat = false;
+    }
 
-    void OnEnable() override { Play(); }
+    void OnEnable() override { joinBeat = true; }
     void Update() override;
     void Populate(DrawContext& _context) override;
 
 private:
     float Cycle() const;
 
-    double elapsed = 0.0;
+    double elapsed = 0.0; // into the sweep; below 0 while waiting for the beat
+    bool joinBeat = true;
 };
 
 } // namespace engine::ui

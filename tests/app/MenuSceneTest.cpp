@@ -185,8 +185,17 @@ TEST_F(MenuSceneTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)
                          .CreateObject("LevelLauncher")
                          .AddComponent<LevelLauncher>();
     launcher.choice = {ModeType::HouseMode, 2};
-    Boot();
-    harness.StepSeconds(0.7);
+    harness.LoadScene(0);
+    // The home screen is never uncovered on the way: the loading panel stays up until the level.
+    for (int frame = 0; frame < 40 && harness.activeScene().buildIndex() == 0; ++frame)
+    {
+        harness.Step();
+        if (harness.activeScene().buildIndex() == 0)
+        {
+            ASSERT_TRUE(CommonUI::instance && CommonUI::instance->loadingPanel);
+            EXPECT_TRUE(CommonUI::instance->loadingPanel->activeSelf()) << "frame " << frame;
+        }
+    }
     EXPECT_EQ(harness.activeScene().buildIndex(), 3);
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(GameManager::instance->levelManager.selectedModeType, ModeType::HouseMode);

@@ -256,6 +256,7 @@ TEST_F(WidgetTest, TheShineSweepsOverTheImageOnlyWhileSwitchedOn)
     ShineEffect& shine = badge.gameObject().AddComponent<ShineEffect>();
     shine.duration = 1.0f;
     shine.loopDelay = 1.0f;
+    shine.Play();
     EXPECT_LT(shine.location(), 0.0f) << "a sweep starts outside the image";
     Time::SetTimeScale(0.0f); // the shine runs in a paused game too
     harness.StepSeconds(0.5);
@@ -292,7 +293,8 @@ TEST_F(WidgetTest, TheShineSweepsOverTheImageOnlyWhileSwitchedOn)
     Draw(canvas);
     EXPECT_EQ(VertexCount(canvas.overlay()), plain);
     shine.SetEnabled(true);
-    EXPECT_LT(shine.location(), 0.0f) << "switching it on starts a fresh sweep";
+    harness.Step();
+    EXPECT_LT(shine.location(), 0.0f) << "switched on again, it waits outside the image for the beat";
 }
 
 struct HostileCase
@@ -301,6 +303,35 @@ struct HostileCase
     std::function<void(Image&, Text&)> spoil;
 };
 
+// Shines switched on at different moments wait for one shared beat and then sweep together, so
+// a screen of them leaves whole stretches without change.
+TEST_F(WidgetTest, ShinesSwitchedOnApartSweepTogether)
+{
+    Canvas& canvas = NewCanvas();
+    ShineEffect& first =
+        Picture(canvas, MakeRoundedRectSprite(RoundedRectStyle{})).gameObject().AddComponent<ShineEffect>();
+    harness.StepSeconds(0.37);
+    ShineEffect& second =
+        Picture(canvas, MakeRoundedRectSprite(RoundedRectStyle{})).gameObject().AddComponent<ShineEffect>();
+    // Within one cycle (2.5 s) the second has caught the beat; from then on they move as one.
+    auto expectTogether = [&](const char* _when)
+    {
+        harness.StepSeconds(2.6);
+        bool swept = false;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            harness.Step();
+            ASSERT_NEAR(first.location(), second.location(), 1e-4f) << _when << ", frame " << frame;
+            swept = swept || (second.location() > 0.0f && second.location() < 1.0f);
+        }
+        EXPECT_TRUE(swept) << _when;
+    };
+    expectTogether("switched on 0.37 s apart");
+    second.SetEnabled(false);
+    harness.StepSeconds(1.1);
+    second.SetEnabled(true);
+    expectTogether("switched off and on again");
+}
 TEST_F(WidgetTest, BadValuesDrawNothingWrongAndNeverCrash)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

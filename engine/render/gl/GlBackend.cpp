@@ -37,6 +37,12 @@ struct Targets
     int width = 0;
     int height = 0;
     bool hasFrame = false;
+    // A frame with nothing 3D (a menu over a plain clear) gains nothing from multisampling and,
+    // on a software rasteriser, costs four times the fill: it is drawn straight into the plain
+    // buffer.
+    bool flat = false;
+
+    GLuint DrawFramebuffer() const { return flat ? resolveFramebuffer : multisampleFramebuffer; }
 
     // Remakes the buffers when the size changes.
     void Ensure(int _width, int _height)
@@ -83,9 +89,12 @@ struct Targets
     // The multisampled picture into the one we read back and show.
     void Resolve()
     {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!flat)
+        {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         hasFrame = true;
     }
 
@@ -178,8 +187,11 @@ public:
     void DrawFrame(const FrameData& _frame) override
     {
         window.Ensure(_frame.width, _frame.height);
+        window.flat =
+            std::none_of(_frame.cameras.begin(), _frame.cameras.end(),
+                         [&_frame](const CameraPass& _pass) { return HasSceneToDraw(_frame, _pass); });
         DrawCameras(_frame, window);
-        glBindFramebuffer(GL_FRAMEBUFFER, window.multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, window.DrawFramebuffer());
         overlays.Draw(_frame.overlays, window.width, window.height, device, white);
         window.Resolve();
     }
@@ -217,7 +229,7 @@ private:
     void DrawCameras(const FrameData& _frame, Targets& _targets)
     {
         drawTargets = &_targets;
-        glBindFramebuffer(GL_FRAMEBUFFER, _targets.multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _targets.DrawFramebuffer());
         glViewport(0, 0, _targets.width, _targets.height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -297,19 +309,27 @@ private:
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
+    // Anything a camera draws beyond its clear colour.
+    static bool HasSceneToDraw(const FrameData& _frame, const CameraPass& _pass)
+    {
+        const bool skybox =
+            _pass.clear == CameraClearFlags::Skybox && _frame.settings && _frame.settings->skybox;
+        return skybox || !_pass.opaque.empty() || !_pass.transparent.empty() || !_pass.particles.empty();
+    }
+
     void DrawCamera(const FrameData& _frame, const CameraPass& _pass)
     {
         const RenderSettingsData& settings = *_frame.settings;
         Matrix4 lightViewProjection(1.0f);
         float texelWorld = 0.0f;
         const bool shadows = _frame.sun.present && _frame.sun.shadows;
-        if (shadows)
+        if (shadows && HasSceneToDraw(_frame, _pass))
         {
             lightViewProjection = SunViewProjection(_frame, _pass, texelWorld);
             DrawShadowMap(_pass, lightViewProjection);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, drawTargets->multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawTargets->DrawFramebuffer());
         const Vector4 vp = _pass.viewport;
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z),
                    static_cast<GLsizei>(vp.w));
