@@ -121,6 +121,33 @@ void GoogleMobileAdsConsentController::ShowPrivacyOptionsForm(Completion _onComp
         });
 }
 
+void GoogleMobileAdsConsentController::SetPrivacyButton(engine::Handle<engine::ui::Button> _button)
+{
+    privacyButton = _button;
+    ConsentService* consent = Consent();
+    if (!consent || consent->privacyOptionsRequirementStatus() !=
+                        engine::services::PrivacyOptionsRequirementStatus::Unknown)
+    {
+        UpdatePrivacyButton();
+        return;
+    }
+    // Consent given on an earlier run skips this run's information update, and without one the
+    // consent service knows neither whether privacy options apply nor how to show them.
+    UpdatePrivacyButton();
+    engine::services::ConsentRequestParameters request;
+    request.tagForUnderAgeOfConsent = false;
+    request.debugGeography = false;
+    engine::Handle<GoogleMobileAdsConsentController> self(this);
+    consent->RequestConsentInfoUpdate(request,
+                                      [self](const std::optional<FormError>&)
+                                      {
+                                          if (self)
+                                          {
+                                              self->UpdatePrivacyButton();
+                                          }
+                                      });
+}
+
 void GoogleMobileAdsConsentController::UpdatePrivacyButton()
 {
     const ConsentService* consent = Consent();

@@ -32,6 +32,8 @@ public:
     bool CanRequestAds() const;
     void GatherConsent(Completion _onComplete);
     void ShowPrivacyOptionsForm(Completion _onComplete);
+    // A settings screen built after consent was gathered hands in its button here.
+    void SetPrivacyButton(engine::Handle<engine::ui::Button> _button);
     // The consent service's name of the current status.
     std::string ConsentStatusName() const;
 

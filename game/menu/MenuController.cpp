@@ -14,6 +14,7 @@
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsMediationManager.h"
+#include "game/ads/GoogleMobileAdsConsentController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/input/LookSensitivity.h"
@@ -35,6 +36,14 @@ constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 LevelManager* Levels()
 {
     return GameManager::instance ? &GameManager::instance->levelManager : nullptr;
+}
+
+// The consent integration sits on the ads object next to the mediation manager.
+GoogleMobileAdsConsentController* ConsentOnAdsObject()
+{
+    return AdsMediationManager::instance
+               ? AdsMediationManager::instance->GetComponent<GoogleMobileAdsConsentController>()
+               : nullptr;
 }
 
 int CompletedStory()
@@ -683,6 +692,28 @@ void MenuController::SettingBtnClicked()
     ButtonSound();
     SetActive(settingPanel.get(), true);
     SendEvent("settingBtnClick");
+    if (GoogleMobileAdsConsentController* consent = ConsentOnAdsObject())
+    {
+        consent->SetPrivacyButton(privacyBtn);
+    }
+}
+
+void MenuController::PrivacyBtnClicked()
+{
+    ButtonSound();
+    GoogleMobileAdsConsentController* consent = ConsentOnAdsObject();
+    if (!consent)
+    {
+        return;
+    }
+    consent->ShowPrivacyOptionsForm(
+        [](const std::string& _error)
+        {
+            if (!_error.empty())
+            {
+                engine::Debug::LogWarning("privacy options: " + _error);
+            }
+        });
 }
 
 void MenuController::HideSettingPanelBtnClicked()

@@ -102,6 +102,9 @@ public:
     engine::Handle<engine::ui::Image> soundImg;
     // Shows the look sensitivity level (1 to 10) between its - and + buttons.
     engine::Handle<engine::ui::Text> lookSensitivityTxt;
+    // Opens the advert consent's privacy options; usable only where the consent service says
+    // privacy options are required.
+    engine::Handle<engine::ui::Button> privacyBtn;
 
     // The home screen's PLAY button and the line under it naming the level it starts.
     engine::Handle<engine::GameObject> playNextLevelBtn;
@@ -149,6 +152,8 @@ public:
     void LookSensitivityDownBtnClicked();
     void LookSensitivityUpBtnClicked();
     void QuitGameBtnClicked();
+    // The privacy options, so a player can change the consent they gave.
+    void PrivacyBtnClicked();
     // PLAY on the home screen: straight into the story level PlayableStoryLevel picks.
     void PlayNextLevelBtnClicked();
 

@@ -66,10 +66,30 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
     return value;
 }
 
+// The privacy row: icon, name, and a button that opens the advert consent's options.
+Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
+{
+    RectTransform& row = UiFactory::CreateRect(_card, "PrivacyRow");
+    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
+    Image& icon =
+        UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(MenuIconKind::Lock), style::kCaption);
+    icon.raycastTarget = false;
+    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    Text& label = Caption(row.gameObject(), "Label", "PRIVACY", 50, style::kWhite, TextAnchor::MiddleLeft);
+    label.bold = true;
+    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
+    Button& options =
+        ActionButton(row.gameObject(), "PrivacyBtn", "OPTIONS", style::kAction, style::kActionEdge, 40);
+    options.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
+                                               {320.0f, 100.0f});
+    options.onClick.AddListener([&_menu] { _menu.PrivacyBtnClicked(); });
+    return options;
+}
+
 void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 {
     GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 800.0f}, card);
+    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 920.0f}, card);
     Text& title = Caption(*card, "Title", "SETTINGS", 64, style::kWhite);
     title.bold = true;
     title.outlineWidth = 3.0f;
@@ -85,6 +105,7 @@ void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
     Button& sound = SwitchRow(*card, "Sound", "SOUND", MenuIconKind::Sound, -310.0f);
     sound.onClick.AddListener([&_menu] { _menu.SoundBtnClicked(); });
     _menu.lookSensitivityTxt = SensitivityRow(*card, _menu, -450.0f);
+    _menu.privacyBtn = &PrivacyRow(*card, _menu, -590.0f);
 
     Button& quit = ActionButton(*card, "QuitGameBtn", "QUIT GAME", kDanger, kDangerEdge, 48);
     quit.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f},

@@ -2,6 +2,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/services/ConsentService.h"
 #include "engine/services/Services.h"
 #include "engine/services/ServicesFile.h"
 #include "engine/time/Time.h"
@@ -9,6 +10,7 @@
 #include "game/ads/AdMobController.h"
 #include "game/ads/AdsMediationManager.h"
 #include "game/ads/AdsObjects.h"
+#include "game/ads/GoogleMobileAdsConsentController.h"
 #include "game/ads/MaxAdsManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Remoteconfig.h"
@@ -245,6 +247,42 @@ TEST_F(AdsTest, APlayersWalkThroughTheDialogAndTheCards)
     harness->Step();
     EXPECT_FALSE(Shows("InterstitialAdCard"));
     EXPECT_EQ(successes + failures, 2);
+}
+
+// Consent given on an earlier run: this run never asks the consent service for an update, yet
+// the settings' privacy button still learns whether it applies, and opens the options form.
+TEST_F(AdsTest, ThePrivacyButtonWorksOnARunThatSkippedTheConsentUpdate)
+{
+    for (const bool required : {true, false})
+    {
+        SCOPED_TRACE(required ? "privacy options required" : "not required");
+        Fresh();
+        engine::SettingsStore::SetInt(services::ConsentService::kStatusKey,
+                                      static_cast<int>(services::ConsentStatus::Obtained));
+        services::ServicesConfig config = Quick();
+        config.consent.required = true;
+        config.consent.privacyOptionsRequired = required;
+        Start(config);
+        harness->StepSeconds(0.5);
+        ASSERT_FALSE(Shows("ConsentDialog")) << "the stored consent stands";
+
+        engine::GameObject& holder = harness->activeScene().CreateObject("Settings");
+        engine::ui::Button& button = holder.AddComponent<engine::ui::Button>();
+        auto* consent = Named("AdsMediationManager")->GetComponent<GoogleMobileAdsConsentController>();
+        ASSERT_NE(consent, nullptr);
+        consent->SetPrivacyButton(&button);
+        EXPECT_FALSE(button.interactable()) << "unknown until the update answers";
+        harness->StepSeconds(config.consent.updateDelay + 0.05);
+        EXPECT_EQ(button.interactable(), required);
+
+        std::string error = "<not completed>";
+        consent->ShowPrivacyOptionsForm([&error](const std::string& _error) { error = _error; });
+        harness->Step();
+        ASSERT_TRUE(Shows("ConsentDialog"));
+        ASSERT_TRUE(Press("ConsentAcceptButton"));
+        harness->StepSeconds(0.3);
+        EXPECT_EQ(error, "");
+    }
 }
 
 TEST_F(AdsTest, ConsentErrorsAreLoggedAndNothingStarts)
