@@ -191,8 +191,8 @@ void LayoutGroup::SetLayout()
         }
         const float crossPos = crossStart + (inner[x] - crossSize) * crossFactor;
 
-        Vector2 topLeft; // offset from the group's top-left corner, y measured downwards
-        Vector2 size;
+        Vector2 topLeft(0.0f); // offset from the group's top-left corner, y measured downwards
+        Vector2 size(0.0f);
         topLeft[m] = mainPos;
         topLeft[x] = crossPos;
         size[m] = sizes[i];

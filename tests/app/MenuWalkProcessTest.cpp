@@ -1,6 +1,7 @@
 // The real binary walked through every menu screen by a script, on a 16:9 and a 20:9 phone
 // shape, and started in a level: each picture must show a screen, not a blank or a repeat of
-// the screen before it (a button that did not switch screens).
+// the screen before it (a button that did not switch screens). With JETWASH_SCREENS_DIR set, the
+// pictures are also copied to DIR/WIDTHxHEIGHT/ (that is how docs/screens is refreshed).
 
 #include "ChildProcess.h"
 #include "Harness.h"
@@ -112,6 +113,15 @@ TEST_P(MenuWalkProcess, EveryScreenAndALevelStartShowSomething)
             EXPECT_GT(Difference(*before, *image), 4.0) << "the same picture as the screen before";
         }
         before = image;
+    }
+    if (const char* keep = std::getenv("JETWASH_SCREENS_DIR"); keep && *keep)
+    {
+        const fs::path into = fs::path(keep) / size;
+        fs::create_directories(into);
+        for (const std::string& picture : pictures)
+        {
+            fs::copy_file(picture, into / fs::path(picture).filename(), fs::copy_options::overwrite_existing);
+        }
     }
 }
 
