@@ -261,9 +261,10 @@ int RunGame(const Options& _options)
                            {std::move(levels.files), _options.dev, servicesSettings.file->keys});
         if (!_options.headless)
         {
-            // Before the menu is built, while nothing else is in the world.
-            PrepareLevelPictures(services.renderer, where.directory / "levels",
-                                 content.content->levelManager);
+            // Cached pictures before the menu is built; the others are drawn over the first
+            // frames by a maker kept across loads, so a first run shows the menu at once.
+            PrepareLevelPictures(services.renderer, where.directory / "levels", content.content->levelManager,
+                                 &world.scenes().persistentScene());
         }
         BuildNoticeLine(world.scenes().persistentScene());
         if (startLevel)

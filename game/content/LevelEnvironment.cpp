@@ -57,7 +57,36 @@ void ApplyLighting(const LightingSet& _lighting, engine::Light* _sun)
     }
 }
 
+EnvironmentPieceLook MakeEnvironmentPieceLook(const EnvironmentPiece& _piece)
+{
+    BuiltModel model = BuildModel(_piece.model.recipe, _piece.model.parameters);
+    // A tiled texture repeats over the piece, so each repeat paints a share of its metres.
+    for (ModelPart& part : model.parts)
+    {
+        for (engine::Vector2& metres : part.metres)
+        {
+            metres /= _piece.tiling;
+        }
+    }
+    EnvironmentPieceLook look;
+    look.texture = PaintMainTexture(_piece.texture, model, _piece.textureSize, nullptr);
+    look.mesh = std::move(model.mesh);
+    return look;
+}
+
 void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment)
+{
+    std::vector<EnvironmentPieceLook> pieces;
+    pieces.reserve(_environment.pieces.size());
+    for (const EnvironmentPiece& piece : _environment.pieces)
+    {
+        pieces.push_back(MakeEnvironmentPieceLook(piece));
+    }
+    BuildLevelEnvironment(_scene, _environment, std::move(pieces));
+}
+
+void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment,
+                           std::vector<EnvironmentPieceLook> _pieces)
 {
     engine::RenderSettings::current() = engine::RenderSettingsData{};
     engine::GameObject& sun = _scene.CreateObject("Sun");
@@ -65,26 +94,19 @@ void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _e
     light.shadowDistance = 30.0f;
     ApplyLighting(_environment, &light);
 
-    for (const EnvironmentPiece& piece : _environment.pieces)
+    const size_t count = std::min(_pieces.size(), _environment.pieces.size());
+    for (size_t i = 0; i < count; ++i)
     {
-        BuiltModel model = BuildModel(piece.model.recipe, piece.model.parameters);
-        // A tiled texture repeats over the piece, so each repeat paints a share of its metres.
-        for (ModelPart& part : model.parts)
-        {
-            for (engine::Vector2& metres : part.metres)
-            {
-                metres /= piece.tiling;
-            }
-        }
+        const EnvironmentPiece& piece = _environment.pieces[i];
         auto material = std::make_shared<engine::Material>(engine::Shader::Standard());
-        material->SetMainTexture(PaintMainTexture(piece.texture, model, piece.textureSize, nullptr));
+        material->SetMainTexture(std::move(_pieces[i].texture));
         material->SetVector("_MainTex_ST", engine::Vector4(piece.tiling, 0.0f, 0.0f));
         material->SetFloat("_Glossiness", SurfaceGloss(piece.texture.surface.pattern));
         engine::GameObject& object = _scene.CreateObject(piece.sceneObjectName);
         object.transform().SetLocalPosition(piece.model.position);
         object.transform().SetLocalEulerAngles(piece.model.rotation);
         auto& renderer = object.AddComponent<engine::MeshRenderer>(
-            std::make_shared<engine::Mesh>(std::move(model.mesh), piece.sceneObjectName), material);
+            std::make_shared<engine::Mesh>(std::move(_pieces[i].mesh), piece.sceneObjectName), material);
         // The ground takes shadows but casting its own would only cost a pass.
         renderer.castShadows = piece.model.recipe != "ground";
     }

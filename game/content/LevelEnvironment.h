@@ -12,6 +12,7 @@
 #include "game/content/LevelFile.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -24,6 +25,18 @@ namespace jetwash
 // Sets the render settings (sky, fog, ambient) from the day set and adds the sun ("Sun") and the
 // scenery pieces, one scene object each, named as the file names them.
 void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment);
+
+// A scenery piece's mesh and texture, made apart from its scene object. Pure CPU work on the
+// piece's own data, so it may run on any thread (the menus' level pictures make them on a worker).
+struct EnvironmentPieceLook
+{
+    engine::MeshData mesh;
+    std::shared_ptr<engine::Texture> texture; // not uploaded yet
+};
+EnvironmentPieceLook MakeEnvironmentPieceLook(const EnvironmentPiece& _piece);
+// As above with the pieces' looks made beforehand, one per piece of _environment, in order.
+void BuildLevelEnvironment(engine::Scene& _scene, const LevelEnvironmentSpec& _environment,
+                           std::vector<EnvironmentPieceLook> _pieces);
 
 // A mood's skybox material (a new one each call).
 std::shared_ptr<engine::Material> MakeSkybox(const LightingSet& _lighting);

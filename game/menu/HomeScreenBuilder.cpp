@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ShineEffect.h"
 #include "game/levels/LevelManager.h"
+#include "game/menu/MenuArt.h"
 #include "game/menu/MenuBuilder.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/MenuParts.h"
@@ -22,19 +23,10 @@ namespace
 constexpr Vector2 kModeCard{310.0f, 440.0f};
 constexpr float kModeSpacing = 36.0f;
 
-struct ModeLook
-{
-    const char* picture; // a level picture name that draws the mode's subject
-    Color color;
-};
-
-// In ModeType order.
-constexpr ModeLook kModeLooks[] = {
-    {"modes/story_driveway", {0.22f, 0.52f, 0.95f, 1.0f}},
-    {"modes/challenge_race", {0.93f, 0.45f, 0.16f, 1.0f}},
-    {"modes/vehicle_pickup", {0.18f, 0.66f, 0.5f, 1.0f}},
-    {"modes/house_garden_patio", {0.6f, 0.36f, 0.86f, 1.0f}},
-    {"modes/air_plane", {0.9f, 0.3f, 0.5f, 1.0f}},
+// The cards' colours, in ModeType order.
+constexpr Color kModeColors[] = {
+    {0.22f, 0.52f, 0.95f, 1.0f}, {0.93f, 0.45f, 0.16f, 1.0f}, {0.18f, 0.66f, 0.5f, 1.0f},
+    {0.6f, 0.36f, 0.86f, 1.0f},  {0.9f, 0.3f, 0.5f, 1.0f},
 };
 
 void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManager& _levels)
@@ -42,17 +34,16 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
     Text& title = Caption(_home, "ChooseMode", "CHOOSE A MODE", 56, style::kCaption);
     title.bold = true;
     title.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 300.0f}, {1200.0f, 80.0f});
-    const int count = static_cast<int>(std::size(kModeLooks));
+    const int count = static_cast<int>(std::size(kModeColors));
     const float rowWidth = kModeCard.x * count + kModeSpacing * (count - 1);
     for (int m = 0; m < count; ++m)
     {
-        const ModeLook& look = kModeLooks[m];
         const std::string name = static_cast<size_t>(m) < _levels.modesData.size()
                                      ? _levels.modesData[static_cast<size_t>(m)].modeName
                                      : std::string("MODE ") + std::to_string(m);
         RoundedRectStyle cardLook;
         cardLook.radius = 36.0f;
-        cardLook.fill = look.color;
+        cardLook.fill = kModeColors[m];
         cardLook.borderWidth = 4.0f;
         cardLook.border = Color{1.0f, 1.0f, 1.0f, 0.55f};
         Button& button = UiFactory::CreateButton(_home, "HomePanelBtn" + std::to_string(m),
@@ -64,7 +55,8 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
                                                   kModeCard);
 
         // 0: the picture, which shines; 1: the lock; 2: the name.
-        Image& picture = UiFactory::CreateImage(button.gameObject(), "Picture", LevelPicture(look.picture));
+        // The mode's first level once its picture is drawn, the drawn subject before.
+        Image& picture = UiFactory::CreateImage(button.gameObject(), "Picture", ModePicture(m));
         picture.raycastTarget = false;
         picture.preserveAspect = true;
         picture.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -22.0f},

@@ -19,12 +19,15 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
+#include "game/menu/LevelPictureMaker.h"
 #include "game/menu/MenuArt.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <system_error>
 
 namespace jetwash
@@ -96,32 +99,87 @@ void ForgetOlderPictures(const fs::path& _levelFile, const std::string& _keep)
     }
 }
 
-// The list button shows most of the picture; the detail view a closer crop of its middle.
-void ShowOnSprites(const engine::Image& _image, const std::string& _left, const std::string& _right)
+// A crop of the picture's middle at the aspect, _share of its height tall.
+engine::Vector4 MiddleCrop(float _width, float _height, float _aspect, float _share)
 {
-    std::shared_ptr<engine::Texture> texture = engine::Texture::FromImage(_image);
-    if (!texture)
+    const float height = std::min(_height * _share, _width / _aspect);
+    const float width = height * _aspect;
+    return {(_width - width) * 0.5f, (_height - height) * 0.5f, width, height};
+}
+
+bool HasFile(const LevelFileIndex& _index, int _sceneIndex)
+{
+    return _index.Find(_sceneIndex).has_value();
+}
+
+struct CacheLookup
+{
+    bool readable = false;
+    std::string name;
+    std::optional<engine::Image> image;
+};
+
+// The file's cache name, and its picture when the cache holds a sound one.
+CacheLookup LookUpCache(const fs::path& _levelFile)
+{
+    CacheLookup lookup;
+    const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(_levelFile, kMaxLevelFileBytes);
+    if (!bytes)
     {
-        return;
+        return lookup;
     }
-    texture->useMipmaps = true; // the list shrinks it to a third
-    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
-    const float w = static_cast<float>(_image.width);
-    const float h = static_cast<float>(_image.height);
-    // The placeholders' shapes: 1.6 wide for the button, 1.5 for the detail.
-    const float leftWidth = std::min(w, h * 1.6f);
-    const float rightHeight = h * 0.8f;
-    const float rightWidth = std::min(w, rightHeight * 1.5f);
-    SetLevelPicture(_left, engine::ui::Sprite::Create(texture, {(w - leftWidth) * 0.5f, 0.0f, leftWidth, h},
-                                                      engine::Vector4(0.0f), 1.0f));
-    SetLevelPicture(_right,
-                    engine::ui::Sprite::Create(
-                        texture, {(w - rightWidth) * 0.5f, (h - rightHeight) * 0.5f, rightWidth, rightHeight},
-                        engine::Vector4(0.0f), 1.0f));
+    lookup.readable = true;
+    lookup.name = LevelPictureCacheName(_levelFile, *bytes);
+    if (std::optional<engine::Image> cached =
+            SerializationManager::LoadImage(kLevelPictureDirectory, lookup.name);
+        cached && cached->width == kLevelPictureWidth && cached->height == kLevelPictureHeight)
+    {
+        lookup.image = std::move(cached);
+    }
+    return lookup;
+}
+
+std::optional<LevelFile> ReadLevel(const fs::path& _levelFile)
+{
+    LoadedLevelFile loaded = LoadLevelFile(_levelFile);
+    if (!loaded.level)
+    {
+        engine::Debug::LogWarning("no picture of " + _levelFile.string() + ": " + loaded.error);
+    }
+    return std::move(loaded.level);
 }
 } // namespace
 
-std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, const LevelFile& _level,
+std::optional<LevelPictureParts> MakeLevelPictureParts(LevelFile _level, const std::atomic<bool>* _stop)
+{
+    const auto stopped = [_stop]
+    {
+        return _stop && _stop->load(std::memory_order_relaxed);
+    };
+    LevelPictureParts parts;
+    parts.pieces.reserve(_level.environment.pieces.size());
+    for (const EnvironmentPiece& piece : _level.environment.pieces)
+    {
+        if (stopped())
+        {
+            return std::nullopt;
+        }
+        parts.pieces.push_back(MakeEnvironmentPieceLook(piece));
+    }
+    parts.objects.reserve(_level.cleanableObjects.size());
+    for (const CleanableObjectSpec& spec : _level.cleanableObjects)
+    {
+        if (stopped())
+        {
+            return std::nullopt;
+        }
+        parts.objects.push_back(MakeCleanableLook(spec));
+    }
+    parts.level = std::move(_level);
+    return parts;
+}
+
+std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, LevelPictureParts _parts,
                                                 int _width, int _height)
 {
     engine::World* world = engine::World::Current();
@@ -129,18 +187,20 @@ std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, con
     {
         return std::nullopt;
     }
+    const LevelFile& level = _parts.level;
     const std::unique_ptr<engine::RenderTarget> target = _renderer.CreateRenderTarget(_width, _height);
     const engine::RenderSettingsData saved = engine::RenderSettings::current();
     std::optional<engine::Image> image;
     {
         engine::Scene scene(world->lifecycle(), -1, "LevelPicture");
-        BuildLevelEnvironment(scene, _level.environment);
-        for (const CleanableObjectSpec& spec : _level.cleanableObjects)
+        BuildLevelEnvironment(scene, level.environment, std::move(_parts.pieces));
+        const size_t objects = std::min(level.cleanableObjects.size(), _parts.objects.size());
+        for (size_t i = 0; i < objects; ++i)
         {
-            AddCleanableLook(scene, spec, MakeCleanableLook(spec));
+            AddCleanableLook(scene, level.cleanableObjects[i], _parts.objects[i]);
         }
         engine::GameObject& rig = scene.CreateObject("PictureCamera");
-        PlaceCamera(rig.transform(), _level);
+        PlaceCamera(rig.transform(), level);
         engine::Camera& camera = rig.AddComponent<engine::Camera>();
         camera.SetEnabled(false); // drawn here only, never in a frame
         camera.fieldOfView = 55.0f;
@@ -159,6 +219,13 @@ std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, con
     return image;
 }
 
+std::optional<engine::Image> RenderLevelPicture(engine::Renderer& _renderer, const LevelFile& _level,
+                                                int _width, int _height)
+{
+    std::optional<LevelPictureParts> parts = MakeLevelPictureParts(_level);
+    return parts ? RenderLevelPicture(_renderer, std::move(*parts), _width, _height) : std::nullopt;
+}
+
 std::string LevelPictureCacheName(const fs::path& _levelFile, const engine::Bytes& _bytes)
 {
     char hash[17];
@@ -166,78 +233,191 @@ std::string LevelPictureCacheName(const fs::path& _levelFile, const engine::Byte
     return _levelFile.stem().string() + "-" + hash + ".png";
 }
 
+bool StoreLevelPicture(const fs::path& _levelFile, const std::string& _name, const engine::Bytes& _png)
+{
+    if (!SerializationManager::SaveAsset(kLevelPictureDirectory, _name, _png).ok)
+    {
+        return false;
+    }
+    ForgetOlderPictures(_levelFile, _name);
+    return true;
+}
+
 LevelPictureResult LevelPictureOf(engine::Renderer& _renderer, const fs::path& _levelFile)
 {
-    const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(_levelFile, kMaxLevelFileBytes);
-    if (!bytes)
+    CacheLookup cache = LookUpCache(_levelFile);
+    if (!cache.readable)
     {
         return {};
     }
-    const std::string name = LevelPictureCacheName(_levelFile, *bytes);
-    if (std::optional<engine::Image> cached = SerializationManager::LoadImage(kLevelPictureDirectory, name);
-        cached && cached->width == kLevelPictureWidth && cached->height == kLevelPictureHeight)
+    if (cache.image)
     {
-        return {std::move(cached), LevelPictureSource::Cache};
+        return {std::move(cache.image), LevelPictureSource::Cache};
     }
-    const LoadedLevelFile loaded = LoadLevelFile(_levelFile);
-    if (!loaded.level)
+    const std::optional<LevelFile> level = ReadLevel(_levelFile);
+    if (!level)
     {
-        engine::Debug::LogWarning("no picture of " + _levelFile.string() + ": " + loaded.error);
         return {};
     }
-    std::optional<engine::Image> image = RenderLevelPicture(_renderer, *loaded.level);
+    std::optional<engine::Image> image = RenderLevelPicture(_renderer, *level);
     if (!image)
     {
         return {};
     }
     // A picture that cannot be cached is still shown; it is drawn again next time.
-    if (SerializationManager::SaveAsset(kLevelPictureDirectory, name, engine::EncodePng(*image)).ok)
-    {
-        ForgetOlderPictures(_levelFile, name);
-    }
+    StoreLevelPicture(_levelFile, cache.name, engine::EncodePng(*image));
     return {std::move(image), LevelPictureSource::Rendered};
 }
 
-LevelPicturesReport PrepareLevelPictures(engine::Renderer& _renderer, const fs::path& _levelsDir,
-                                         const LevelManager& _catalogue)
+std::vector<LevelPictureUse> PlanLevelPictures(const fs::path& _levelsDir, const LevelManager& _catalogue)
 {
-    const auto start = std::chrono::steady_clock::now();
-    LevelPicturesReport report;
     const LevelFileIndex index = IndexLevelFiles(_levelsDir, &_catalogue);
-    std::map<int, LevelPictureResult> byScene; // levels that share a scene share its picture
-    auto show = [&](int _sceneIndex, const std::string& _left, const std::string& _right)
+    std::vector<LevelPictureUse> uses;
+    std::map<int, size_t> byScene; // levels that share a scene share its picture
+    auto useOf = [&](int _sceneIndex) -> LevelPictureUse*
     {
-        auto [it, added] = byScene.try_emplace(_sceneIndex);
+        const std::optional<fs::path> file = index.Find(_sceneIndex);
+        if (!file)
+        {
+            return nullptr;
+        }
+        auto [it, added] = byScene.try_emplace(_sceneIndex, uses.size());
         if (added)
         {
-            if (const std::optional<fs::path> file = index.Find(_sceneIndex))
-            {
-                it->second = LevelPictureOf(_renderer, *file);
-            }
-            report.rendered += it->second.source == LevelPictureSource::Rendered ? 1 : 0;
-            report.cached += it->second.source == LevelPictureSource::Cache ? 1 : 0;
+            uses.push_back({*file, {}, {}});
         }
-        if (it->second.image)
-        {
-            ShowOnSprites(*it->second.image, _left, _right);
-        }
-        else
-        {
-            ++report.missing;
-        }
+        return &uses[it->second];
     };
     for (const StoryLevelData& level : _catalogue.storyLevelsData)
     {
-        show(level.sceneIndex, level.leftLevelSprite, level.rightLevelSprite);
+        if (LevelPictureUse* use = useOf(level.sceneIndex))
+        {
+            use->levelSprites.emplace_back(level.leftLevelSprite, level.rightLevelSprite);
+        }
     }
     for (const ChallengeLevelData& level : _catalogue.challengeLevelsData)
     {
-        show(level.sceneIndex, level.leftLevelSprite, level.rightLevelSprite);
+        if (LevelPictureUse* use = useOf(level.sceneIndex))
+        {
+            use->levelSprites.emplace_back(level.leftLevelSprite, level.rightLevelSprite);
+        }
+    }
+    for (int mode = 0; mode <= static_cast<int>(ModeType::AirFlyingMode); ++mode)
+    {
+        std::optional<int> first;
+        if (mode == static_cast<int>(ModeType::ChallengeMode))
+        {
+            for (const ChallengeLevelData& level : _catalogue.challengeLevelsData)
+            {
+                if (HasFile(index, level.sceneIndex))
+                {
+                    first = level.sceneIndex;
+                    break;
+                }
+            }
+        }
+        else
+        {
+            for (const StoryLevelData& level : _catalogue.storyLevelsData)
+            {
+                const bool listed =
+                    mode == static_cast<int>(ModeType::StoryMode) || static_cast<int>(level.modeType) == mode;
+                if (listed && HasFile(index, level.sceneIndex))
+                {
+                    first = level.sceneIndex;
+                    break;
+                }
+            }
+        }
+        if (first)
+        {
+            useOf(*first)->modes.push_back(mode);
+        }
+    }
+    return uses;
+}
+
+void ShowLevelPicture(const engine::Image& _image, const LevelPictureUse& _use)
+{
+    std::shared_ptr<engine::Texture> texture = engine::Texture::FromImage(_image);
+    if (!texture)
+    {
+        return;
+    }
+    texture->useMipmaps = true; // the list shrinks it to a third
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    const float w = static_cast<float>(_image.width);
+    const float h = static_cast<float>(_image.height);
+    const auto crop = [&texture](const engine::Vector4& _rect)
+    {
+        return engine::ui::Sprite::Create(texture, _rect, engine::Vector4(0.0f), 1.0f);
+    };
+    // The placeholders' shapes: 1.6 wide for the button and the mode card, 1.5 for the detail.
+    const engine::ui::SpriteRef list = crop(MiddleCrop(w, h, 1.6f, 1.0f));
+    const engine::ui::SpriteRef detail = crop(MiddleCrop(w, h, 1.5f, 0.8f));
+    for (const auto& [left, right] : _use.levelSprites)
+    {
+        SetLevelPicture(left, list);
+        SetLevelPicture(right, detail);
+    }
+    if (!_use.modes.empty())
+    {
+        const engine::ui::SpriteRef card = crop(MiddleCrop(w, h, 1.6f, 0.8f));
+        for (const int mode : _use.modes)
+        {
+            SetModePicture(mode, card);
+        }
+    }
+}
+
+LevelPicturesReport PrepareLevelPictures(engine::Renderer& _renderer, const fs::path& _levelsDir,
+                                         const LevelManager& _catalogue, engine::Scene* _background)
+{
+    const auto start = std::chrono::steady_clock::now();
+    LevelPicturesReport report;
+    // Every level keeps its placeholder until its picture is shown or queued.
+    report.missing =
+        static_cast<int>(_catalogue.storyLevelsData.size() + _catalogue.challengeLevelsData.size());
+    std::vector<LevelPictureJob> jobs;
+    for (LevelPictureUse& use : PlanLevelPictures(_levelsDir, _catalogue))
+    {
+        std::optional<engine::Image> image;
+        if (!_background)
+        {
+            LevelPictureResult result = LevelPictureOf(_renderer, use.file);
+            report.rendered += result.source == LevelPictureSource::Rendered ? 1 : 0;
+            report.cached += result.source == LevelPictureSource::Cache ? 1 : 0;
+            image = std::move(result.image);
+        }
+        else if (CacheLookup cache = LookUpCache(use.file); cache.image)
+        {
+            ++report.cached;
+            image = std::move(cache.image);
+        }
+        else if (std::optional<LevelFile> level = cache.readable ? ReadLevel(use.file) : std::nullopt)
+        {
+            ++report.queued;
+            report.missing -= static_cast<int>(use.levelSprites.size());
+            jobs.push_back({std::move(use), std::move(cache.name), std::move(*level)});
+            continue;
+        }
+        if (image)
+        {
+            ShowLevelPicture(*image, use);
+            report.missing -= static_cast<int>(use.levelSprites.size());
+        }
+    }
+    if (!jobs.empty())
+    {
+        _background->CreateObject("LevelPictureMaker")
+            .AddComponent<LevelPictureMaker>()
+            .Begin(_renderer, std::move(jobs));
     }
     report.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     engine::Debug::Log("level pictures: " + std::to_string(report.rendered) + " rendered, " +
-                       std::to_string(report.cached) + " from the cache, " + std::to_string(report.missing) +
+                       std::to_string(report.cached) + " from the cache, " + std::to_string(report.queued) +
+                       " to draw over the next frames, " + std::to_string(report.missing) +
                        " placeholders, " + std::to_string(static_cast<int>(report.milliseconds)) + " ms");
     return report;
 }

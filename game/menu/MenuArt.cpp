@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace jetwash
 {
@@ -496,31 +498,16 @@ SpriteRef DrawIcon(MenuIconKind _kind)
 
 namespace
 {
-std::map<std::string, SpriteRef>& RealLevelPictures()
+// The sprite each name stands for. Its fields are rewritten in place when a real picture comes
+// or goes, which is why the map holds them as non-const.
+std::map<std::string, std::shared_ptr<Sprite>>& PictureSlots()
 {
-    static std::map<std::string, SpriteRef> pictures;
-    return pictures;
-}
-} // namespace
-
-void SetLevelPicture(const std::string& _spriteName, SpriteRef _sprite)
-{
-    if (_sprite)
-    {
-        RealLevelPictures()[_spriteName] = std::move(_sprite);
-    }
-    else
-    {
-        RealLevelPictures().erase(_spriteName);
-    }
+    static std::map<std::string, std::shared_ptr<Sprite>> slots;
+    return slots;
 }
 
-SpriteRef LevelPicture(const std::string& _spriteName)
+const SpriteRef& Placeholder(const std::string& _spriteName)
 {
-    if (const auto real = RealLevelPictures().find(_spriteName); real != RealLevelPictures().end())
-    {
-        return real->second;
-    }
     static std::map<std::string, SpriteRef> cache;
     SpriteRef& sprite = cache[_spriteName];
     if (!sprite)
@@ -528,6 +515,52 @@ SpriteRef LevelPicture(const std::string& _spriteName)
         sprite = DrawLevelPicture(_spriteName);
     }
     return sprite;
+}
+
+// Names that pick each mode's drawn subject; in ModeType order.
+std::string ModePictureName(int _mode)
+{
+    static const char* const names[] = {"modes/story_driveway", "modes/challenge_race",
+                                        "modes/vehicle_pickup", "modes/house_garden_patio",
+                                        "modes/air_plane"};
+    return _mode >= 0 && _mode < static_cast<int>(std::size(names)) ? names[_mode]
+                                                                    : "modes/mode" + std::to_string(_mode);
+}
+} // namespace
+
+void SetLevelPicture(const std::string& _spriteName, SpriteRef _sprite)
+{
+    auto& slots = PictureSlots();
+    const auto slot = slots.find(_spriteName);
+    if (slot == slots.end())
+    {
+        if (_sprite)
+        {
+            slots.emplace(_spriteName, std::make_shared<Sprite>(*_sprite));
+        }
+        return;
+    }
+    *slot->second = _sprite ? *_sprite : *Placeholder(_spriteName);
+}
+
+SpriteRef LevelPicture(const std::string& _spriteName)
+{
+    std::shared_ptr<Sprite>& slot = PictureSlots()[_spriteName];
+    if (!slot)
+    {
+        slot = std::make_shared<Sprite>(*Placeholder(_spriteName));
+    }
+    return slot;
+}
+
+SpriteRef ModePicture(int _mode)
+{
+    return LevelPicture(ModePictureName(_mode));
+}
+
+void SetModePicture(int _mode, SpriteRef _sprite)
+{
+    SetLevelPicture(ModePictureName(_mode), std::move(_sprite));
 }
 
 SpriteRef MenuBackdrop()

@@ -5,6 +5,9 @@
 // level looks different and the same name always looks the same), and white icons for the
 // menus to tint (coins, tickets, a lock, the bottom bar's tabs, settings and audio switches).
 // Everything is cached by name; asking again is cheap and shares the texture. Main thread only.
+//
+// A level picture name stands for one sprite for the whole run: the images that show it see a
+// real picture given later (a rendered level) at their next drawing, without being set again.
 
 #include "engine/ui/Sprite.h"
 
@@ -14,11 +17,16 @@ namespace jetwash
 {
 
 // "levels/mossy_driveway_left" and the like; any name gets a picture: the one given to
-// SetLevelPicture, else a drawn placeholder.
+// SetLevelPicture, else a drawn placeholder. The same name always gives the same sprite.
 engine::ui::SpriteRef LevelPicture(const std::string& _spriteName);
-// The real picture for a sprite name (a rendered level), for menus built from now on; an empty
-// sprite brings the placeholder back.
+// The real picture for a sprite name (a rendered level): the name's sprite takes its texture
+// and rectangle, so menus built before show it too; an empty sprite brings the placeholder back.
 void SetLevelPicture(const std::string& _spriteName, engine::ui::SpriteRef _sprite);
+
+// The picture on a mode's card of the home screen (mode index as ModeType counts): drawn art of
+// the mode's subject until SetModePicture gives it a real one; the same rules as level pictures.
+engine::ui::SpriteRef ModePicture(int _mode);
+void SetModePicture(int _mode, engine::ui::SpriteRef _sprite);
 
 enum class MenuIconKind
 {

@@ -1,18 +1,24 @@
 // Level pictures for the menus: a small level drawn offscreen with real GL, cached in the data
 // directory, read back while its file is unchanged, drawn anew when the file changes or the
 // cached picture is damaged; and a headless renderer that draws nothing leaves the placeholders.
-// Set JETWASH_SHOT_DIR to keep the pictures (level-picture-*.png).
+// On a first run the menu comes up at once and the pictures arrive over the frames after it, on
+// the sprites the menu already shows, the mode cards' included. Set JETWASH_SHOT_DIR to keep the
+// pictures (level-picture-*.png).
 
 #include "GlFixture.h"
+#include "MenuFixture.h"
 
 #include "engine/platform/Files.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Image.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
 #include "game/menu/LevelPictures.h"
 #include "game/menu/MenuArt.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace engine;
 using namespace jetwash;
@@ -26,7 +32,7 @@ namespace fs = std::filesystem;
 // A car on a lawn under a blue sky, seen from the start cut-scene's first key; CAR_COLOR is
 // replaced to change the file.
 const char* const kLevel = R"({
-  "sceneIndex": 7,
+  "sceneIndex": SCENE,
   "environment": {
     "sky": { "top": [0.1, 0.3, 0.9], "horizon": [0.5, 0.7, 0.95], "ground": [0.4, 0.4, 0.4] },
     "sun": { "pitch": 50, "yaw": 20, "intensity": 1 },
@@ -58,11 +64,17 @@ const char* const kLevel = R"({
 }
 )";
 
-void WriteLevel(const fs::path& _file, const std::string& _carColor)
+void WriteLevel(const fs::path& _file, const std::string& _carColor, int _scene = 7)
 {
     std::string text = kLevel;
     text.replace(text.find("CAR_COLOR"), 9, _carColor);
+    text.replace(text.find("SCENE"), 5, std::to_string(_scene));
     std::ofstream(_file, std::ios::binary) << text;
+}
+
+bool IsLevelPicture(const ui::SpriteRef& _sprite)
+{
+    return _sprite && _sprite->texture && _sprite->texture->width() == kLevelPictureWidth;
 }
 
 // The cached pictures of the data directory, by file name.
@@ -158,6 +170,9 @@ TEST_F(LevelPictureTest, BothSpritesOfALevelWithAFileShowItsPicture)
     withoutFile.rightLevelSprite = "levels/test_shed_right";
     catalogue.storyLevelsData = {withFile, withoutFile};
     const ui::SpriteRef placeholder = LevelPicture("levels/test_shed_left");
+    // A menu built before the picture existed holds this one.
+    const ui::SpriteRef handedOut = LevelPicture("levels/test_porch_left");
+    const std::shared_ptr<Texture> drawnArt = handedOut->texture;
 
     const LevelPicturesReport report = PrepareLevelPictures(*renderer, levels.path(), catalogue);
     EXPECT_EQ(report.rendered, 1);
@@ -165,14 +180,165 @@ TEST_F(LevelPictureTest, BothSpritesOfALevelWithAFileShowItsPicture)
     const ui::SpriteRef left = LevelPicture("levels/test_porch_left");
     const ui::SpriteRef right = LevelPicture("levels/test_porch_right");
     ASSERT_TRUE(left && right);
+    EXPECT_EQ(left, handedOut) << "the sprite handed out before shows the picture";
+    EXPECT_TRUE(IsLevelPicture(handedOut));
     EXPECT_EQ(left->texture, right->texture) << "one picture, two crops";
-    EXPECT_EQ(left->texture->width(), kLevelPictureWidth);
     EXPECT_LT(right->rect.z, left->rect.z) << "the detail shows it closer";
     EXPECT_EQ(LevelPicture("levels/test_shed_left"), placeholder);
 
     EXPECT_EQ(PrepareLevelPictures(*renderer, levels.path(), catalogue).cached, 1);
     SetLevelPicture("levels/test_porch_left", nullptr);
     SetLevelPicture("levels/test_porch_right", nullptr);
+    EXPECT_EQ(handedOut->texture, drawnArt) << "the placeholder comes back to the same sprite";
+}
+
+// The menu of MenuFixture's catalogue on a first run: files for story levels 0 (a house level
+// on scene 1) and 2 (the first vehicle level, scene 3) and challenge 0 (scene 7), nothing cached.
+class FirstRunPictureTest : public render_testing::GlFixture
+{
+protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 270;
+    static void SetUpTestSuite() { OpenWindow(kWidth, kHeight); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(window) << "no GL window: " << windowError;
+        std::string error;
+        auto backend = CreateGlRenderBackend(&error);
+        ASSERT_TRUE(backend) << error;
+        RenderSettings::Reset();
+        CleanableShader::Get();
+        game = std::make_unique<menu_testing::MenuFixture>(EngineOptions{.renderBackend = std::move(backend)},
+                                                           kWidth, kHeight);
+        WriteLevel(levels.path() / "story0.json", "[0.8, 0.1, 0.1]", 1);
+        WriteLevel(levels.path() / "story2.json", "[0.1, 0.7, 0.2]", 3);
+        WriteLevel(levels.path() / "challenge0.json", "[0.1, 0.2, 0.85]", 7);
+    }
+    void TearDown() override
+    {
+        // The sprites outlive the test: the next one starts from the drawn art again.
+        for (const jetwash::StoryLevelData& level : menu_testing::MenuCatalogue().storyLevelsData)
+        {
+            SetLevelPicture(level.leftLevelSprite, nullptr);
+            SetLevelPicture(level.rightLevelSprite, nullptr);
+        }
+        for (const jetwash::ChallengeLevelData& level : menu_testing::MenuCatalogue().challengeLevelsData)
+        {
+            SetLevelPicture(level.leftLevelSprite, nullptr);
+            SetLevelPicture(level.rightLevelSprite, nullptr);
+        }
+        for (int mode = 0; mode < 5; ++mode)
+        {
+            SetModePicture(mode, nullptr);
+        }
+        game.reset();
+        RenderSettings::Reset();
+    }
+
+    LevelPicturesReport Prepare()
+    {
+        return PrepareLevelPictures(game->harness->services().renderer, levels.path(),
+                                    menu_testing::MenuCatalogue(),
+                                    &game->harness->world().scenes().persistentScene());
+    }
+    int PicturesShown()
+    {
+        int shown = 0;
+        for (const char* name : {"levels/story0_left", "levels/story2_left", "levels/challenge0_left"})
+        {
+            shown += IsLevelPicture(LevelPicture(name)) ? 1 : 0;
+        }
+        return shown;
+    }
+    ui::SpriteRef ShownBy(const std::string& _object, int _child = -1)
+    {
+        GameObject* object = game->Named(_object);
+        if (object && _child >= 0)
+        {
+            object = object->child(_child);
+        }
+        const ui::Image* image = object ? object->GetComponent<ui::Image>() : nullptr;
+        return image ? image->sprite() : nullptr;
+    }
+
+    testing_support::TempDir levels;
+    std::unique_ptr<menu_testing::MenuFixture> game;
+};
+
+TEST_F(FirstRunPictureTest, TheMenuComesUpAtOnceAndEachPictureReachesTheSpritesItAlreadyShows)
+{
+    const ui::SpriteRef handedOut = LevelPicture("levels/story0_left");
+    const ui::SpriteRef airArt = ModePicture(static_cast<int>(jetwash::ModeType::AirFlyingMode));
+    const std::shared_ptr<Texture> airTexture = airArt->texture;
+
+    const LevelPicturesReport report = Prepare();
+    EXPECT_EQ(report.queued, 3);
+    EXPECT_EQ(report.rendered + report.cached, 0);
+    EXPECT_EQ(PicturesShown(), 0) << "nothing is drawn before the first frame";
+    ASSERT_TRUE(game->Named("LevelPictureMaker"));
+
+    game->Start(0, 0, false); // the menu's first two frames, behind its loading panel
+    EXPECT_TRUE(game->Shows("LoadingPanel"));
+    EXPECT_LE(PicturesShown(), 2) << "a frame drew more than one picture";
+
+    // The worker takes real time; the frames go on meanwhile, one picture a frame at most. The
+    // story mode is opened as soon as the start-up lets it, drawn yet or not.
+    int shown = PicturesShown();
+    bool opened = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while ((game->Named("LevelPictureMaker") || !opened) && std::chrono::steady_clock::now() < giveUp)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        game->harness->Step();
+        const int now = PicturesShown();
+        EXPECT_LE(now - shown, 1) << "one frame drew more than one picture";
+        shown = now;
+        opened = opened || (!game->Shows("LoadingPanel") && game->Press("HomePanelBtn0"));
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(game->Named("LevelPictureMaker")) << "the maker removes itself when done";
+    EXPECT_EQ(PicturesShown(), 3);
+    EXPECT_TRUE(IsLevelPicture(handedOut));
+    EXPECT_EQ(ShownBy("ModeLevelSelectedBtn0", 0), LevelPicture("levels/story0_left"));
+    const ui::SpriteRef details = game->menu().modeLevelRightSprite->sprite();
+    EXPECT_TRUE(IsLevelPicture(details)) << "the details panel shows it";
+    EXPECT_EQ(details->texture, handedOut->texture);
+
+    // Each mode card shows its first level with a file, cropped to the card's shape, or its
+    // drawn art when the mode has none.
+    struct Card
+    {
+        int mode;
+        const char* level; // whose picture it shows
+    };
+    for (const Card card : {Card{0, "levels/story0_left"}, Card{1, "levels/challenge0_left"},
+                            Card{2, "levels/story2_left"}, Card{3, "levels/story0_left"}, Card{4, nullptr}})
+    {
+        SCOPED_TRACE(card.mode);
+        const ui::SpriteRef picture = ShownBy("HomePanelBtn" + std::to_string(card.mode), 0);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture, ModePicture(card.mode));
+        if (!card.level)
+        {
+            EXPECT_EQ(picture, airArt);
+            EXPECT_EQ(picture->texture, airTexture);
+            continue;
+        }
+        EXPECT_EQ(picture->texture, LevelPicture(card.level)->texture);
+        EXPECT_NEAR(picture->rect.z / picture->rect.w, 1.6f, 0.01f);
+    }
+    game->harness->Step();
+    if (const std::optional<Image> home = game->harness->services().renderer.ReadPixels())
+    {
+        Keep(*home, "level-picture-first-run-home");
+    }
+
+    // Every picture was cached: the next run reads them all before its menu is built.
+    EXPECT_EQ(CachedPictures(game->harness->dataDir()).size(), 3u);
+    const LevelPicturesReport again = Prepare();
+    EXPECT_EQ(again.cached, 3);
+    EXPECT_EQ(again.queued, 0);
+    EXPECT_FALSE(game->Named("LevelPictureMaker"));
 }
 
 TEST(LevelPictureHeadlessTest, ARendererWithoutPixelsDrawsNothingAndCachesNothing)
