@@ -1,6 +1,7 @@
 #include "Automation.h"
 
 #include "Autoplayer.h"
+#include "FrameTrace.h"
 #include "Options.h"
 #include "ScriptPlayer.h"
 
@@ -50,19 +51,24 @@ std::unique_ptr<InputDriver> StartAutomation(AutomationPlan _plan, const Options
                                              const GameContent& _content, std::ostream& _out,
                                              std::ostream& _err)
 {
+    std::unique_ptr<InputDriver> driver;
     if (_plan.script)
     {
-        return std::make_unique<ScriptPlayer>(std::move(*_plan.script), _world, _renderer, _options.headless,
-                                              _err);
+        driver = std::make_unique<ScriptPlayer>(std::move(*_plan.script), _world, _renderer,
+                                                _options.headless, _err);
     }
-    if (_plan.autoplay)
+    else if (_plan.autoplay)
     {
         AutoplayOptions autoplay;
         autoplay.fromTitle = _options.level.empty();
         autoplay.recordTo = _options.record;
-        return std::make_unique<Autoplayer>(autoplay, _world, _content, _out, _err);
+        driver = std::make_unique<Autoplayer>(autoplay, _world, _content, _out, _err);
     }
-    return nullptr;
+    if (driver)
+    {
+        driver->Keep(FrameTrace::FromEnvironment(_world));
+    }
+    return driver;
 }
 
 } // namespace jetwash

@@ -5,6 +5,9 @@
 // world runs the frame, so what it feeds into engine::Input arrives exactly where a person's
 // touches and keys would. When it is done it asks the app to quit and says the exit status.
 
+#include "engine/scene/World.h"
+
+#include <memory>
 #include <optional>
 
 namespace jetwash
@@ -21,11 +24,15 @@ public:
     // The exit status once the driver has ended the game.
     std::optional<int> exitStatus() const { return status; }
 
+    // Something in the world's frame that lives exactly as long as the driver (a frame trace).
+    void Keep(std::unique_ptr<engine::FrameSystem> _companion) { companion = std::move(_companion); }
+
 protected:
     void Finish(int _status);
 
 private:
     std::optional<int> status;
+    std::unique_ptr<engine::FrameSystem> companion;
 };
 
 } // namespace jetwash

@@ -22,12 +22,13 @@ struct OpInfo
     ScriptOp op;
     const char* usage; // the arguments, for messages
     int arguments;
+    int moreArguments = 0; // optional ones after those
 };
 
 constexpr OpInfo kOps[] = {
     {"touch-down", ScriptOp::TouchDown, "<finger> <x> <y>", 3},
     {"touch-drag", ScriptOp::TouchDrag, "<finger> <x> <y> <seconds>", 4},
-    {"touch-up", ScriptOp::TouchUp, "<finger>", 1},
+    {"touch-up", ScriptOp::TouchUp, "<finger> [<x> <y>]", 1, 2},
     {"key-down", ScriptOp::KeyDown, "<key>", 1},
     {"key-up", ScriptOp::KeyUp, "<key>", 1},
     {"key-press", ScriptOp::KeyPress, "<key>", 1},
@@ -75,7 +76,7 @@ std::optional<ScriptLength> Length(std::string_view _text)
     {
         return std::nullopt;
     }
-    return ScriptLength{static_cast<float>(percent ? *value / 100.0 : *value), percent};
+    return ScriptLength{percent ? *value / 100.0 : *value, percent};
 }
 
 // Fills the command from its arguments; empty on success, else what is wrong.
@@ -138,7 +139,9 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
             (error = seconds(_args[3])).empty();
         break;
     case ScriptOp::TouchUp:
-        error = finger(_args[0]);
+        (error = finger(_args[0])).empty() && _args.size() == 3 &&
+            (error = point(_args[1], _args[2])).empty();
+        _command.hasPoint = _args.size() == 3;
         break;
     case ScriptOp::KeyDown:
     case ScriptOp::KeyUp:
@@ -188,7 +191,8 @@ std::string ParseCommand(const std::vector<std::string>& _words, ScriptCommand& 
                "screenshot, quit)";
     }
     const std::vector<std::string> args(_words.begin() + 2, _words.end());
-    if (static_cast<int>(args.size()) != info->arguments)
+    const int given = static_cast<int>(args.size());
+    if (given != info->arguments && given != info->arguments + info->moreArguments)
     {
         return std::string(info->name) + " takes " + (info->arguments == 0 ? "no arguments" : info->usage) +
                ", not " + std::to_string(args.size()) + " argument" + (args.size() == 1 ? "" : "s");
@@ -197,6 +201,13 @@ std::string ParseCommand(const std::vector<std::string>& _words, ScriptCommand& 
     return ReadArguments(_command, args);
 }
 } // namespace
+
+engine::Vector2 ScriptPointOnScreen(const ScriptPoint& _point, int _width, int _height)
+{
+    const double x = _point.x.fraction ? _point.x.value * _width : _point.x.value;
+    const double fromTop = _point.y.fraction ? _point.y.value * _height : _point.y.value;
+    return {static_cast<float>(x), static_cast<float>(_height - fromTop)};
+}
 
 ParsedScript ParseInputScript(std::string_view _text, const std::string& _file)
 {

@@ -12,7 +12,7 @@
 //     touch-down <finger> <x> <y>           a finger (0..9) goes down
 //     touch-drag <finger> <x> <y> <seconds> the finger moves there in a straight line, a step
 //                                           a frame; the command finishes when it arrives
-//     touch-up <finger>                     the finger lifts where it is
+//     touch-up <finger> [<x> <y>]           the finger lifts where it is, or at that point
 //     key-down <key> / key-up <key>         a key (named as engine::KeyCode: W, Space, Alpha1,
 //                                           LeftArrow, F5; any case) goes down / comes up
 //     key-press <key>                       down in one frame, up in the next
@@ -33,6 +33,7 @@
 // A command that fails ends the game with exit status 4 and names the file and line; a line
 // that does not parse stops start-up with exit status 2.
 
+#include "engine/core/Math.h"
 #include "engine/platform/KeyCode.h"
 
 #include <optional>
@@ -50,7 +51,7 @@ inline constexpr int kScriptFingers = 10;
 // One coordinate: pixels, or a fraction of the window's side.
 struct ScriptLength
 {
-    float value = 0.0f;
+    double value = 0.0;
     bool fraction = false;
 };
 
@@ -81,7 +82,8 @@ struct ScriptCommand
     ScriptOp op = ScriptOp::Quit;
     int finger = 0;
     ScriptPoint point;
-    double seconds = 0.0; // drag duration, wait-for timeout
+    bool hasPoint = false; // touch-up: lifts at point rather than where the finger is
+    double seconds = 0.0;  // drag duration, wait-for timeout
     engine::KeyCode key = engine::KeyCode::None;
     std::string text; // object name, screenshot file
 };
@@ -97,6 +99,10 @@ struct ParsedScript
     std::optional<InputScript> script;
     std::string error; // "FILE:LINE: what is wrong", when script is empty
 };
+
+// Where a point of the script lies in a window of that size: engine pixels, origin bottom-left.
+// Worked in doubles, so a recorded point reads back as the very floats it was recorded from.
+engine::Vector2 ScriptPointOnScreen(const ScriptPoint& _point, int _width, int _height);
 
 // Parses the text of a script named _file. Never throws.
 ParsedScript ParseInputScript(std::string_view _text, const std::string& _file);

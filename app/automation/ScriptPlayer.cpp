@@ -127,6 +127,7 @@ ScriptPlayer::Step ScriptPlayer::Begin(const ScriptCommand& _command, double _no
             return Fail(_command, fingerName + " is not down");
         }
         finger.down = false;
+        finger.at = _command.hasPoint ? ToScreen(_command.point) : finger.at;
         Input::FeedTouch(_command.finger, TouchPhase::Ended, finger.at);
         return Step::Done;
     case ScriptOp::KeyDown:
@@ -171,7 +172,9 @@ ScriptPlayer::Step ScriptPlayer::Continue(const ScriptCommand& _command, double 
         const float share = _command.seconds > 0.0
                                 ? static_cast<float>(std::clamp(elapsed / _command.seconds, 0.0, 1.0))
                                 : 1.0f;
-        finger.at = dragFrom + (ToScreen(_command.point) - dragFrom) * share;
+        // Arrived means exactly there: the sum of the steps may miss the point by a hair.
+        finger.at = share >= 1.0f ? ToScreen(_command.point)
+                                  : dragFrom + (ToScreen(_command.point) - dragFrom) * share;
         Input::FeedTouch(_command.finger, TouchPhase::Moved, finger.at);
         return share >= 1.0f ? Step::Done : Step::Running;
     }
@@ -215,11 +218,7 @@ ScriptPlayer::Step ScriptPlayer::Fail(const ScriptCommand& _command, const std::
 
 engine::Vector2 ScriptPlayer::ToScreen(const ScriptPoint& _point) const
 {
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    const float x = _point.x.fraction ? _point.x.value * width : _point.x.value;
-    const float fromTop = _point.y.fraction ? _point.y.value * height : _point.y.value;
-    return {x, height - fromTop};
+    return ScriptPointOnScreen(_point, engine::Screen::width(), engine::Screen::height());
 }
 
 } // namespace jetwash

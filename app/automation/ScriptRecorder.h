@@ -2,16 +2,18 @@
 
 // Writes the input the autoplayer plays as an input script (InputScript.h), so that a run can
 // be replayed with --script: touches as touch-down / touch-drag (0 s) / touch-up in window
-// pixels from the top-left corner, button clicks as press, the end as quit. Delays are the
-// clock seconds between commands as the script player counts them, so each input of a headless
-// recording (a fixed 1/60 s a frame) lands on the frame it was recorded on; the game itself does
-// not yet play every frame alike, so a long recording drifts apart. Owns nothing but the stream
-// it was given.
+// pixels from the top-left corner, button clicks as press, the end as quit. Points are written
+// with as few digits as give back the very floats the autoplayer fed (a finger that lifts away
+// from where it last moved says where), and delays to well within the player's slack, so each
+// input of a headless recording (a fixed 1/60 s a frame) lands on the frame it was recorded on,
+// exactly as it was, and the replay plays the same frames to the same end. Owns nothing but the
+// stream it was given.
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 
 namespace jetwash
@@ -33,10 +35,12 @@ public:
 
 private:
     void Line(double _now, const std::string& _command);
+    static std::string Point(engine::Vector2 _position);
 
     std::ostream& out;
     bool started = false;
     double lastFinish = 0.0;
+    std::map<int, engine::Vector2> fingers; // where each finger that is down was last recorded
 };
 
 } // namespace jetwash

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/JsonLines.h"
+#include "engine/time/Time.h"
 
 #include <cctype>
 
@@ -58,6 +59,12 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync()
                                               std::to_string(static_cast<int>(status)));
                                    task.Complete(status);
                                });
+                           // On a manual clock the report must land on a fixed frame: it has
+                           // been made (and its continuations posted) before this tick ends.
+                           if (const TimeState* time = Time::Current(); time && time->manualClock)
+                           {
+                               worker.join();
+                           }
                        });
     return task;
 }

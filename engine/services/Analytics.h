@@ -2,11 +2,11 @@
 
 // The stand-in for the analytics service: the dependency check (its completion runs on a
 // worker thread, as the real service's may, so the caller must hand over to the main thread
-// itself), the collection switch, and events with one integer parameter, appended to
-// analytics.jsonl in the data directory (one JSON object a line: time, event, parameter,
-// value). Events before a successful dependency check, with collection off or with a bad name
-// are dropped with a log line; so is an event the file cannot take. Every call is safe from
-// any thread.
+// itself; on a manual clock the main thread waits for that worker within the tick that starts
+// it, so what it posts lands on the next frame every run), the collection switch, and events with one integer
+// parameter, appended to analytics.jsonl in the data directory (one JSON object a line: time, event,
+// parameter, value). Events before a successful dependency check, with collection off or with a bad name are
+// dropped with a log line; so is an event the file cannot take. Every call is safe from any thread.
 
 #include "engine/services/ServiceContext.h"
 #include "engine/services/Task.h"

@@ -12,6 +12,9 @@ public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary fixed point; never goes backwards.
     virtual double Now() const = 0;
+    // True when the clock moves only when told: work done elsewhere (worker threads) must then
+    // land on a fixed frame, so that the same inputs give the same frames.
+    virtual bool IsManual() const { return false; }
 };
 
 class RealClock final : public Clock
@@ -24,6 +27,7 @@ class ManualClock final : public Clock
 {
 public:
     double Now() const override { return now; }
+    bool IsManual() const override { return true; }
     void Advance(double _seconds) { now += _seconds > 0.0 ? _seconds : 0.0; }
 
 private:

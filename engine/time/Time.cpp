@@ -70,6 +70,7 @@ void Time::SetTimeScale(float _scale)
 
 FrameTimer::FrameTimer(const Clock& _clock) : clock(_clock), startTime(_clock.Now()), lastTime(startTime)
 {
+    timeState.manualClock = _clock.IsManual();
 }
 
 FrameTimer::~FrameTimer() = default;

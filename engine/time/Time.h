@@ -22,6 +22,7 @@ struct TimeState
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     bool inFixedStep = false;
+    bool manualClock = false; // frames step by hand (headless, tests): nothing may depend on real time
 };
 
 class Time

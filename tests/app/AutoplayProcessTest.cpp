@@ -1,7 +1,7 @@
 // The first story levels played to their end by the jetwash executable, headless, by the
 // autoplayer (from a save that has reached each), which records what it plays (walking, looking and spraying
 // through the HUD's stick, pad and buttons); it must leave the coins earned, the progress and no state file
-// of the level. Replaying the recording as an input script must leave the same save.
+// of the level. Replaying the recording as an input script leaves the same save.
 
 #include "ChildProcess.h"
 #include "Harness.h"
@@ -144,9 +144,9 @@ TEST(AutoplayProcess, FromTheHomeScreenItPlaysTheNextLevelOnce)
     EXPECT_EQ(SavedPlayer(played).value("completedStoryLevel", -1), 2);
 }
 
-// Off: headless play is not yet deterministic enough over a whole level (the replay drifts
-// from the recording late in the level, before the reward panel).
-TEST(AutoplayProcess, DISABLED_TheFirstStoryLevelsRecordingReplaysToTheSameSave)
+// Headless play is frame for frame alike: the recording, replayed as a script on the same
+// frames, plays the level to the same end and leaves the same save.
+TEST(AutoplayProcess, TheFirstStoryLevelsRecordingReplaysToTheSameSave)
 {
     testing_support::TempDir dir;
     const fs::path played = dir.path() / "played";
@@ -155,12 +155,18 @@ TEST(AutoplayProcess, DISABLED_TheFirstStoryLevelsRecordingReplaysToTheSameSave)
                                        played.string(), "--record", recording.string()});
     ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
     const nlohmann::json player = SavedPlayer(played);
+    ASSERT_EQ(player.value("completedStoryLevel", -1), 1) << player.dump();
     const fs::path replayed = dir.path() / "replayed";
     const Finished replay = Jetwash({"--headless", "--level", "story:0", "--data-dir", replayed.string(),
                                      "--script", recording.string()});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
-    EXPECT_EQ(SavedPlayer(replayed), player);
-    EXPECT_FALSE(fs::exists(replayed / "st" / "0stdata"));
+    const nlohmann::json again = SavedPlayer(replayed);
+    for (const char* field : {"coins", "tickets", "completedStoryLevel"})
+    {
+        EXPECT_EQ(again.value(field, -1), player.value(field, -2)) << field;
+    }
+    EXPECT_EQ(again, player);
+    EXPECT_FALSE(fs::exists(replayed / "st" / "0stdata")) << "the replay completed the level too";
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "automation/InputScript.h"
 #include "automation/KeyNames.h"
+#include "automation/ScriptRecorder.h"
 
 #include "Harness.h"
 
 #include "engine/platform/Files.h"
+#include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace jetwash;
 using engine::KeyCode;
@@ -23,6 +27,7 @@ TEST(InputScript, GoodLinesBecomeCommands)
                                                  "0.5 touch-down 3 640 50%   # trailing comment\n"
                                                  "0 touch-drag 3 100% 0 1.25\n"
                                                  "2 touch-up 3\n"
+                                                 "0 touch-up 2 10 25%\n"
                                                  "0 key-down leftarrow\n"
                                                  "0 key-up W\n"
                                                  "0 key-press Alpha1\n"
@@ -33,32 +38,38 @@ TEST(InputScript, GoodLinesBecomeCommands)
                                                  "play.txt");
     ASSERT_TRUE(parsed.script) << parsed.error;
     const std::vector<ScriptCommand>& c = parsed.script->commands;
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[0].op, ScriptOp::TouchDown);
     EXPECT_DOUBLE_EQ(c[0].delay, 0.5);
     EXPECT_EQ(c[0].finger, 3);
-    EXPECT_FLOAT_EQ(c[0].point.x.value, 640.0f);
+    EXPECT_DOUBLE_EQ(c[0].point.x.value, 640.0);
     EXPECT_FALSE(c[0].point.x.fraction);
-    EXPECT_FLOAT_EQ(c[0].point.y.value, 0.5f);
+    EXPECT_DOUBLE_EQ(c[0].point.y.value, 0.5);
     EXPECT_TRUE(c[0].point.y.fraction);
     EXPECT_EQ(c[1].op, ScriptOp::TouchDrag);
-    EXPECT_FLOAT_EQ(c[1].point.x.value, 1.0f);
+    EXPECT_DOUBLE_EQ(c[1].point.x.value, 1.0);
     EXPECT_TRUE(c[1].point.x.fraction);
     EXPECT_DOUBLE_EQ(c[1].seconds, 1.25);
     EXPECT_EQ(c[2].op, ScriptOp::TouchUp);
-    EXPECT_EQ(c[3].key, KeyCode::LeftArrow) << "key names match in any case";
-    EXPECT_EQ(c[4].key, KeyCode::W);
-    EXPECT_EQ(c[5].op, ScriptOp::KeyPress);
-    EXPECT_EQ(c[5].key, KeyCode::Alpha1);
-    EXPECT_EQ(c[6].op, ScriptOp::Press);
-    EXPECT_EQ(c[6].text, "SprayOnBtn") << "tabs, runs of spaces and a CR are blanks";
-    EXPECT_DOUBLE_EQ(c[6].delay, 0.1);
-    EXPECT_EQ(c[7].op, ScriptOp::WaitFor);
-    EXPECT_DOUBLE_EQ(c[7].seconds, 30.0);
-    EXPECT_EQ(c[8].text, "shots/end.png");
-    EXPECT_EQ(c[9].op, ScriptOp::Quit);
-    EXPECT_EQ(c[9].line, 12) << "the last line needs no newline";
+    EXPECT_FALSE(c[2].hasPoint);
+    EXPECT_EQ(c[3].op, ScriptOp::TouchUp);
+    EXPECT_TRUE(c[3].hasPoint);
+    EXPECT_EQ(c[3].finger, 2);
+    EXPECT_DOUBLE_EQ(c[3].point.y.value, 0.25);
+    EXPECT_TRUE(c[3].point.y.fraction);
+    EXPECT_EQ(c[4].key, KeyCode::LeftArrow) << "key names match in any case";
+    EXPECT_EQ(c[5].key, KeyCode::W);
+    EXPECT_EQ(c[6].op, ScriptOp::KeyPress);
+    EXPECT_EQ(c[6].key, KeyCode::Alpha1);
+    EXPECT_EQ(c[7].op, ScriptOp::Press);
+    EXPECT_EQ(c[7].text, "SprayOnBtn") << "tabs, runs of spaces and a CR are blanks";
+    EXPECT_DOUBLE_EQ(c[7].delay, 0.1);
+    EXPECT_EQ(c[8].op, ScriptOp::WaitFor);
+    EXPECT_DOUBLE_EQ(c[8].seconds, 30.0);
+    EXPECT_EQ(c[9].text, "shots/end.png");
+    EXPECT_EQ(c[10].op, ScriptOp::Quit);
+    EXPECT_EQ(c[10].line, 13) << "the last line needs no newline";
 }
 
 TEST(InputScript, MistakesNameTheFileTheLineAndWhatIsWrong)
@@ -80,6 +91,8 @@ TEST(InputScript, MistakesNameTheFileTheLineAndWhatIsWrong)
         {"0 tap 1 2", "s.txt:1: unknown command 'tap' (touch-down, touch-drag"},
         {"0 touch-down 0 10", "s.txt:1: touch-down takes <finger> <x> <y>, not 2 arguments"},
         {"0 quit now", "s.txt:1: quit takes no arguments, not 1 argument"},
+        {"0 touch-up 0 5", "s.txt:1: touch-up takes <finger> [<x> <y>], not 2 arguments"},
+        {"0 touch-up 0 5 -1", "s.txt:1: a point is x and y"},
         {"0 touch-down 10 1 1", "s.txt:1: finger must be a whole number from 0 to 9, not '10'"},
         {"0 touch-down 1.5 1 1", "s.txt:1: finger must be a whole number from 0 to 9, not '1.5'"},
         {"0 touch-down 0 101% 1",
@@ -103,6 +116,64 @@ TEST(InputScript, MistakesNameTheFileTheLineAndWhatIsWrong)
         EXPECT_FALSE(parsed.script);
         EXPECT_EQ(parsed.error.rfind(row.error, 0), 0u) << parsed.error;
     }
+}
+
+// A recording replays the very input: every point comes back as the floats that were fed,
+// however awkward, a finger that lifts away from its last point says where, and the delays add
+// up to the recorded times.
+TEST(InputScript, ARecordingReadsBackAsTheVeryInput)
+{
+    using engine::TouchPhase;
+    using engine::Vector2;
+    struct Fed
+    {
+        double at;
+        int finger;
+        TouchPhase phase;
+        Vector2 point;
+    };
+    const Fed fed[] = {
+        {0.5, 0, TouchPhase::Began, {0.1f, 0.001f}},
+        {0.5 + 1.0 / 60.0, 0, TouchPhase::Moved, {776.999f, 430.9999f}},
+        {2.0 / 3.0, 1, TouchPhase::Began, {123.456789f, 3.0e-7f}},
+        {0.7, 0, TouchPhase::Moved, {640.0f, 215.5f}},
+        {0.7, 0, TouchPhase::Ended, {640.0f, 215.5f}},
+        {187.25 + 1.0 / 60.0, 1, TouchPhase::Moved, {1.0f / 3.0f, 333.33333f}},
+        {187.3, 1, TouchPhase::Ended, {96.5f, 300.25f}}, // the stick lets go at its centre
+    };
+    for (const Vector2 screen : {Vector2(1920, 1080), Vector2(777, 431)})
+    {
+        SCOPED_TRACE(screen.y);
+        engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        std::ostringstream text;
+        ScriptRecorder recorder(text);
+        recorder.Start(0.25);
+        for (const Fed& f : fed)
+        {
+            recorder.Touch(f.at, f.finger, f.phase, f.point);
+        }
+        const ParsedScript parsed = ParseInputScript(text.str(), "recorded.txt");
+        ASSERT_TRUE(parsed.script) << parsed.error;
+        const std::vector<ScriptCommand>& c = parsed.script->commands;
+        ASSERT_EQ(c.size(), std::size(fed)) << text.str();
+        double at = 0.25;
+        for (size_t i = 0; i < c.size(); ++i)
+        {
+            at += c[i].delay;
+            EXPECT_NEAR(at, fed[i].at, 1e-7) << c[i].line;
+            const bool placed = c[i].op != ScriptOp::TouchUp || c[i].hasPoint;
+            if (placed)
+            {
+                const Vector2 read =
+                    ScriptPointOnScreen(c[i].point, engine::Screen::width(), engine::Screen::height());
+                EXPECT_EQ(read.x, fed[i].point.x) << c[i].line << ": " << text.str();
+                EXPECT_EQ(read.y, fed[i].point.y) << c[i].line << ": " << text.str();
+            }
+        }
+        EXPECT_FALSE(c[4].hasPoint) << "it lifts where it was";
+        EXPECT_TRUE(c[6].hasPoint) << "it lifts elsewhere";
+    }
+    engine::Screen::ResetToDefault();
 }
 
 TEST(InputScript, AFileThatCannotBeReadIsNamed)

@@ -66,6 +66,28 @@ TEST_F(AnalyticsTest, TheDependencyCheckReportsOnAnotherThread)
     EXPECT_FALSE(services->analytics().LogEvent("washerBtnClick", "washerBtnClick_prm", 1));
 }
 
+// On the manual clock the worker's report is in before the frame that runs the check ends, so
+// what it hands to the main thread runs on the next frame, every run alike.
+TEST_F(AnalyticsTest, OnAManualClockTheReportLandsOnAFixedFrame)
+{
+    Start();
+    const double due = harness.world().time().realtimeSinceStartup + Quick().analytics.checkDelay;
+    const Task<DependencyStatus> task = services->analytics().CheckAndFixDependenciesAsync();
+    int reportedOn = -1;
+    task.ContinueWithOnMainThread(services->mainThread(), [&reportedOn](const Task<DependencyStatus>&)
+                                  { reportedOn = Time::frameCount(); });
+    while (harness.world().time().realtimeSinceStartup < due) // as the queue compares
+    {
+        EXPECT_FALSE(task.IsCompleted());
+        Step();
+    }
+    const int checkedOn = Time::frameCount();
+    EXPECT_TRUE(task.IsCompleted()) << "the frame that ran the check waited for its report";
+    EXPECT_EQ(reportedOn, -1);
+    Step();
+    EXPECT_EQ(reportedOn, checkedOn + 1);
+}
+
 TEST_F(AnalyticsTest, EventsAreAppendedOneJsonObjectALine)
 {
     Start();
