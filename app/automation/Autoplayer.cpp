@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
@@ -66,6 +67,7 @@ constexpr size_t kVantageSamples = 250;  // dirt points tested from each place
 constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift
 constexpr double kSetAsideFor = 120.0;   // game seconds a stalled object waits behind the others
 constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
+constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a stall
 
 // The nozzle: the water's particle object, or else the camera.
 GameObject* Nozzle()
@@ -890,12 +892,9 @@ bool Autoplayer::ChooseVantage(int _object)
     {
         place.y = position.y;
         {
-            engine::RaycastHit ground;
-            if (engine::Physics::Raycast(place + Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f),
-                                         ground, 10.0f) &&
-                ground.point.y > position.y + 0.3f)
+            if (!BodyFits(place))
             {
-                continue; // something stands there
+                continue; // something stands there, or the body would not fit between things
             }
             const Vector3 facing = glm::normalize(Flat(centre - place) + Vector3(0.0f, 1e-4f, 0.0f));
             for (const bool sitting : {false, true})
@@ -933,12 +932,38 @@ bool Autoplayer::ChooseVantage(int _object)
     return found;
 }
 
+bool Autoplayer::BodyFits(const Vector3& _place) const
+{
+    // A sphere of the capsule's girth (with the skin it keeps) let down from above: a thin ray
+    // finds the ground in gaps the body cannot stand in, such as between a plane's nose and
+    // its spinner.
+    const engine::CharacterController* body = controller ? controller->characterController.get() : nullptr;
+    const float radius = body ? body->worldRadius() + body->skinWidth() : 0.3f;
+    engine::RaycastHit ground;
+    return !engine::Physics::SphereCast(
+               _place + Vector3(0.0f, 5.0f, 0.0f), radius, Vector3(0.0f, -1.0f, 0.0f), ground, 10.0f,
+               engine::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore) ||
+           ground.point.y <= _place.y + 0.3f;
+}
+
 void Autoplayer::MoveToVantage(int _object)
 {
     FirstPersonController* body = FirstPersonController::instance.get();
     const engine::Transform& bodyTransform = body->transform();
     const Vector3 position = bodyTransform.position();
     const double at = GameTime();
+    const auto push = [&](const Vector3& _heading)
+    {
+        Walk({glm::dot(_heading, Flat(bodyTransform.right())),
+              glm::dot(_heading, Flat(bodyTransform.forward()))});
+    };
+    if (at < backOffUntil)
+    {
+        // Out of the corner first, as a person steps back: from inside a notch the next place
+        // often lies the same way, and walking at it again only wedges the body in deeper.
+        push(-walkHeading);
+        return;
+    }
     if (!vantage)
     {
         if (at < nextVantageSearch)
@@ -992,15 +1017,14 @@ void Autoplayer::MoveToVantage(int _object)
                 failed[{_object, sample}] = at; // stuck against something on the way there
             }
             vantage.reset();
-            LiftStick();
+            backOffUntil = at + kBackOffFor;
             return;
         }
         walkCheckPos = position;
         walkCheckAt = at;
     }
-    const Vector3 direction = glm::normalize(towards);
-    Walk({glm::dot(direction, Flat(bodyTransform.right())),
-          glm::dot(direction, Flat(bodyTransform.forward()))});
+    walkHeading = glm::normalize(towards);
+    push(walkHeading);
 }
 
 void Autoplayer::Look(float _yawError, float _elevationError)

@@ -6,9 +6,10 @@
 // already entered one (--level), closes consent dialogs and adverts as they come, equips the
 // strongest owned gun when the level's dirt needs it, then object by object (nearest first):
 // picks a point of still-dirty texels (DirtSamples) that the nozzle can see, walks to a place
-// in range, turns the look onto it (allowing for the jet's drop), switches the washer on and
-// sprays, sitting down for low parts it cannot see standing. At the end it claims the reward,
-// declines the doubled one and quits with 0 after the levels asked for.
+// in range where the body fits (stepping back out of anything it gets stuck against), turns
+// the look onto it (allowing for the jet's drop), switches the washer on and sprays, sitting
+// down for low parts it cannot see standing. At the end it claims the reward, declines the
+// doubled one and quits with 0 after the levels asked for.
 //
 // Prints "cleaned <objectName> in N s" (game seconds since the previous object) and
 // "level <mode>:<index> complete, +C coins" on _out. A level not finished within the game-time
@@ -125,6 +126,8 @@ private:
     // A place around the object from which the nozzle sees the most dirt, walk counted in.
     bool ChooseVantage(int _object);
     void MoveToVantage(int _object);
+    // The player's capsule, at its girth now, can stand at _place: nothing above it lower than a step.
+    bool BodyFits(const engine::Vector3& _place) const;
     void EquipStrongestGun();
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
@@ -162,7 +165,9 @@ private:
     double arrivedAt = -1.0; // game time it reached the place
     double nextVantageSearch = 0.0;
     std::string levelName;
-    std::vector<int> vantageSamples; // the dirt that place was chosen for
+    std::vector<int> vantageSamples;   // the dirt that place was chosen for
+    engine::Vector3 walkHeading{0.0f}; // where the stick last pushed, on the ground
+    double backOffUntil = -1.0;        // game time: after a stall, walking back the way it came
     engine::Vector3 walkCheckPos{0.0f};
     double walkCheckAt = 0.0;
     double nextAimSearch = 0.0;

@@ -1,7 +1,8 @@
 // The first story levels played to their end by the jetwash executable, headless, by the
 // autoplayer (from a save that has reached each), which records what it plays (walking, looking and spraying
 // through the HUD's stick, pad and buttons); it must leave the coins earned, the progress and no state file
-// of the level. Replaying the recording as an input script leaves the same save.
+// of the level. The fourth level needs a stronger gun than the starting one: tried for a video with few
+// coins, bought with enough. Replaying the recording as an input script leaves the same save.
 
 #include "ChildProcess.h"
 #include "Harness.h"
@@ -60,11 +61,17 @@ void PrepareSave(const fs::path& _data, int _progress, int _coins)
     ASSERT_EQ(put.exitCode, 0) << put.err;
 }
 
+// What the shipped content offers on the fourth story level: the gun its update-gun hint proposes.
+constexpr int kStrongerGun = 2;
+constexpr int kStrongerGunPrice = 1200;
+
 struct StoryLevel
 {
     int index;
     int objects;
-    int coins = 100; // the fourth level's gun is bought from 1200, tried for a video below
+    int coins = 100; // below kStrongerGunPrice the fourth level's gun is tried for a video
+
+    bool buysTheGun() const { return index == 3 && coins >= kStrongerGunPrice; }
 };
 
 class AutoplayStory : public testing::TestWithParam<StoryLevel>
@@ -106,8 +113,21 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
     EXPECT_GT(earned, 0);
 
     const nlohmann::json player = SavedPlayer(played);
-    EXPECT_EQ(player.value("coins", -1), level.coins + earned) << player.dump();
+    const int spent = level.buysTheGun() ? kStrongerGunPrice : 0;
+    EXPECT_EQ(player.value("coins", -1), level.coins - spent + earned) << player.dump();
     EXPECT_EQ(player.value("completedStoryLevel", -1), level.index + 1) << player.dump();
+    if (level.index == 3)
+    {
+        // A bought gun is owned and in use from then on; a tried one leaves the save as it was.
+        bool owned = false;
+        for (const nlohmann::json& gun : player.value("purchasedGunData", nlohmann::json::array()))
+        {
+            owned = owned || gun.value("gunIndex", -1) == kStrongerGun;
+        }
+        EXPECT_EQ(owned, level.buysTheGun()) << player.dump();
+        EXPECT_EQ(player.value("currentGunIndex", -1), level.buysTheGun() ? kStrongerGun : 0)
+            << player.dump();
+    }
     EXPECT_FALSE(fs::exists(played / "st" / (std::to_string(level.index) + "stdata")))
         << "a completed level leaves no state";
 
@@ -118,7 +138,14 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
     EXPECT_GT(Count(*script, " touch-drag 1 "), 0) << "it walked";
     EXPECT_GT(Count(*script, " press SprayOffBtn"), 0) << "it switched the washer on";
     EXPECT_EQ(Count(*script, "RemoveDustBtn") + Count(*script, "CompleteLevelBtn"), 0);
-    if (level.index == 3)
+    if (level.buysTheGun())
+    {
+        EXPECT_EQ(Count(*script, " press BuyBtnInUpdatePanel"), 1)
+            << "coins enough: it bought the stronger gun";
+        EXPECT_EQ(Count(*script, " press ConfirmBuyBtn"), 1);
+        EXPECT_EQ(Count(*script, " press TryGunBtn"), 0);
+    }
+    else if (level.index == 3)
     {
         EXPECT_GT(Count(*script, " press TryGunBtn"), 0) << "too few coins: it tried the stronger gun";
         EXPECT_EQ(Count(*script, " press BuyBtnInUpdatePanel"), 0);
@@ -127,9 +154,11 @@ TEST_P(AutoplayStory, IsPlayedToItsEndAndRecorded)
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
                          testing::Values(StoryLevel{0, 5}, StoryLevel{1, 6}, StoryLevel{2, 7},
-                                         StoryLevel{3, 5}),
-                         [](const testing::TestParamInfo<StoryLevel>& _info)
-                         { return "Story" + std::to_string(_info.param.index); });
+                                         StoryLevel{3, 5}, StoryLevel{3, 5, 1500}),
+                         [](const testing::TestParamInfo<StoryLevel>& _info) {
+                             return "Story" + std::to_string(_info.param.index) +
+                                    (_info.param.buysTheGun() ? "BuyingTheGun" : "");
+                         });
 
 // Without --level it starts from the home screen's PlayNextLevel and stops after that one level.
 TEST(AutoplayProcess, FromTheHomeScreenItPlaysTheNextLevelOnce)
