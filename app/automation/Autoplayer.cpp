@@ -28,8 +28,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -68,6 +70,8 @@ constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt
 constexpr double kSetAsideFor = 120.0;   // game seconds a stalled object waits behind the others
 constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
 constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a stall
+constexpr double kDetourFor = 1.5;       // game seconds sideways after the first stall, more after later ones
+constexpr int kDetoursPerPlace = 3;      // stalls on the way to one place before it is written off
 
 // The nozzle: the water's particle object, or else the camera.
 GameObject* Nozzle()
@@ -166,6 +170,50 @@ Autoplayer::~Autoplayer() = default;
 double Autoplayer::GameTime() const
 {
     return world.time().time;
+}
+
+// Where an unfinished object's dirt is left, for the failure line: its share cleaned and its
+// progress bar, and the middle and extent of the sampled points still dirty, in world metres.
+std::string Autoplayer::DirtLeftOn(const DirtyObject& _object)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "%.1f%% clean, progress %.1f%%", _object.cleanedPercentage * 100.0f,
+                  _object.totalRequiredPercentage * 100.0f);
+    std::string out = text;
+    const auto entry = std::find_if(
+        samples.begin(), samples.end(),
+        [&](const auto& _kv) {
+            return CleaningManager::instance->dirtyObjects[static_cast<size_t>(_kv.first)].get() == &_object;
+        });
+    if (entry == samples.end())
+    {
+        return "(" + out + ")";
+    }
+    Vector3 low(std::numeric_limits<float>::max());
+    Vector3 high(-std::numeric_limits<float>::max());
+    Vector3 sum(0.0f);
+    int dirty = 0;
+    for (const DirtSample& sample : entry->second.samples)
+    {
+        if (_object.IsDirtAt(sample.texelX, sample.texelY))
+        {
+            const Vector3 at = _object.transform().TransformPoint(sample.position);
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+            sum += at;
+            ++dirty;
+        }
+    }
+    if (dirty > 0)
+    {
+        const Vector3 mid = sum / static_cast<float>(dirty);
+        std::snprintf(
+            text, sizeof text,
+            "; %d samples dirty around (%.1f, %.1f, %.1f), from (%.1f, %.1f, %.1f) to (%.1f, %.1f, %.1f)",
+            dirty, mid.x, mid.y, mid.z, low.x, low.y, low.z, high.x, high.y, high.z);
+        out += text;
+    }
+    return "(" + out + ")";
 }
 
 void Autoplayer::Fail(const std::string& _why)
@@ -522,7 +570,7 @@ void Autoplayer::Clean()
         {
             if (const DirtyObject* object = handle.get(); object && !object->isCompleted)
             {
-                left += (count++ ? ", " : "") + object->gameObject().name();
+                left += (count++ ? ", " : "") + object->gameObject().name() + " " + DirtLeftOn(*object);
             }
         }
         Fail("level " + LevelName() + " not finished within " + Seconds(options.levelLimit) +
@@ -964,6 +1012,11 @@ void Autoplayer::MoveToVantage(int _object)
         push(-walkHeading);
         return;
     }
+    if (at < detourUntil)
+    {
+        push(detourHeading);
+        return;
+    }
     if (!vantage)
     {
         if (at < nextVantageSearch)
@@ -980,6 +1033,7 @@ void Autoplayer::MoveToVantage(int _object)
         walkCheckAt = at;
         postureTried = false;
         arrivedAt = -1.0;
+        vantageStalls = 0;
     }
     const Vector3 towards = Flat(*vantage - position);
     if (glm::length(towards) < 0.35f)
@@ -1012,6 +1066,18 @@ void Autoplayer::MoveToVantage(int _object)
     {
         if (glm::length(Flat(position - walkCheckPos)) < 0.25f)
         {
+            if (++vantageStalls <= kDetoursPerPlace)
+            {
+                // A wall or a wing between here and there: step back, then walk along it, one
+                // side and then the other for longer, as a person feels their way round.
+                const float side = vantageStalls % 2 == 1 ? 1.0f : -1.0f;
+                detourHeading = Vector3(walkHeading.z * side, 0.0f, -walkHeading.x * side);
+                backOffUntil = at + kBackOffFor;
+                detourUntil = backOffUntil + kDetourFor * vantageStalls;
+                walkCheckPos = position;
+                walkCheckAt = detourUntil;
+                return;
+            }
             for (int sample : vantageSamples)
             {
                 failed[{_object, sample}] = at; // stuck against something on the way there

@@ -131,6 +131,7 @@ private:
     void EquipStrongestGun();
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
+    std::string DirtLeftOn(const DirtyObject& _object);
     std::string LevelName() const;
     double GameTime() const;
 
@@ -168,6 +169,9 @@ private:
     std::vector<int> vantageSamples;   // the dirt that place was chosen for
     engine::Vector3 walkHeading{0.0f}; // where the stick last pushed, on the ground
     double backOffUntil = -1.0;        // game time: after a stall, walking back the way it came
+    double detourUntil = -1.0;         // game time: then sideways along what stopped it
+    engine::Vector3 detourHeading{0.0f};
+    int vantageStalls = 0; // stalls on the way to the current place
     engine::Vector3 walkCheckPos{0.0f};
     double walkCheckAt = 0.0;
     double nextAimSearch = 0.0;

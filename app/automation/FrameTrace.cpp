@@ -6,6 +6,7 @@
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/GameController.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/input/FirstPersonController.h"
 
@@ -79,6 +80,10 @@ void FrameTrace::EndOfFrame()
     {
         out << " coins " << game->GetCoins() << " tickets " << game->GetTickets() << " gun "
             << game->GetCurrentGunIndex();
+    }
+    if (const GameController* level = GameController::instance.get())
+    {
+        out << " hand " << level->GetSelectedGunIndex();
     }
     if (CleaningManager* cleaning = CleaningManager::instance.get())
     {
