@@ -16,20 +16,28 @@ namespace
 // Over the bottom bar, under the overlay's loading and response panels.
 constexpr int kModalSortingOrder = 30;
 
-// One row of the settings card: icon, name, and the switch, whose image is returned.
+// One row of the settings card, the icon and name on its left; its control goes on the right.
+GameObject& SettingRow(GameObject& _card, const std::string& _name, const std::string& _label,
+                       MenuIconKind _icon, float _y)
+{
+    RectTransform& rect = UiFactory::CreateRect(_card, _name + "Row");
+    rect.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
+    GameObject& row = rect.gameObject();
+    Image& icon = UiFactory::CreateImage(row, "Icon", MenuIcon(_icon), style::kCaption);
+    icon.raycastTarget = false;
+    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    Text& label = Caption(row, "Label", _label, 50, style::kWhite, TextAnchor::MiddleLeft);
+    label.bold = true;
+    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
+    return row;
+}
+
+// A row with a switch, whose button is returned.
 Button& SwitchRow(GameObject& _card, const std::string& _name, const std::string& _label, MenuIconKind _icon,
                   float _y)
 {
-    RectTransform& row = UiFactory::CreateRect(_card, _name + "Row");
-    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
-    Image& icon = UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(_icon), style::kCaption);
-    icon.raycastTarget = false;
-    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
-    Text& label = Caption(row.gameObject(), "Label", _label, 50, style::kWhite, TextAnchor::MiddleLeft);
-    label.bold = true;
-    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
-    Button& toggle =
-        UiFactory::CreateButton(row.gameObject(), _name + "Btn", SwitchSprite(true), style::kWhite);
+    GameObject& row = SettingRow(_card, _name, _label, _icon, _y);
+    Button& toggle = UiFactory::CreateButton(row, _name + "Btn", SwitchSprite(true), style::kWhite);
     toggle.transition = Transition::Scale;
     toggle.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                                               {200.0f, 100.0f});
@@ -39,19 +47,11 @@ Button& SwitchRow(GameObject& _card, const std::string& _name, const std::string
 // The look sensitivity row: icon, name, and - value + on the right. Returns the value's text.
 Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
 {
-    RectTransform& row = UiFactory::CreateRect(_card, "LookSensitivityRow");
-    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
-    Image& icon =
-        UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(MenuIconKind::Gear), style::kCaption);
-    icon.raycastTarget = false;
-    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
-    Text& label = Caption(row.gameObject(), "Label", "LOOK", 50, style::kWhite, TextAnchor::MiddleLeft);
-    label.bold = true;
-    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
+    GameObject& row = SettingRow(_card, "LookSensitivity", "LOOK", MenuIconKind::Gear, _y);
 
     const auto step = [&](const std::string& _name, const std::string& _sign, float _x)
     {
-        Button& button = ActionButton(row.gameObject(), _name, _sign, style::kAction, style::kActionEdge, 56);
+        Button& button = ActionButton(row, _name, _sign, style::kAction, style::kActionEdge, 56);
         button.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {_x, 0.0f},
                                                   {100.0f, 100.0f});
         return &button;
@@ -60,7 +60,7 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
         ->onClick.AddListener([&_menu] { _menu.LookSensitivityDownBtnClicked(); });
     step("LookSensitivityUpBtn", "+", 0.0f)
         ->onClick.AddListener([&_menu] { _menu.LookSensitivityUpBtnClicked(); });
-    Text& value = Caption(row.gameObject(), "LookSensitivityTxt", "", 56, style::kWhite);
+    Text& value = Caption(row, "LookSensitivityTxt", "", 56, style::kWhite);
     value.bold = true;
     value.rectTransform()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-100.0f, 0.0f}, {120.0f, 100.0f});
     return value;
@@ -69,17 +69,8 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
 // The privacy row: icon, name, and a button that opens the advert consent's options.
 Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
 {
-    RectTransform& row = UiFactory::CreateRect(_card, "PrivacyRow");
-    row.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
-    Image& icon =
-        UiFactory::CreateImage(row.gameObject(), "Icon", MenuIcon(MenuIconKind::Lock), style::kCaption);
-    icon.raycastTarget = false;
-    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
-    Text& label = Caption(row.gameObject(), "Label", "PRIVACY", 50, style::kWhite, TextAnchor::MiddleLeft);
-    label.bold = true;
-    label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
-    Button& options =
-        ActionButton(row.gameObject(), "PrivacyBtn", "OPTIONS", style::kAction, style::kActionEdge, 40);
+    GameObject& row = SettingRow(_card, "Privacy", "PRIVACY", MenuIconKind::Lock, _y);
+    Button& options = ActionButton(row, "PrivacyBtn", "OPTIONS", style::kAction, style::kActionEdge, 40);
     options.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                                                {320.0f, 100.0f});
     options.onClick.AddListener([&_menu] { _menu.PrivacyBtnClicked(); });
