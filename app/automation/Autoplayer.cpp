@@ -174,17 +174,13 @@ double Autoplayer::GameTime() const
 
 // Where an unfinished object's dirt is left, for the failure line: its share cleaned and its
 // progress bar, and the middle and extent of the sampled points still dirty, in world metres.
-std::string Autoplayer::DirtLeftOn(const DirtyObject& _object)
+std::string Autoplayer::DirtLeftOn(int _index, const DirtyObject& _object) const
 {
     char text[200];
     std::snprintf(text, sizeof text, "%.1f%% clean, progress %.1f%%", _object.cleanedPercentage * 100.0f,
                   _object.totalRequiredPercentage * 100.0f);
     std::string out = text;
-    const auto entry = std::find_if(
-        samples.begin(), samples.end(),
-        [&](const auto& _kv) {
-            return CleaningManager::instance->dirtyObjects[static_cast<size_t>(_kv.first)].get() == &_object;
-        });
+    const auto entry = samples.find(_index);
     if (entry == samples.end())
     {
         return "(" + out + ")";
@@ -566,11 +562,12 @@ void Autoplayer::Clean()
     {
         std::string left;
         int count = 0;
-        for (const engine::Handle<DirtyObject>& handle : cleaning->dirtyObjects)
+        for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
         {
-            if (const DirtyObject* object = handle.get(); object && !object->isCompleted)
+            if (const DirtyObject* object = cleaning->dirtyObjects[i].get(); object && !object->isCompleted)
             {
-                left += (count++ ? ", " : "") + object->gameObject().name() + " " + DirtLeftOn(*object);
+                left += (count++ ? ", " : "") + object->gameObject().name() + " " +
+                        DirtLeftOn(static_cast<int>(i), *object);
             }
         }
         Fail("level " + LevelName() + " not finished within " + Seconds(options.levelLimit) +

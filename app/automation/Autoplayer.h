@@ -131,7 +131,7 @@ private:
     void EquipStrongestGun();
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
-    std::string DirtLeftOn(const DirtyObject& _object);
+    std::string DirtLeftOn(int _index, const DirtyObject& _object) const;
     std::string LevelName() const;
     double GameTime() const;
 

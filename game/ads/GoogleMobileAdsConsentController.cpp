@@ -19,6 +19,15 @@ ConsentService* Consent()
     return services ? &services->consent() : nullptr;
 }
 
+// Not tagged as under the age of consent, no debug geography.
+engine::services::ConsentRequestParameters ConsentRequest()
+{
+    engine::services::ConsentRequestParameters request;
+    request.tagForUnderAgeOfConsent = false;
+    request.debugGeography = false;
+    return request;
+}
+
 std::string MessageOf(const std::optional<FormError>& _error)
 {
     return _error ? _error->message : std::string();
@@ -49,11 +58,8 @@ void GoogleMobileAdsConsentController::GatherConsent(Completion _onComplete)
         }
         return;
     }
-    engine::services::ConsentRequestParameters request;
-    request.tagForUnderAgeOfConsent = false;
-    request.debugGeography = false;
     engine::Handle<GoogleMobileAdsConsentController> self(this);
-    consent->RequestConsentInfoUpdate(request,
+    consent->RequestConsentInfoUpdate(ConsentRequest(),
                                       [self, _onComplete](const std::optional<FormError>& _updateError)
                                       {
                                           if (!self)
@@ -124,21 +130,17 @@ void GoogleMobileAdsConsentController::ShowPrivacyOptionsForm(Completion _onComp
 void GoogleMobileAdsConsentController::SetPrivacyButton(engine::Handle<engine::ui::Button> _button)
 {
     privacyButton = _button;
+    UpdatePrivacyButton();
     ConsentService* consent = Consent();
     if (!consent || consent->privacyOptionsRequirementStatus() !=
                         engine::services::PrivacyOptionsRequirementStatus::Unknown)
     {
-        UpdatePrivacyButton();
         return;
     }
     // Consent given on an earlier run skips this run's information update, and without one the
     // consent service knows neither whether privacy options apply nor how to show them.
-    UpdatePrivacyButton();
-    engine::services::ConsentRequestParameters request;
-    request.tagForUnderAgeOfConsent = false;
-    request.debugGeography = false;
     engine::Handle<GoogleMobileAdsConsentController> self(this);
-    consent->RequestConsentInfoUpdate(request,
+    consent->RequestConsentInfoUpdate(ConsentRequest(),
                                       [self](const std::optional<FormError>&)
                                       {
                                           if (self)
