@@ -74,23 +74,20 @@ void AdMobController::RequestAndLoadInterstitialAd()
     }
     DestroyInterstitialAd();
     engine::Handle<AdMobController> self(this);
-    sdk->LoadInterstitial(
-        adUnitId, services::AdRequest{},
-        [self](std::shared_ptr<services::InterstitialAd> _ad, const std::optional<services::AdError>& _error)
-        {
-            if (self)
-            {
-                self->OnInterstitialLoaded(std::move(_ad), _error ? &_error->message : nullptr);
-            }
-        });
-    if (TenjinManager::instance)
-    {
-        TenjinManager::instance->SubscribeAdmobInterstitialImppression(interstitialAd, adUnitId);
-    }
+    sdk->LoadInterstitial(adUnitId, services::AdRequest{},
+                          [self, adUnitId](std::shared_ptr<services::InterstitialAd> _ad,
+                                           const std::optional<services::AdError>& _error)
+                          {
+                              if (self)
+                              {
+                                  self->OnInterstitialLoaded(std::move(_ad),
+                                                             _error ? &_error->message : nullptr, adUnitId);
+                              }
+                          });
 }
 
 void AdMobController::OnInterstitialLoaded(std::shared_ptr<services::InterstitialAd> _ad,
-                                           const std::string* _error)
+                                           const std::string* _error, const std::string& _adUnitId)
 {
     if (_error)
     {
@@ -109,6 +106,11 @@ void AdMobController::OnInterstitialLoaded(std::shared_ptr<services::Interstitia
     Debug::Log("Interstitial ad loaded.");
     interstitialAd = std::move(_ad);
     RegisterInterstitialEvents(*interstitialAd);
+    // Only a loaded ad has paid events to follow.
+    if (TenjinManager::instance)
+    {
+        TenjinManager::instance->SubscribeAdmobInterstitialImppression(interstitialAd, _adUnitId);
+    }
 }
 
 void AdMobController::RegisterInterstitialEvents(services::InterstitialAd& _ad)
@@ -171,24 +173,20 @@ void AdMobController::RequestAndLoadRewardedAd()
     }
     DestroyRewardedAd();
     engine::Handle<AdMobController> self(this);
-    sdk->LoadRewarded(
-        adUnitId, services::AdRequest{},
-        [self](std::shared_ptr<services::RewardedAd> _ad, const std::optional<services::AdError>& _error)
-        {
-            if (self)
-            {
-                self->OnRewardedLoaded(std::move(_ad), _error ? &_error->message : nullptr,
-                                       _error ? _error->code : 0);
-            }
-        });
-    if (TenjinManager::instance)
-    {
-        TenjinManager::instance->SubscribeAdmobRewardedVideoImpression(rewardedAd, adUnitId);
-    }
+    sdk->LoadRewarded(adUnitId, services::AdRequest{},
+                      [self, adUnitId](std::shared_ptr<services::RewardedAd> _ad,
+                                       const std::optional<services::AdError>& _error)
+                      {
+                          if (self)
+                          {
+                              self->OnRewardedLoaded(std::move(_ad), _error ? &_error->message : nullptr,
+                                                     _error ? _error->code : 0, adUnitId);
+                          }
+                      });
 }
 
 void AdMobController::OnRewardedLoaded(std::shared_ptr<services::RewardedAd> _ad, const std::string* _error,
-                                       int _code)
+                                       int _code, const std::string& _adUnitId)
 {
     if (_error)
     {
@@ -207,6 +205,10 @@ void AdMobController::OnRewardedLoaded(std::shared_ptr<services::RewardedAd> _ad
     Debug::Log("Rewarded ad loaded.");
     rewardedAd = std::move(_ad);
     RegisterRewardedEvents(*rewardedAd);
+    if (TenjinManager::instance)
+    {
+        TenjinManager::instance->SubscribeAdmobRewardedVideoImpression(rewardedAd, _adUnitId);
+    }
 }
 
 void AdMobController::RegisterRewardedEvents(services::RewardedAd& _ad)

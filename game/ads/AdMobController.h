@@ -52,10 +52,11 @@ public:
 
 private:
     void OnInitialized();
+    // A loaded ad is reported to the attribution connector, which follows its paid events.
     void OnInterstitialLoaded(std::shared_ptr<engine::services::InterstitialAd> _ad,
-                              const std::string* _error);
+                              const std::string* _error, const std::string& _adUnitId);
     void OnRewardedLoaded(std::shared_ptr<engine::services::RewardedAd> _ad, const std::string* _error,
-                          int _code);
+                          int _code, const std::string& _adUnitId);
     void RegisterInterstitialEvents(engine::services::InterstitialAd& _ad);
     void RegisterRewardedEvents(engine::services::RewardedAd& _ad);
     void RetryInterstitial();

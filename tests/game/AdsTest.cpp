@@ -561,6 +561,54 @@ TEST_F(AdsTest, AReloadedMenuKeepsTheFirstManagers)
     EXPECT_EQ(harness->log().Count("Calling to initialize Remote Configurations!"), 1);
 }
 
+// The object network's revenue reaches attribution: each ad object it hands out is followed
+// once it has loaded, and every paid event of its shows lands in the attribution file.
+TEST_F(AdsTest, TheObjectNetworksRevenueReachesAttribution)
+{
+    services::ServicesConfig config = Quick();
+    config.objectAds.banner.loadDelay = 0.2;
+    Start(config);
+    harness->StepSeconds(2.0);
+    ASSERT_EQ(Mediation().mediation(), 1);
+    ASSERT_TRUE(AdMob().IsInterstitialLoaded());
+    ASSERT_TRUE(AdMob().CanShowRewaredVideo());
+    const auto impressions = [this](const std::string& _format)
+    {
+        int count = 0;
+        for (const std::string& line : FileLines(services::Attribution::kFileName))
+        {
+            count += line.find("\"impression\"") != std::string::npos &&
+                     line.find("\"network\":\"ObjectAds\"") != std::string::npos &&
+                     line.find("\"format\":\"" + _format + "\"") != std::string::npos &&
+                     line.find("\"revenue\":0.001") != std::string::npos;
+        }
+        return count;
+    };
+    EXPECT_EQ(impressions("interstitial") + impressions("rewarded"), 0) << "nothing shown yet";
+
+    Mediation().ShowTestInterstitial();
+    harness->StepSeconds(1.1);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->StepSeconds(1.0); // the next interstitial loads
+    Mediation().ShowRewardedVideo(nullptr, nullptr);
+    harness->StepSeconds(2.2);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(impressions("interstitial"), 1);
+    EXPECT_EQ(impressions("rewarded"), 1);
+
+    Mediation().ShowTestInterstitial(); // a reloaded ad is followed too, and only once
+    harness->StepSeconds(1.1);
+    ASSERT_TRUE(Press("AdCloseButton"));
+    harness->StepSeconds(0.5);
+    EXPECT_EQ(impressions("interstitial"), 2);
+
+    AdMob().androidBannerId = "admob-banner-unit";
+    AdMob().RequestBannerAd();
+    harness->StepSeconds(0.5);
+    EXPECT_EQ(impressions("banner"), 1);
+}
+
 TEST_F(AdsTest, NoKeyOrAdUnitIdIsEverLogged)
 {
     services::ServicesConfig config = Quick();
