@@ -22,19 +22,45 @@ std::string_view ConsentStatusName(ConsentStatus _status)
     return "Unknown";
 }
 
-ConsentService::ConsentService(ServiceContext& _context) : context(_context)
+namespace
 {
-}
-
-ConsentStatus ConsentService::consentStatus() const
+ConsentStatus StoredStatus()
 {
-    const int stored = SettingsStore::GetInt(kStatusKey, static_cast<int>(ConsentStatus::Unknown));
+    const int stored =
+        SettingsStore::GetInt(ConsentService::kStatusKey, static_cast<int>(ConsentStatus::Unknown));
     if (stored < static_cast<int>(ConsentStatus::Unknown) ||
         stored > static_cast<int>(ConsentStatus::Obtained))
     {
         return ConsentStatus::Unknown;
     }
     return static_cast<ConsentStatus>(stored);
+}
+} // namespace
+
+ConsentService::ConsentService(ServiceContext& _context) : context(_context)
+{
+}
+
+ConsentStatus ConsentService::consentStatus() const
+{
+    return StoredStatus();
+}
+
+bool ConsentService::PersonalizedAdsAllowed()
+{
+    switch (StoredStatus())
+    {
+    case ConsentStatus::NotRequired:
+        return true;
+    case ConsentStatus::Obtained:
+        // A store from before the choice was kept beside the status held Obtained only after an
+        // accept.
+        return SettingsStore::GetInt(kPersonalizedKey, 1) == 1;
+    case ConsentStatus::Unknown:
+    case ConsentStatus::Required:
+        break;
+    }
+    return false;
 }
 
 bool ConsentService::CanRequestAds() const
@@ -51,6 +77,13 @@ void ConsentService::Store(ConsentStatus _status)
     }
     SettingsStore::SetInt(kStatusKey, static_cast<int>(_status));
     SettingsStore::Save(); // a choice the player made must survive a crash
+}
+
+void ConsentService::StoreChoice(bool _accepted)
+{
+    SettingsStore::SetInt(kPersonalizedKey, _accepted ? 1 : 0);
+    SettingsStore::SetInt(kStatusKey, static_cast<int>(ConsentStatus::Obtained));
+    SettingsStore::Save();
 }
 
 void ConsentService::Complete(ConsentCompletion _done, std::optional<FormError> _error)
@@ -132,10 +165,11 @@ void ConsentService::ShowForm(bool _privacyForm, ConsentCompletion _done)
     context.overlay.ShowDialog(title, config.body, privacy == PrivacyOptionsRequirementStatus::Required,
                                [this, done = std::move(_done)](bool _accepted) mutable
                                {
-                                   Store(_accepted ? ConsentStatus::Obtained : ConsentStatus::Required);
+                                   StoreChoice(_accepted);
                                    Debug::Log(std::string("Consent: ") +
                                               (_accepted ? "accepted" : "declined") + ", status " +
-                                              std::string(ConsentStatusName(consentStatus())));
+                                              std::string(ConsentStatusName(consentStatus())) +
+                                              (_accepted ? ", personalised ads" : ", no personalised ads"));
                                    Complete(std::move(done), std::nullopt);
                                });
     if (config.answer != ConsentAnswer::Ask)
@@ -156,6 +190,7 @@ void ConsentService::ShowForm(bool _privacyForm, ConsentCompletion _done)
 void ConsentService::Reset()
 {
     SettingsStore::DeleteKey(kStatusKey);
+    SettingsStore::DeleteKey(kPersonalizedKey);
     SettingsStore::Save();
     privacy = PrivacyOptionsRequirementStatus::Unknown;
     updated = false;

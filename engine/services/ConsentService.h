@@ -4,7 +4,9 @@
 // it survives a restart), the consent-information update, whether ads may be requested, the
 // privacy-options requirement, the consent form shown when required and the privacy-options
 // form. Completions arrive later on the main thread through the services' queue, each exactly
-// once. Declining leaves the status Required, so ads may not be requested. Main thread only.
+// once. Any answer is a choice that is kept: the status becomes Obtained, and beside it the
+// store keeps whether that choice allows personalised ads (declining does not), so the form
+// comes back only through the privacy options. Main thread only.
 
 #include "engine/services/ServiceContext.h"
 
@@ -53,11 +55,17 @@ class ConsentService
 public:
     // The settings-store key of the stored status.
     static constexpr const char* kStatusKey = "services.consentStatus";
+    // The settings-store key of the choice about personalised ads (1 allowed, 0 declined).
+    static constexpr const char* kPersonalizedKey = "services.consentPersonalizedAds";
 
     explicit ConsentService(ServiceContext& _context);
 
     ConsentStatus consentStatus() const;
     bool CanRequestAds() const;
+    // Whether ads may use this device's data: when consent is not required, or obtained by an
+    // accept. The ad SDKs read it from the store as they fill, as real ones read the consent
+    // string.
+    static bool PersonalizedAdsAllowed();
     PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const { return privacy; }
 
     void RequestConsentInfoUpdate(const ConsentRequestParameters& _parameters, ConsentCompletion _done);
@@ -70,6 +78,7 @@ public:
 
 private:
     void Store(ConsentStatus _status);
+    void StoreChoice(bool _accepted);
     void ShowForm(bool _privacyForm, ConsentCompletion _done);
     void Complete(ConsentCompletion _done, std::optional<FormError> _error);
 

@@ -1,6 +1,7 @@
 #include "engine/services/ObjectAds.h"
 
 #include "engine/core/Log.h"
+#include "engine/services/ConsentService.h"
 #include "engine/services/Secrets.h"
 
 #include <algorithm>
@@ -190,6 +191,15 @@ std::optional<AdError> ObjectAds::RollLoad(AdFormat _format, const std::string& 
     return std::nullopt;
 }
 
+template <class Ad> std::shared_ptr<Ad> ObjectAds::Filled(const std::string& _unitId)
+{
+    auto ad = std::make_shared<Ad>(self, _unitId);
+    ad->personalized = ConsentService::PersonalizedAdsAllowed();
+    Log(std::string(AdFormatName(ad->format())) +
+        (ad->personalized ? " ad is personalised" : " ad is not personalised"));
+    return ad;
+}
+
 void ObjectAds::LoadInterstitial(const std::string& _unitId, const AdRequest& /*_request*/,
                                  InterstitialLoaded _done)
 {
@@ -197,7 +207,7 @@ void ObjectAds::LoadInterstitial(const std::string& _unitId, const AdRequest& /*
                        [this, unitId = _unitId, done = std::move(_done)]
                        {
                            const std::optional<AdError> error = RollLoad(AdFormat::Interstitial, unitId);
-                           auto ad = error ? nullptr : std::make_shared<InterstitialAd>(self, unitId);
+                           auto ad = error ? nullptr : Filled<InterstitialAd>(unitId);
                            if (done)
                            {
                                done(std::move(ad), error);
@@ -211,7 +221,7 @@ void ObjectAds::LoadRewarded(const std::string& _unitId, const AdRequest& /*_req
                        [this, unitId = _unitId, done = std::move(_done)]
                        {
                            const std::optional<AdError> error = RollLoad(AdFormat::Rewarded, unitId);
-                           auto ad = error ? nullptr : std::make_shared<RewardedAd>(self, unitId);
+                           auto ad = error ? nullptr : Filled<RewardedAd>(unitId);
                            if (done)
                            {
                                done(std::move(ad), error);

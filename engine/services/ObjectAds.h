@@ -103,6 +103,8 @@ public:
     bool CanShowAd() const;
     void Destroy();
     AdFormat format() const { return adFormat; }
+    // Filled while the stored consent choice allowed personalised ads.
+    bool isPersonalized() const { return personalized; }
 
     UiEvent<> onAdFullScreenContentOpened;
     UiEvent<> onAdFullScreenContentClosed;
@@ -129,6 +131,7 @@ private:
     AdFormat adFormat;
     std::string unitId;
     State state = State::Ready;
+    bool personalized = false;
 };
 
 class InterstitialAd final : public FullScreenAd
@@ -207,6 +210,8 @@ private:
     const AdKindConfig& Kind(AdFormat _format) const;
     // The load error, or none when the load fills.
     std::optional<AdError> RollLoad(AdFormat _format, const std::string& _unitId);
+    // The filled ad, marked by the consent choice it was filled under.
+    template <class Ad> std::shared_ptr<Ad> Filled(const std::string& _unitId);
     void Show(const std::shared_ptr<FullScreenAd>& _ad, std::function<void(const Reward&)> _onReward);
     void LoadBanner(const std::shared_ptr<BannerView>& _banner);
     AdValue PaidValue() const;

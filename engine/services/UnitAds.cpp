@@ -1,6 +1,7 @@
 #include "engine/services/UnitAds.h"
 
 #include "engine/core/Log.h"
+#include "engine/services/ConsentService.h"
 #include "engine/services/Secrets.h"
 
 #include <algorithm>
@@ -131,21 +132,22 @@ void UnitAds::Load(AdFormat _format, const std::string& _adUnitId)
     unit.loading = true;
     const double delay =
         _format == AdFormat::Rewarded ? network().rewarded.loadDelay : network().interstitial.loadDelay;
-    context.queue.Post(delay,
-                       [this, _format, _adUnitId, what]
-                       {
-                           UnitState& loaded = Units(_format)[_adUnitId];
-                           loaded.loading = false;
-                           if (const std::optional<ErrorInfo> error = RollLoad(_format, _adUnitId))
-                           {
-                               Log(what + " load failed: " + ErrorCodeName(error->code));
-                               Events(_format).onAdLoadFailedEvent.Invoke(_adUnitId, *error);
-                               return;
-                           }
-                           loaded.ready = true;
-                           Log(what + " loaded");
-                           Events(_format).onAdLoadedEvent.Invoke(_adUnitId, Info(_format, _adUnitId));
-                       });
+    context.queue.Post(
+        delay,
+        [this, _format, _adUnitId, what]
+        {
+            UnitState& loaded = Units(_format)[_adUnitId];
+            loaded.loading = false;
+            if (const std::optional<ErrorInfo> error = RollLoad(_format, _adUnitId))
+            {
+                Log(what + " load failed: " + ErrorCodeName(error->code));
+                Events(_format).onAdLoadFailedEvent.Invoke(_adUnitId, *error);
+                return;
+            }
+            loaded.ready = true;
+            Log(what + (ConsentService::PersonalizedAdsAllowed() ? " loaded" : " loaded, not personalised"));
+            Events(_format).onAdLoadedEvent.Invoke(_adUnitId, Info(_format, _adUnitId));
+        });
 }
 
 void UnitAds::Show(AdFormat _format, const std::string& _adUnitId, const std::string& _placement)

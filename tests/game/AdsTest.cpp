@@ -161,8 +161,9 @@ TEST_F(AdsTest, ConsentComesBeforeAnyNetwork)
         const char* name;
         bool required;
         const char* press; // nullptr: nothing pressed
-        bool initialised;
+        bool personalised;
     };
+    // Declining is a choice too: the network starts, with ads that use no personal data.
     const Case cases[] = {
         {"not required", false, nullptr, true},
         {"accepted", true, "ConsentAcceptButton", true},
@@ -187,11 +188,13 @@ TEST_F(AdsTest, ConsentComesBeforeAnyNetwork)
             ASSERT_TRUE(Press(c.press));
         }
         harness->StepSeconds(1.0);
-        EXPECT_EQ(AdMob().isInitialized, c.initialised);
-        EXPECT_EQ(harness->log().Contains("Admob Initialization Complete"), c.initialised);
+        EXPECT_TRUE(AdMob().isInitialized);
+        EXPECT_TRUE(harness->log().Contains("Admob Initialization Complete"));
+        EXPECT_EQ(harness->log().Contains("rewarded ad is personalised"), c.personalised);
+        EXPECT_EQ(harness->log().Contains("rewarded ad is not personalised"), !c.personalised);
         std::string outcome;
         Mediation().ShowRewardedVideo(nullptr, [&outcome](const std::string& _msg) { outcome = _msg; });
-        EXPECT_EQ(outcome, c.initialised ? "" : "Ad Not Available!");
+        EXPECT_EQ(outcome, "");
         harness->StepSeconds(3.0);
         if (Shows("RewardedAdCard"))
         {

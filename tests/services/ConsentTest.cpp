@@ -1,4 +1,4 @@
-// Consent: the update, the form and its answers, injected failures, and the stored status
+// Consent: the update, the form and its answers, injected failures, and the stored choice
 // surviving a restart.
 
 #include "ServicesFixture.h"
@@ -49,20 +49,17 @@ TEST_F(ConsentTest, NotRequiredLetsAdsBeRequestedWithoutADialog)
 
 TEST_F(ConsentTest, ThePlayersAnswerSetsTheStatusAndEndsTheForm)
 {
-    struct Case
+    // Either answer is a choice: the status is Obtained, and only an accept allows
+    // personalised ads.
+    for (const auto& [button, personalized] :
+         {std::pair{"ConsentAcceptButton", true}, std::pair{"ConsentDeclineButton", false}})
     {
-        const char* button;
-        ConsentStatus status;
-        bool canRequestAds;
-    };
-    for (const Case c : {Case{"ConsentAcceptButton", ConsentStatus::Obtained, true},
-                         Case{"ConsentDeclineButton", ConsentStatus::Required, false}})
-    {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(button);
         SettingsStore::DeleteAll();
         Start();
         EXPECT_EQ(Update(), "");
         EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Required);
+        EXPECT_FALSE(ConsentService::PersonalizedAdsAllowed());
         ShowForm();
         ASSERT_TRUE(Shows("ConsentDialog"));
         EXPECT_TRUE(Shows("ServicesBlocker"));
@@ -70,21 +67,22 @@ TEST_F(ConsentTest, ThePlayersAnswerSetsTheStatusAndEndsTheForm)
         StepSeconds(5.0);
         EXPECT_FALSE(formOutcome.has_value()) << "the dialog waits for the player";
 
-        ASSERT_TRUE(Press(c.button));
+        ASSERT_TRUE(Press(button));
         EXPECT_FALSE(Shows("ConsentDialog"));
         EXPECT_FALSE(formOutcome.has_value()) << "completions come in a later frame";
         Step();
         EXPECT_EQ(formOutcome, "");
-        EXPECT_EQ(services->consent().consentStatus(), c.status);
-        EXPECT_EQ(services->consent().CanRequestAds(), c.canRequestAds);
-        EXPECT_TRUE(harness.log().Contains(std::string(ConsentStatusName(c.status))));
+        EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+        EXPECT_TRUE(services->consent().CanRequestAds());
+        EXPECT_EQ(ConsentService::PersonalizedAdsAllowed(), personalized);
+        EXPECT_TRUE(harness.log().Contains("status Obtained"));
     }
 }
 
 TEST_F(ConsentTest, TheDialogCanAnswerByItself)
 {
-    for (const auto& [answer, status] : {std::pair{ConsentAnswer::Accept, ConsentStatus::Obtained},
-                                         std::pair{ConsentAnswer::Decline, ConsentStatus::Required}})
+    for (const auto& [answer, personalized] :
+         {std::pair{ConsentAnswer::Accept, true}, std::pair{ConsentAnswer::Decline, false}})
     {
         SettingsStore::DeleteAll();
         ServicesConfig config = Quick();
@@ -96,7 +94,8 @@ TEST_F(ConsentTest, TheDialogCanAnswerByItself)
         StepSeconds(0.6);
         EXPECT_EQ(formOutcome, "");
         EXPECT_FALSE(Shows("ConsentDialog"));
-        EXPECT_EQ(services->consent().consentStatus(), status);
+        EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+        EXPECT_EQ(ConsentService::PersonalizedAdsAllowed(), personalized);
     }
 }
 
@@ -119,28 +118,49 @@ TEST_F(ConsentTest, InjectedFailuresCompleteWithTheirMessages)
     EXPECT_FALSE(services->consent().CanRequestAds());
 }
 
-TEST_F(ConsentTest, TheStatusSurvivesARestart)
+TEST_F(ConsentTest, TheChoiceSurvivesARestartAndOnlyPrivacyOptionsChangeIt)
 {
-    Start();
-    Update();
-    ShowForm();
-    ASSERT_TRUE(Press("ConsentAcceptButton"));
-    Step();
-    ASSERT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+    for (const auto& [button, personalized] :
+         {std::pair{"ConsentAcceptButton", true}, std::pair{"ConsentDeclineButton", false}})
+    {
+        SCOPED_TRACE(button);
+        SettingsStore::DeleteAll();
+        Start();
+        Update();
+        ShowForm();
+        ASSERT_TRUE(Press(button));
+        Step();
 
-    services.reset();
-    SettingsStore::Reload(); // a new process reads the store from disk
-    Start();
-    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
-    EXPECT_TRUE(services->consent().CanRequestAds());
-    EXPECT_EQ(Update(), "");
-    EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained) << "an update keeps the choice";
-    ShowForm();
-    EXPECT_FALSE(Shows("ConsentDialog"));
-    EXPECT_EQ(formOutcome, "");
+        services.reset();
+        SettingsStore::Reload(); // a new process reads the store from disk
+        Start();
+        EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained);
+        EXPECT_TRUE(services->consent().CanRequestAds());
+        EXPECT_EQ(Update(), "");
+        EXPECT_EQ(services->consent().consentStatus(), ConsentStatus::Obtained)
+            << "an update keeps the choice";
+        EXPECT_EQ(ConsentService::PersonalizedAdsAllowed(), personalized);
+        ShowForm();
+        EXPECT_FALSE(Shows("ConsentDialog")) << "the choice stands";
+        EXPECT_EQ(formOutcome, "");
+
+        // The privacy options still open the form, and the other answer replaces the choice.
+        std::optional<std::string> closed;
+        services->consent().ShowPrivacyOptionsForm([&](const std::optional<FormError>& _error)
+                                                   { closed = _error ? _error->message : ""; });
+        Step();
+        ASSERT_TRUE(Shows("ConsentDialog"));
+        ASSERT_TRUE(Press(personalized ? "ConsentDeclineButton" : "ConsentAcceptButton"));
+        Step();
+        EXPECT_EQ(closed, "");
+        EXPECT_EQ(ConsentService::PersonalizedAdsAllowed(), !personalized);
+        services.reset();
+        SettingsStore::Reload();
+        EXPECT_EQ(ConsentService::PersonalizedAdsAllowed(), !personalized) << "kept on disk";
+    }
 }
 
-TEST_F(ConsentTest, PrivacyOptionsCanWithdrawConsent)
+TEST_F(ConsentTest, PrivacyOptionsCanWithdrawConsentForPersonalisedAds)
 {
     ServicesConfig config = Quick();
     config.consent.privacyOptionsRequired = true;
@@ -157,7 +177,7 @@ TEST_F(ConsentTest, PrivacyOptionsCanWithdrawConsent)
     EXPECT_TRUE(Shows("ConsentDetails"));
     ASSERT_TRUE(Press("ConsentAcceptButton"));
     Step();
-    ASSERT_TRUE(services->consent().CanRequestAds());
+    ASSERT_TRUE(ConsentService::PersonalizedAdsAllowed());
 
     std::optional<std::string> closed;
     services->consent().ShowPrivacyOptionsForm([&](const std::optional<FormError>& _error)
@@ -167,7 +187,8 @@ TEST_F(ConsentTest, PrivacyOptionsCanWithdrawConsent)
     ASSERT_TRUE(Press("ConsentDeclineButton"));
     Step();
     EXPECT_EQ(closed, "");
-    EXPECT_FALSE(services->consent().CanRequestAds());
+    EXPECT_TRUE(services->consent().CanRequestAds()) << "ads that use no personal data";
+    EXPECT_FALSE(ConsentService::PersonalizedAdsAllowed());
 }
 
 } // namespace
