@@ -1,6 +1,7 @@
 #include "engine/services/ServicesFile.h"
 
 #include "engine/json/JsonReader.h"
+#include "engine/services/ServicesFileError.h"
 
 #include <limits>
 
@@ -9,9 +10,8 @@ namespace engine::services
 
 namespace
 {
-constexpr double kMaxSeconds = 3600.0;
-
-// Reads the optional fields of one object into values that already hold their defaults.
+// Reads the optional fields of one object into values that already hold their defaults. The
+// ranges of the settings are Validate's; this checks what a value must be to be read at all.
 class Fields
 {
 public:
@@ -21,20 +21,36 @@ public:
     }
 
     bool Has(const char* _key) const { return object.kind == JsonNode::Kind::Object && object.Member(_key); }
-    void Number(const char* _key, double& _value, double _limit = kMaxSeconds)
+    void Number(const char* _key, double& _value)
     {
         if (Has(_key))
         {
-            _value = reader.Number(object, path, _key, _limit);
+            _value = reader.Number(object, path, _key, std::numeric_limits<double>::max());
         }
     }
-    void Share(const char* _key, double& _value)
+    // A number the setting's use bounds beyond what Validate checks.
+    void Number(const char* _key, double& _value, double _min, double _max, const char* _range)
     {
-        Number(_key, _value, 1.0);
-        if (Has(_key) && _value < 0.0)
+        Number(_key, _value);
+        if (Has(_key) && !reader.failed() && (_value < _min || _value > _max))
         {
-            reader.Fail(*object.Member(_key), JsonReader::Join(path, _key), "expected a number from 0 to 1");
+            reader.Fail(*object.Member(_key), PathOf(_key), std::string("expected a number from ") + _range);
         }
+    }
+    // A whole number of at least _min that a 64-bit integer holds.
+    void Int64(const char* _key, std::int64_t& _value, std::int64_t _min, const char* _expected)
+    {
+        const JsonNode* value = Has(_key) ? object.Member(_key) : nullptr;
+        if (!value || reader.failed())
+        {
+            return;
+        }
+        if (value->kind != JsonNode::Kind::Integer || value->integer < _min)
+        {
+            reader.Fail(*value, PathOf(_key), _expected);
+            return;
+        }
+        _value = value->integer;
     }
     void Int(const char* _key, int& _value, int _min, int _max)
     {
@@ -88,7 +104,7 @@ std::optional<InjectedError> ReadError(JsonReader& _reader, Fields& _parent, con
     InjectedError error;
     Fields fields(_reader, *node, _parent.PathOf(_key));
     fields.Int("code", error.code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    fields.Text("message", error.message);
+    error.message = _reader.Text(*node, _parent.PathOf(_key), "message");
     return error;
 }
 
@@ -128,12 +144,12 @@ void ReadKind(JsonReader& _reader, Fields& _network, const char* _key, AdKindCon
         return;
     }
     Fields fields(_reader, *node, _network.PathOf(_key));
-    fields.Share("fillRate", _kind.fillRate);
+    fields.Number("fillRate", _kind.fillRate);
     fields.Number("loadDelay", _kind.loadDelay);
     fields.Int("failureCode", _kind.failureCode, std::numeric_limits<int>::min(),
                std::numeric_limits<int>::max());
     fields.Text("failureMessage", _kind.failureMessage);
-    fields.Share("showFailureRate", _kind.showFailureRate);
+    fields.Number("showFailureRate", _kind.showFailureRate);
 }
 
 void ReadNetwork(JsonReader& _reader, Fields& _networks, const char* _key, AdNetworkConfig& _network)
@@ -155,11 +171,10 @@ void ReadNetwork(JsonReader& _reader, Fields& _networks, const char* _key, AdNet
     fields.Number("interstitialCountdown", _network.interstitialCountdown);
     fields.Number("rewardedLength", _network.rewardedLength);
     fields.Text("rewardType", _network.rewardType);
-    fields.Number("rewardAmount", _network.rewardAmount, 1e9);
+    fields.Number("rewardAmount", _network.rewardAmount, 0.0, 1e9, "0 to 1000000000");
     fields.Text("currency", _network.currency);
-    int paid = static_cast<int>(_network.paidValue);
-    fields.Int("paidValue", paid, 0, std::numeric_limits<int>::max());
-    _network.paidValue = paid;
+    fields.Int64("paidValue", _network.paidValue, std::numeric_limits<std::int64_t>::min(),
+                 "expected an integer");
     fields.Text("expectedSdkKey", _network.expectedSdkKey);
     if (fields.Has("validUnitIds"))
     {
@@ -267,8 +282,8 @@ LoadedServicesFile ReadServicesFile(const ParsedJson& _parsed, const std::string
                       {"seed", "consent", "networks", "analytics", "attribution", "duckedVolume", "keys"}))
     {
         Fields fields(reader, root, "");
-        int seed = static_cast<int>(file.config.seed);
-        fields.Int("seed", seed, 0, std::numeric_limits<int>::max());
+        std::int64_t seed = static_cast<std::int64_t>(file.config.seed);
+        fields.Int64("seed", seed, 0, "expected an integer of at least 0");
         file.config.seed = static_cast<std::uint64_t>(seed);
         ReadConsent(reader, fields, file.config.consent);
         if (const JsonNode* networks = fields.Child("networks", {"admob", "max"}))
@@ -284,7 +299,7 @@ LoadedServicesFile ReadServicesFile(const ParsedJson& _parsed, const std::string
             attributionFields.Text("expectedApiKey", file.config.attribution.expectedApiKey);
         }
         double ducked = file.config.duckedVolume;
-        fields.Share("duckedVolume", ducked);
+        fields.Number("duckedVolume", ducked);
         file.config.duckedVolume = static_cast<float>(ducked);
         ReadKeys(reader, root, file.keys);
     }
@@ -294,7 +309,7 @@ LoadedServicesFile ReadServicesFile(const ParsedJson& _parsed, const std::string
     }
     if (auto bad = Validate(file.config))
     {
-        return {std::nullopt, _fileName + ": " + *bad};
+        return {std::nullopt, ServicesFileError(*bad, root, _fileName)};
     }
     return {std::move(file), {}};
 }

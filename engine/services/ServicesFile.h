@@ -4,7 +4,8 @@
 // network, analytics with its remote values and attribution behave, the seed of every random
 // outcome, and the keys and ad unit ids the game hands its SDKs, by setting name. Every field
 // is optional and falls back to the defaults of ServicesConfig. A mistake is refused with one
-// message naming the file, the line and the field; the ranges are ServicesConfig's Validate.
+// message naming the file, the line and the field as the file spells it ("file:line: field:
+// what is wrong"); the ranges are ServicesConfig's Validate, told in the file's terms.
 // Keys are secrets: nothing here logs or prints a key's value.
 
 #include "engine/services/ServicesConfig.h"

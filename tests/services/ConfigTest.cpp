@@ -1,6 +1,8 @@
-// Bad settings are named by their field; the defaults are what a tester expects.
+// Bad settings are named by their field; the defaults are what a tester expects; a mistake in
+// services.json is told by its line and the file's own name for the field.
 
 #include "engine/services/ServicesConfig.h"
+#include "engine/services/ServicesFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,60 @@ TEST(ServicesConfigTest, ValidateNamesTheBadField)
         ASSERT_TRUE(bad.has_value()) << c.field;
         EXPECT_EQ(bad->rfind(c.field, 0), 0u) << *bad;
     }
+}
+
+// Each mistake, whichever check finds it, reads "file:line: field: what is wrong", with the
+// field as the file spells it and the range as the file can use it.
+TEST(ServicesFileTest, EveryMistakeNamesItsLineAndTheFilesField)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{\n \"networks\": {\n  \"admob\": {\n   \"initDelay\": -1\n  }\n }\n}",
+         "services.json:4: networks.admob.initDelay: must be a delay of 0..3600 seconds"},
+        {"{\n \"networks\": {\"admob\": {\n  \"initDelay\": 5000}}\n}",
+         "services.json:3: networks.admob.initDelay: must be a delay of 0..3600 seconds"},
+        {"{\n \"networks\": {\"max\": {\n  \"rewardedLength\": 0}}\n}",
+         "services.json:3: networks.max.rewardedLength: must be more than 0 and at most 3600 seconds"},
+        {"{\n \"networks\": {\"admob\": {\n  \"currency\": \"DOLLARS\"}}\n}",
+         "services.json:3: networks.admob.currency: must be a three-letter currency code"},
+        {"{\n \"networks\": {\"max\": {\"banner\": {\n  \"fillRate\": 1.5}}}\n}",
+         "services.json:3: networks.max.banner.fillRate: must be within 0..1"},
+        {"{\n \"networks\": {\"max\": {\"banner\": {\n  \"fillRate\": -0.5}}}\n}",
+         "services.json:3: networks.max.banner.fillRate: must be within 0..1"},
+        {"{\n \"networks\": {\"max\": {\n  \"validUnitIds\": [\"a\", \"\"]}}\n}",
+         "services.json:3: networks.max.validUnitIds: must not hold an empty id"},
+        {"{\n \"networks\": {\"admob\": {\n  \"rewardAmount\": -2}}\n}",
+         "services.json:3: networks.admob.rewardAmount: expected a number from 0 to 1000000000"},
+        {"{\n \"networks\": {\"admob\": {\n  \"paidValue\": -5}}\n}",
+         "services.json:3: networks.admob.paidValue: must be 0 or more"},
+        {"{\n \"consent\": {\n  \"answerDelay\": -0.1}\n}",
+         "services.json:3: consent.answerDelay: must be a delay of 0..3600 seconds"},
+        {"{\n \"consent\": {\n  \"formError\": {\"code\": 1}}\n}",
+         "services.json:3: consent.formError.message: missing (expected a non-empty string)"},
+        {"{\n \"analytics\": {\n  \"fetchDelay\": \"soon\"}\n}",
+         "services.json:3: analytics.fetchDelay: expected a number"},
+        {"{\n \"analytics\": {\"remoteValues\": {\n  \"\": 1}}\n}",
+         "services.json:2: analytics.remoteValues: must not hold an empty key"},
+        {"{\n \"duckedVolume\": 2\n}", "services.json:2: duckedVolume: must be within 0..1"},
+        {"{\n \"seed\": -1\n}", "services.json:2: seed: expected an integer of at least 0"},
+    };
+    for (const Case& c : cases)
+    {
+        const LoadedServicesFile bad = ParseServicesFile(c.text, "services.json");
+        EXPECT_FALSE(bad.file) << c.text;
+        EXPECT_EQ(bad.error, c.error) << c.text;
+    }
+
+    // Values the fields' types hold are taken whole.
+    const LoadedServicesFile big = ParseServicesFile(
+        R"({"seed": 5000000000, "networks": {"admob": {"paidValue": 3000000000}}})", "services.json");
+    ASSERT_TRUE(big.file) << big.error;
+    EXPECT_EQ(big.file->config.seed, 5000000000u);
+    EXPECT_EQ(big.file->config.objectAds.paidValue, 3000000000);
 }
 
 } // namespace
