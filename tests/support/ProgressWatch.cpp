@@ -1,11 +1,12 @@
 #include "ProgressWatch.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support
@@ -19,12 +20,30 @@ struct ProcessTimes
     long long ticks = 0; // utime + stime + cutime + cstime
 };
 
+// The whole of a small file, or "" when it cannot be read. Plain system calls: a process that
+// ends while it is read makes the read fail with ESRCH, which the streams would throw.
+std::string ReadSmallFile(const std::string& _path)
+{
+    const int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return {};
+    }
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+    {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 // /proc/PID/stat: "pid (comm) state ppid ...", utime to cstime the 14th to 17th fields. The
 // command name may hold spaces and parentheses, so fields are counted after its last ')'.
-bool ReadTimes(const std::filesystem::path& _stat, ProcessTimes& _times)
+bool ReadTimes(const std::string& _stat, ProcessTimes& _times)
 {
-    std::ifstream file(_stat);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadSmallFile(_stat);
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
     {
@@ -46,27 +65,40 @@ bool ReadTimes(const std::filesystem::path& _stat, ProcessTimes& _times)
     _times.ticks = utime + stime + cutime + cstime;
     return static_cast<bool>(fields);
 }
-} // namespace
 
-long long CpuTicksOfTree(pid_t _pid)
+// Every process's parent and CPU time.
+std::map<pid_t, ProcessTimes> AllProcesses()
 {
     std::map<pid_t, ProcessTimes> all;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error))
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
     {
-        const std::string name = entry.path().filename().string();
+        return all;
+    }
+    while (const dirent* entry = ::readdir(proc))
+    {
+        const std::string name = entry->d_name;
         ProcessTimes times;
-        if (std::all_of(name.begin(), name.end(), [](char _c) { return _c >= '0' && _c <= '9'; }) &&
-            ReadTimes(entry.path() / "stat", times))
+        if (!name.empty() &&
+            std::all_of(name.begin(), name.end(), [](char _c) { return _c >= '0' && _c <= '9'; }) &&
+            ReadTimes("/proc/" + name + "/stat", times))
         {
             all[static_cast<pid_t>(std::stoll(name))] = times;
         }
     }
+    ::closedir(proc);
+    return all;
+}
+} // namespace
+
+long long CpuTicksOfTree(pid_t _pid)
+{
+    std::map<pid_t, ProcessTimes> all = AllProcesses();
     if (!all.count(_pid))
     {
         return -1;
     }
-    // Breadth first from the child down: a descendant's parent is always listed before it.
+    // Breadth first from the child down.
     long long ticks = 0;
     std::vector<pid_t> tree = {_pid};
     for (size_t i = 0; i < tree.size(); ++i)
