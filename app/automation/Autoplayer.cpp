@@ -72,6 +72,7 @@ constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update
 constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a stall
 constexpr double kDetourFor = 1.5;       // game seconds sideways after the first stall, more after later ones
 constexpr int kDetoursPerPlace = 3;      // stalls on the way to one place before it is written off
+constexpr int kVantageMisses = 3;        // searches in a row, every point fresh, that find no place: given up
 
 // The nozzle: the water's particle object, or else the camera.
 GameObject* Nozzle()
@@ -431,6 +432,8 @@ void Autoplayer::BeginLevel()
     lastCleanedAt = levelStart;
     reported.clear();
     setAside.clear();
+    givenUp.clear();
+    vantageMisses = 0;
     targetCleaned = -1;
     targetProgressAt = GameTime();
     samples.clear();
@@ -591,6 +594,7 @@ void Autoplayer::Clean()
         aim = {};
         vantage.reset();
         postureTried = false;
+        vantageMisses = 0;
     }
     if (aim.object == object && aim.sample >= 0)
     {
@@ -625,13 +629,14 @@ int Autoplayer::ChooseObject()
             {
                 return targetObject;
             }
-            setAside[targetObject] = at; // nothing shifts here: the others first, then again
+            GiveUp(targetObject, "no dirt came off it in " + Seconds(kStalledFor) + " s");
         }
     }
     const Vector3 body = FirstPersonController::instance->transform().position();
     int best = -1;
     float bestDistance = 0.0f;
     std::string beyondGun;
+    bool exhausted = false;
     for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
     {
         const DirtyObject* object = cleaning->dirtyObjects[i].get();
@@ -643,6 +648,11 @@ int Autoplayer::ChooseObject()
         {
             beyondGun += (beyondGun.empty() ? "" : ", ") + object->gameObject().name() + " (stain level " +
                          std::to_string(object->stainLevel) + ")";
+            continue;
+        }
+        if (Exhausted(static_cast<int>(i)))
+        {
+            exhausted = true;
             continue;
         }
         const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
@@ -665,13 +675,60 @@ int Autoplayer::ChooseObject()
         targetCleaned = -1;
         targetProgressAt = at;
     }
-    if (best < 0 && !beyondGun.empty() && taps.empty() && !hintMayCome)
+    if (best < 0 && exhausted && (beyondGun.empty() || (taps.empty() && !hintMayCome)))
+    {
+        FailExhausted(beyondGun);
+    }
+    else if (best < 0 && !beyondGun.empty() && taps.empty() && !hintMayCome)
     {
         Fail("level " + LevelName() + " cannot be finished: the gun in hand (stain level " +
              std::to_string(controller->GetSelectedGunStainLevel()) + ") cannot clean " + beyondGun +
              ", and no owned gun is stronger");
     }
     return best;
+}
+
+void Autoplayer::GiveUp(int _object, const std::string& _why)
+{
+    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
+    const int cleaned = object ? object->cleanedPixels : -1;
+    GiveUps& record = givenUp[_object];
+    record.inARow = record.inARow > 0 && cleaned == record.cleanedAt ? record.inARow + 1 : 1;
+    record.cleanedAt = cleaned;
+    record.why = _why;
+    setAside[_object] = GameTime(); // the others first, then again
+    for (auto entry = failed.begin(); entry != failed.end();)
+    {
+        entry = entry->first.first == _object ? failed.erase(entry) : std::next(entry);
+    }
+    aim = {};
+    vantage.reset();
+    LiftStick();
+    targetObject = -1; // chosen again, it starts afresh
+}
+
+bool Autoplayer::Exhausted(int _object) const
+{
+    const auto record = givenUp.find(_object);
+    return record != givenUp.end() && record->second.inARow >= kFruitlessTries;
+}
+
+void Autoplayer::FailExhausted(const std::string& _beyondGun)
+{
+    const CleaningManager* cleaning = CleaningManager::instance.get();
+    std::string left;
+    for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
+    {
+        const DirtyObject* object = cleaning->dirtyObjects[i].get();
+        if (object && !object->isCompleted && Exhausted(static_cast<int>(i)))
+        {
+            left += std::string(left.empty() ? "" : "; ") + "gave up on " + object->objectName + " " +
+                    std::to_string(kFruitlessTries) + " times in a row (" +
+                    givenUp.at(static_cast<int>(i)).why + ") " + DirtLeftOn(static_cast<int>(i), *object);
+        }
+    }
+    Fail("level " + LevelName() + " cannot be finished: " + left +
+         (_beyondGun.empty() ? "" : "; and the gun in hand cannot clean " + _beyondGun));
 }
 
 Autoplayer::ObjectSamples& Autoplayer::SamplesOf(int _object)
@@ -1022,10 +1079,16 @@ void Autoplayer::MoveToVantage(int _object)
         }
         if (!ChooseVantage(_object))
         {
+            if (++vantageMisses >= kVantageMisses)
+            {
+                GiveUp(_object, "no place found from which its dirt is in sight");
+                return;
+            }
             nextVantageSearch = at + 0.5; // a search casts a few thousand rays
             failed.clear();               // everything failed once: try it all again
             return;
         }
+        vantageMisses = 0;
         walkCheckPos = position;
         walkCheckAt = at;
         postureTried = false;

@@ -11,11 +11,17 @@
 // down for low parts it cannot see standing. At the end it claims the reward, declines the
 // doubled one and quits with 0 after the levels asked for.
 //
+// An object it cannot get on with (no place from which its dirt is in sight, or no dirt off it for
+// a while) is given up for the others and tried again later; once every object left has been
+// given up kFruitlessTries times in a row without any dirt coming off, the level cannot be
+// finished.
+//
 // Prints "cleaned <objectName> in N s" (game seconds since the previous object) and
 // "level <mode>:<index> complete, +C coins" on _out. A level not finished within the game-time
-// limit, or one whose dirt no owned gun can shift, ends the game with kAutoplayFailed and a
-// message on _err. The world and content must outlive it. Cost per frame: one filter over the
-// target's samples and, when it picks a new point, up to a few dozen rays.
+// limit, one whose dirt no owned gun can shift, or one whose every object left has been given
+// up, ends the game with kAutoplayFailed and a message on _err. The world and content must
+// outlive it. Cost per frame: one filter over the target's samples and, when it picks a new
+// point, up to a few dozen rays.
 
 #include "DirtSamples.h"
 #include "InputDriver.h"
@@ -48,6 +54,7 @@ class GameController;
 class ScriptRecorder;
 
 inline constexpr int kAutoplayFailed = 5;
+inline constexpr int kFruitlessTries = 3; // give-ups in a row, no dirt off between, before an object is left
 
 struct AutoplayOptions
 {
@@ -93,6 +100,12 @@ private:
         double aimedSince = -1.0; // game time the look first held on it
         int cleanedAtAim = 0;     // the object's cleaned texels when the look held on it
     };
+    struct GiveUps
+    {
+        int inARow = 0;     // with no dirt off the object between them
+        int cleanedAt = -1; // its cleaned texels at the last give-up
+        std::string why;    // the last reason
+    };
 
     void BeginLevel();
     void Clean();
@@ -117,6 +130,10 @@ private:
     // With JETWASH_AUTOPLAY_TRACE set: every 5 game seconds, where it is and each object's share, on _err.
     void TraceProgress();
     int ChooseObject();
+    // Puts the object behind the others for now, with a fresh start when it comes round again.
+    void GiveUp(int _object, const std::string& _why);
+    bool Exhausted(int _object) const; // given up kFruitlessTries times in a row
+    void FailExhausted(const std::string& _beyondGun);
     ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
     // The ray from _from meets the object at _point, on the sample's own texels.
@@ -161,6 +178,8 @@ private:
     int targetCleaned = -1;         // the target's cleaned texels when they last changed
     double targetProgressAt = 0.0;  // game time they changed
     std::map<int, double> setAside; // object -> game time it stalled
+    std::map<int, GiveUps> givenUp;
+    int vantageMisses = 0; // searches in a row that found no place for the target
     std::optional<engine::Vector3> vantage;
     bool vantageSitting = false;
     double arrivedAt = -1.0; // game time it reached the place

@@ -160,6 +160,65 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
                                     (_info.param.buysTheGun() ? "BuyingTheGun" : "");
                          });
 
+// A story level resumed from a state whose objects left cannot be reached: the autoplayer gives each
+// up for the others, and after a few tries of every one stops with status 5 and a message naming
+// them, long before the level's time limit. --frames bounds the run by game time.
+struct Unreachable
+{
+    const char* name;
+    std::vector<bool> cleanedObjects;
+    float x, y, z; // where the player stands in the state
+    std::vector<std::string> left;
+
+    friend void PrintTo(const Unreachable& _level, std::ostream* _out) { *_out << _level.name; }
+};
+
+class AutoplayUnreachable : public testing::TestWithParam<Unreachable>
+{
+};
+
+TEST_P(AutoplayUnreachable, GivesTheObjectsUpAndStops)
+{
+    const Unreachable& level = GetParam();
+    testing_support::TempDir dir;
+    const fs::path played = dir.path() / "played";
+    PrepareSave(played, 3, 100);
+    const nlohmann::json state = {{"type", "GameData"},
+                                  {"cleanedObjects", level.cleanedObjects},
+                                  {"playerPos", {{"x", level.x}, {"y", level.y}, {"z", level.z}}},
+                                  {"playerRot", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+                                  {"isSit", false}};
+    fs::create_directories(played / "st");
+    const Finished put = Jetwash({"save", "put", (played / "st" / "3stdata").string()}, state.dump());
+    ASSERT_EQ(put.exitCode, 0) << put.err;
+
+    // 5 minutes of game time, a quarter of the level's limit.
+    const Finished autoplay = Jetwash({"--headless", "--autoplay", "--level", "story:3", "--data-dir",
+                                       played.string(), "--frames", "18000"});
+    EXPECT_EQ(autoplay.exitCode, 5) << autoplay.out << autoplay.err;
+    EXPECT_NE(autoplay.err.find("jetwash: autoplay: level story:3 cannot be finished"), std::string::npos)
+        << autoplay.err;
+    for (const std::string& object : level.left)
+    {
+        EXPECT_NE(autoplay.err.find("gave up on " + object), std::string::npos) << object << "\n"
+                                                                                << autoplay.err;
+    }
+    EXPECT_EQ(autoplay.out.find("cleaned "), std::string::npos) << autoplay.out;
+}
+
+// Crop Duster, Fuel Truck, Airfield Fence, Pilots' Bench, Tool Hut.
+INSTANTIATE_TEST_SUITE_P(
+    CropDuster, AutoplayUnreachable,
+    testing::Values(
+        Unreachable{"ShutInTheHangar", {true, true, true, true, false}, -14.0f, 0.0f, 22.0f, {"Tool Hut"}},
+        Unreachable{"BelowTheGround",
+                    {true, true, true, false, false},
+                    -7.0f,
+                    -3.0f,
+                    -9.0f,
+                    {"Pilots' Bench", "Tool Hut"}}),
+    [](const testing::TestParamInfo<Unreachable>& _info) { return _info.param.name; });
+
 // Without --level it starts from the home screen's PlayNextLevel and stops after that one level.
 TEST(AutoplayProcess, FromTheHomeScreenItPlaysTheNextLevelOnce)
 {

@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "ProgressWatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,14 +20,9 @@ namespace testing_support
 
 namespace
 {
-// False at the end of the stream or on timeout.
-bool ReadSome(int _fd, std::string& _into, int _timeoutMs)
+// False at the end of the stream.
+bool ReadSome(int _fd, std::string& _into)
 {
-    pollfd p{_fd, POLLIN, 0};
-    if (::poll(&p, 1, _timeoutMs) <= 0)
-    {
-        return false;
-    }
     char buffer[4096];
     const ssize_t n = ::read(_fd, buffer, sizeof(buffer));
     if (n <= 0)
@@ -34,6 +31,11 @@ bool ReadSome(int _fd, std::string& _into, int _timeoutMs)
     }
     _into.append(buffer, static_cast<size_t>(n));
     return true;
+}
+
+std::chrono::milliseconds Milliseconds(double _seconds)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(_seconds));
 }
 } // namespace
 
@@ -103,17 +105,34 @@ void ChildProcess::Send(const std::string& _text)
 
 bool ChildProcess::WaitForError(const std::string& _text, double _seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(_seconds);
+    ProgressWatch watch(pid, Milliseconds(_seconds));
     while (err.find(_text) == std::string::npos)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !ReadSome(errors, err, static_cast<int>(left.count())))
+        pollfd p{errors, POLLIN, 0};
+        const int ready = ::poll(&p, 1, watch.PollMs());
+        if (ready < 0 && errno != EINTR)
+        {
+            return false;
+        }
+        if (ready > 0)
+        {
+            if (!ReadSome(errors, err))
+            {
+                return false;
+            }
+            watch.Heard();
+        }
+        else if (watch.Stalled())
         {
             return false;
         }
     }
     return true;
+}
+
+void ChildProcess::SetStallLimit(double _seconds)
+{
+    stallLimit = _seconds;
 }
 
 void ChildProcess::Signal(int _signal)
@@ -134,6 +153,7 @@ Finished ChildProcess::Wait()
     // Both streams at once, so a child filling one pipe never waits on the other.
     int* fds[2] = {&output, &errors};
     std::string* into[2] = {&out, &err};
+    ProgressWatch watch(pid, Milliseconds(stallLimit));
     while (output >= 0 || errors >= 0)
     {
         pollfd polls[2];
@@ -141,14 +161,26 @@ Finished ChildProcess::Wait()
         {
             polls[i] = pollfd{*fds[i], POLLIN, 0}; // a negative fd is skipped
         }
-        if (::poll(polls, 2, 60000) <= 0)
+        const int ready = ::poll(polls, 2, watch.PollMs());
+        if (ready < 0 && errno != EINTR)
         {
-            ADD_FAILURE() << "the child's output stalled for a minute";
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
             break;
         }
+        if (ready <= 0)
+        {
+            if (watch.Stalled())
+            {
+                ADD_FAILURE() << "the child stalled: no output and no CPU time for " << stallLimit << " s";
+                ::kill(pid, SIGKILL); // so that reaping it below does not wait for ever
+                break;
+            }
+            continue;
+        }
+        watch.Heard();
         for (int i = 0; i < 2; ++i)
         {
-            if (*fds[i] >= 0 && polls[i].revents != 0 && !ReadSome(*fds[i], *into[i], 0))
+            if (*fds[i] >= 0 && polls[i].revents != 0 && !ReadSome(*fds[i], *into[i]))
             {
                 ::close(*fds[i]);
                 *fds[i] = -1;

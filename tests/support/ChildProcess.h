@@ -27,11 +27,14 @@ public:
 
     // Writes _text to its stdin and closes it.
     void Send(const std::string& _text);
-    // Reads stderr until it holds _text; false after _seconds or at the end of the stream.
+    // Reads stderr until it holds _text; false at the end of the stream or once the child has
+    // made no progress (no output, no CPU time) for _seconds.
     bool WaitForError(const std::string& _text, double _seconds);
     void Signal(int _signal);
-    // Closes stdin, reads both streams to their end and reaps the child.
+    // Closes stdin, reads both streams to their end and reaps the child. A child that makes no
+    // progress for the stall limit fails the test and is killed.
     Finished Wait();
+    void SetStallLimit(double _seconds);
 
 private:
     pid_t pid = -1;
@@ -40,6 +43,7 @@ private:
     int errors = -1;
     std::string out;
     std::string err;
+    double stallLimit = 60.0; // seconds
 };
 
 // Runs the program to its end with _stdin as its input.
