@@ -127,6 +127,12 @@ void MenuController::OnDisable()
 
 void MenuController::OnDestroy()
 {
+    // The inventory and the shop outlive the menu: what the menu has open closes with it, and
+    // with it anything that screen had scheduled.
+    if (prevBottomBtnIndex > 0)
+    {
+        EnableBottomCanvas(prevBottomBtnIndex, false);
+    }
     if (instance.get() == this)
     {
         instance = {};

@@ -8,8 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
@@ -20,8 +23,11 @@
 #include "game/ui/CommonUI.h"
 
 #include "Harness.h"
+#include "SceneButtons.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace engine;
 using namespace jetwash;
@@ -173,6 +179,47 @@ TEST_F(MenuSceneTest, PlayStartsTheNextStoryLevelAndHomeBringsAFreshMenuOverTheF
     EXPECT_TRUE(inventory->inventoryCanvas->enabled());
     inventory->openShop(2);
     EXPECT_TRUE(shop->shopCanvas->enabled());
+    EXPECT_EQ(MenuController::instance->prevBottomBtnIndex, 2);
+}
+
+// Coins short for a gun schedule the move to the shop; leaving the inventory for HOME and PLAY
+// before it comes drops it: no shop over the level, and none over the home screen after it.
+TEST_F(MenuSceneTest, AShopMoveAfterAFailedPurchaseDiesWhenThePlayerLeavesTheInventory)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 2, 0, {})).ok);
+    Boot();
+    MenuController& menu = *MenuController::instance;
+    GunInventoryController& inventory = *GunInventoryController::instance;
+    ShopManager& shop = *ShopManager::instance;
+    menu.OnBottomBtnPressed(1);
+    inventory.GunBtnClicked(1); // unlocked, not owned, dearer than 50 coins
+    inventory.SelectBtnClicked();
+    inventory.ConfirmBuyGun();
+    ASSERT_EQ(inventory.responsePanelHeadingTxt->text(), "PURCHASE FAILED");
+
+    harness.StepSeconds(0.5);
+    Tap(harness.activeScene().Find("BottomBar/Strip/BottomBtn0"));
+    Tap(Home("PlayNextLevel"));
+    harness.StepSeconds(2.5); // past the move's two seconds, the level is on
+    ASSERT_NE(harness.activeScene().buildIndex(), 0);
+    EXPECT_FALSE(shop.shopCanvas->enabled()) << "the shop opened over the level";
+    EXPECT_FALSE(shop.shopCamera->activeSelf());
+
+    CommonUI::instance->ShowLoadingPanel();
+    harness.world().scenes().LoadScene(0);
+    harness.Step(5);
+    ASSERT_TRUE(MenuController::instance);
+    EXPECT_FALSE(shop.shopCanvas->enabled()) << "the shop covers the home screen";
+    EXPECT_EQ(MenuController::instance->prevBottomBtnIndex, 0);
+    EXPECT_TRUE(MenuController::instance->gameObject().activeInHierarchy());
+
+    // In the menu, the move still comes two seconds after the message while the inventory is open.
+    MenuController::instance->OnBottomBtnPressed(1);
+    inventory.GunBtnClicked(1);
+    inventory.SelectBtnClicked();
+    inventory.ConfirmBuyGun();
+    harness.StepSeconds(2.1);
+    EXPECT_TRUE(shop.shopCanvas->enabled());
     EXPECT_EQ(MenuController::instance->prevBottomBtnIndex, 2);
 }
 
