@@ -622,6 +622,24 @@ void GunInventoryController::DisplayResponsePanel(const std::string& _heading, c
     }
 }
 
+bool GunInventoryController::HideTopPanel()
+{
+    for (const engine::Handle<engine::GameObject>* panel :
+         {&responsePanel, &confirmationPanel, &gunLockedPanel})
+    {
+        if (*panel && (*panel)->activeSelf())
+        {
+            SetShown(*panel, false);
+            if (panel == &responsePanel)
+            {
+                CancelShopMove();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 void GunInventoryController::CancelShopMove()
 {
     if (shopMove != 0)

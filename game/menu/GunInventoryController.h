@@ -109,6 +109,9 @@ public:
     // Drops a scheduled move to the shop; closing the inventory does it too, and so does the
     // main menu going, so a move never lands on another screen or over a level.
     void CancelShopMove();
+    // Escape in the inventory: hides the top panel of response, confirmation and locked gun
+    // (a hidden response takes its move to the shop with it); false when none was open.
+    bool HideTopPanel();
 
     int selectedGunIndex = 0;
     int currentGunIndex = -1;

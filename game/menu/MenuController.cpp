@@ -597,6 +597,51 @@ void MenuController::HideLevelPanels()
     SetActive(challengeModeLevelPanel.get(), false);
 }
 
+void MenuController::LevelListBackBtnClicked()
+{
+    ButtonSound();
+    BackToModes();
+}
+
+void MenuController::BackToModes()
+{
+    HideLevelPanels();
+    EnableBottomCanvas(0, true);
+    prevBottomBtnIndex = 0;
+}
+
+void MenuController::BackPressed()
+{
+    const auto shown = [](const engine::Handle<engine::GameObject>& _object)
+    {
+        return _object && _object->activeInHierarchy();
+    };
+    if (CommonUI::instance && shown(CommonUI::instance->loadingPanel))
+    {
+        return;
+    }
+    if (shown(levelLockedPanel))
+    {
+        HideLevelLockedPanel();
+    }
+    else if (shown(settingPanel))
+    {
+        HideSettingPanelBtnClicked();
+    }
+    else if (prevBottomBtnIndex == 1 && closeGunInventoryPanel && closeGunInventoryPanel())
+    {
+        ButtonSound();
+    }
+    else if (prevBottomBtnIndex > 0)
+    {
+        OnBottomBtnPressed(0);
+    }
+    else if (prevBottomBtnIndex < 0)
+    {
+        LevelListBackBtnClicked();
+    }
+}
+
 void MenuController::ResetBottomModeBtn()
 {
     if (prevBottomBtnIndex >= 0 && static_cast<size_t>(prevBottomBtnIndex) < gameMenuScreens.size())

@@ -223,6 +223,96 @@ TEST_F(MenuSceneTest, AShopMoveAfterAFailedPurchaseDiesWhenThePlayerLeavesTheInv
     EXPECT_EQ(MenuController::instance->prevBottomBtnIndex, 2);
 }
 
+struct BackCase
+{
+    const char* where;
+    std::function<void(MenuController&, GunInventoryController&)> open;
+    // What the press must leave: the marked screen (0 home, 1 guns, 2 shop) and what still shows.
+    int marked;
+    std::function<bool(MenuController&, GunInventoryController&)> left;
+};
+
+// Escape, which is also what the phone's back button arrives as: one step back on each screen.
+TEST_F(MenuSceneTest, EscapeGoesOneStepBackOnEveryScreen)
+{
+    using Menu = MenuController;
+    using Guns = GunInventoryController;
+    const auto shows = [](const Handle<GameObject>& _object)
+    {
+        return _object && _object->activeInHierarchy();
+    };
+    const auto home = [shows](Menu& _m, Guns&)
+    {
+        return shows(Handle<GameObject>(&_m.gameObject())) && !shows(_m.modeLevelPanel) &&
+               !shows(_m.challengeModeLevelPanel) && !shows(_m.settingPanel) && !shows(_m.levelLockedPanel) &&
+               _m.gameMenuScreens[0].bottomBtnRef->sprite() == _m.bottomBtnActiveImg;
+    };
+    const BackCase cases[] = {
+        {"home", [](Menu&, Guns&) {}, 0, home},
+        {"settings", [](Menu& _m, Guns&) { _m.SettingBtnClicked(); }, 0, home},
+        {"locked mode", [](Menu& _m, Guns&) { _m.levelLockedPanel->SetActive(true); }, 0, home},
+        {"story list", [](Menu& _m, Guns&) { _m.OnHomePanelBtnsPressed(0); }, 0, home},
+        {"house list", [](Menu& _m, Guns&) { _m.OnHomePanelBtnsPressed(3); }, 0, home},
+        {"challenge list", [](Menu& _m, Guns&) { _m.OnHomePanelBtnsPressed(1); }, 0, home},
+        {"guns", [](Menu& _m, Guns&) { _m.OnBottomBtnPressed(1); }, 0,
+         [](Menu&, Guns& _g)
+         {
+             return !_g.inventoryCanvas->enabled();
+         }},
+        {"gun confirmation",
+         [](Menu& _m, Guns& _g) { _m.OnBottomBtnPressed(1), _g.GunBtnClicked(1), _g.SelectBtnClicked(); }, 1,
+         [shows](Menu&, Guns& _g)
+         {
+             return _g.inventoryCanvas->enabled() && !shows(_g.confirmationPanel);
+         }},
+        {"locked gun", [](Menu& _m, Guns& _g) { _m.OnBottomBtnPressed(1), _g.GunBtnClicked(4); }, 1,
+         [shows](Menu&, Guns& _g)
+         {
+             return _g.inventoryCanvas->enabled() && !shows(_g.gunLockedPanel);
+         }},
+        {"shop", [](Menu& _m, Guns&) { _m.OnBottomBtnPressed(2); }, 0,
+         [](Menu&, Guns&)
+         {
+             return !ShopManager::instance->shopCanvas->enabled();
+         }},
+    };
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 4, 0, {})).ok);
+    Boot();
+    for (const BackCase& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        MenuController::instance->OnBottomBtnPressed(0);
+        c.open(*MenuController::instance, *GunInventoryController::instance);
+        harness.Step();
+        Input::FeedKey(KeyCode::Escape, true);
+        harness.Step();
+        Input::FeedKey(KeyCode::Escape, false);
+        harness.Step();
+        EXPECT_EQ(MenuController::instance->prevBottomBtnIndex, c.marked);
+        EXPECT_TRUE(c.left(*MenuController::instance, *GunInventoryController::instance));
+    }
+}
+
+TEST_F(MenuSceneTest, LevelListsHaveABackButtonToTheModes)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 4, 0, {})).ok);
+    Boot();
+    MenuController& menu = *MenuController::instance;
+    for (const auto& [mode, button] :
+         {std::pair{0, "ModeLevelListBackBtn"}, std::pair{1, "ChallengeModeLevelListBackBtn"}})
+    {
+        SCOPED_TRACE(button);
+        menu.OnHomePanelBtnsPressed(mode);
+        harness.Step();
+        GameObject* back = testing_support::FindNamed(harness.world(), button);
+        ASSERT_TRUE(back && back->activeInHierarchy());
+        Tap(back);
+        EXPECT_FALSE(menu.modeLevelPanel->activeSelf());
+        EXPECT_FALSE(menu.challengeModeLevelPanel->activeSelf());
+        EXPECT_EQ(menu.prevBottomBtnIndex, 0);
+    }
+}
+
 // --level: the launcher waits for the record, writes the choice and loads the level once.
 TEST_F(MenuSceneTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)
 {
