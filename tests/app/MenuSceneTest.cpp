@@ -313,6 +313,139 @@ TEST_F(MenuSceneTest, LevelListsHaveABackButtonToTheModes)
     }
 }
 
+// Every button a player can see lies on the screen, or inside a scroll view that is on the
+// screen and whose content holds it (scrolling along the view's axis brings it in).
+void ExpectEveryShownButtonReachable(World& _world, int _width, int _height)
+{
+    ui::Canvas::ForceUpdateCanvases();
+    const ui::UiRect screen{0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
+    const auto inside = [](const ui::UiRect& _in, const ui::UiRect& _out, bool _x, bool _y)
+    {
+        const float slack = 1.0f;
+        return (!_x || (_in.x >= _out.x - slack && _in.xMax() <= _out.xMax() + slack)) &&
+               (!_y || (_in.y >= _out.y - slack && _in.yMax() <= _out.yMax() + slack));
+    };
+    int checked = 0;
+    for (Scene* scene : {&_world.scenes().activeScene(), &_world.scenes().persistentScene()})
+    {
+        for (GameObject* object : scene->AllObjects())
+        {
+            ui::Button* button = object->GetComponent<ui::Button>();
+            if (!button || !object->activeInHierarchy() || object->IsDestroying())
+            {
+                continue;
+            }
+            ui::ScrollRect* scroll = nullptr;
+            bool drawn = true;
+            for (GameObject* up = object->parent(); up; up = up->parent())
+            {
+                if (ui::Canvas* canvas = up->GetComponent<ui::Canvas>(); canvas && !canvas->enabled())
+                {
+                    drawn = false;
+                }
+                if (!scroll)
+                {
+                    scroll = up->GetComponent<ui::ScrollRect>();
+                }
+            }
+            if (!drawn)
+            {
+                continue;
+            }
+            ++checked;
+            const ui::UiRect rect = object->GetComponent<ui::RectTransform>()->screenRect();
+            if (!scroll)
+            {
+                EXPECT_TRUE(inside(rect, screen, true, true)) << object->name() << " is off the screen";
+                continue;
+            }
+            const ui::UiRect view = scroll->viewport
+                                        ? scroll->viewport->screenRect()
+                                        : scroll->GetComponent<ui::RectTransform>()->screenRect();
+            EXPECT_TRUE(inside(view, screen, true, true))
+                << object->name() << "'s scroll view is off the screen";
+            EXPECT_TRUE(inside(rect, scroll->content->screenRect(), true, true))
+                << object->name() << " is outside its scroll content";
+            EXPECT_TRUE(inside(rect, view, !scroll->horizontal, !scroll->vertical))
+                << object->name() << " is out of its scroll view across the way it scrolls";
+        }
+    }
+    EXPECT_GT(checked, 2);
+}
+
+class MenuLayoutTest : public MenuSceneTest, public testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(MenuLayoutTest, EveryScreenFitsOrScrolls)
+{
+    const auto [width, height] = GetParam();
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 4, 0, {})).ok);
+    Screen::SetSize(width, height);
+    Boot();
+    MenuController& menu = *MenuController::instance;
+    GunInventoryController& guns = *GunInventoryController::instance;
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"home",
+         [] {
+         }},
+        {"settings",
+         [&]
+         {
+             menu.SettingBtnClicked();
+         }},
+        {"locked mode",
+         [&]
+         {
+             menu.levelLockedPanel->SetActive(true);
+         }},
+        {"story list",
+         [&]
+         {
+             menu.OnHomePanelBtnsPressed(0);
+         }},
+        {"challenge list",
+         [&]
+         {
+             menu.OnHomePanelBtnsPressed(1);
+         }},
+        {"guns",
+         [&]
+         {
+             menu.OnBottomBtnPressed(1);
+         }},
+        {"gun confirmation",
+         [&]
+         {
+             menu.OnBottomBtnPressed(1), guns.GunBtnClicked(1), guns.SelectBtnClicked();
+         }},
+        {"shop",
+         [&]
+         {
+             menu.OnBottomBtnPressed(2);
+         }},
+    };
+    for (const auto& [name, open] : screens)
+    {
+        SCOPED_TRACE(name);
+        menu.OnBottomBtnPressed(0);
+        menu.settingPanel->SetActive(false);
+        menu.levelLockedPanel->SetActive(false);
+        guns.HideTopPanel();
+        open();
+        harness.Step(2);
+        ExpectEveryShownButtonReachable(harness.world(), width, height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuLayoutTest,
+                         testing::Values(std::pair{1024, 768}, std::pair{900, 600}, std::pair{1920, 1080},
+                                         std::pair{2400, 1080}, std::pair{2520, 1080}, std::pair{1260, 540}),
+                         [](const auto& _info) {
+                             return std::to_string(_info.param.first) + "x" +
+                                    std::to_string(_info.param.second);
+                         });
+
 // --level: the launcher waits for the record, writes the choice and loads the level once.
 TEST_F(MenuSceneTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)
 {
