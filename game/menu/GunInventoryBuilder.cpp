@@ -8,6 +8,7 @@
 #include "game/menu/GunInventoryController.h"
 #include "game/menu/GunSprites.h"
 #include "game/menu/InventoryStage.h"
+#include "game/menu/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
 
 #include <algorithm>
@@ -412,7 +413,7 @@ GunInventoryController& BuildGunInventory(Scene& _scene, const std::vector<GunDa
     c.gunsSpawnParent = stage.gunsSpawnParent;
 
     Canvas& canvas = UiFactory::CreateCanvas(_scene, "GunInventoryCanvas", kGunInventorySortingOrder);
-    canvas.GetComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f; // phones wider than 16:9 get more room
+    canvas.gameObject().AddComponent<ReferenceFit>(); // 4:3 to 21:9 show the whole layout
     canvas.gameObject().SetParent(&root, false);
     canvas.SetEnabled(false);
     c.inventoryCanvas = canvas;

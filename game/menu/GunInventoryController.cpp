@@ -225,6 +225,7 @@ void GunInventoryController::OnEnableGunInventory(bool _enable)
     {
         inventoryCanvas->SetEnabled(false);
     }
+    CancelShopMove();
     if (currentGunIndex == -1)
     {
         return;
@@ -613,16 +614,52 @@ void GunInventoryController::DisplayResponsePanel(const std::string& _heading, c
     SetText(responsePanelHeadingTxt, _heading);
     SetText(responseMsgTxt, _response);
     SetShown(responsePanel, true);
-    StartCoroutine(HideRespnsePanel(_canShowShop));
+    const RoutineId routine = StartCoroutine(HideRespnsePanel(_canShowShop));
+    if (_canShowShop)
+    {
+        CancelShopMove(); // one move at most, the latest
+        shopMove = routine;
+    }
+}
+
+bool GunInventoryController::HideTopPanel()
+{
+    for (const engine::Handle<engine::GameObject>* panel :
+         {&responsePanel, &confirmationPanel, &gunLockedPanel})
+    {
+        if (*panel && (*panel)->activeSelf())
+        {
+            SetShown(*panel, false);
+            if (panel == &responsePanel)
+            {
+                CancelShopMove();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void GunInventoryController::CancelShopMove()
+{
+    if (shopMove != 0)
+    {
+        StopCoroutine(shopMove);
+        shopMove = 0;
+    }
 }
 
 engine::Routine GunInventoryController::HideRespnsePanel(bool _canShowShop)
 {
     co_await engine::Seconds{kResponseSeconds};
     SetShown(responsePanel, false);
-    if (_canShowShop && openShop)
+    if (_canShowShop)
     {
-        openShop(2);
+        shopMove = 0;
+        if (openShop)
+        {
+            openShop(2);
+        }
     }
 }
 

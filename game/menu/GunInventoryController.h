@@ -106,6 +106,12 @@ public:
     // Set by the menu wiring: the main menu's SetSelectedCanvasAndBottomBtn while the menu
     // controller exists, else the shop's OnEnableShopPanel(true). Empty: no move.
     std::function<void(int)> openShop;
+    // Drops a scheduled move to the shop; closing the inventory does it too, and so does the
+    // main menu going, so a move never lands on another screen or over a level.
+    void CancelShopMove();
+    // Escape in the inventory: hides the top panel of response, confirmation and locked gun
+    // (a hidden response takes its move to the shop with it); false when none was open.
+    bool HideTopPanel();
 
     int selectedGunIndex = 0;
     int currentGunIndex = -1;
@@ -188,6 +194,7 @@ private:
     void ShowProperties(const GunData& _gun, bool _inUpdatePanel) const;
 
     bool builtList = false;
+    RoutineId shopMove = 0; // the response routine that ends in the move to the shop; 0: none
 };
 
 } // namespace jetwash

@@ -161,6 +161,8 @@ void GunInventoryController::UseGunBtnClicked()
     {
         GameManager::instance->SetCurrentGunIndex(updateGunIndex);
     }
+    // The inventory marks this gun "Selected" from now on, as if chosen there.
+    selectedGunIndex = updateGunIndex;
     StopInvokeGunUpdateMethod();
     HideUpdateGunPanel();
 }

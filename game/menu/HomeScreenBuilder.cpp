@@ -4,6 +4,7 @@
 #include "engine/ui/ShineEffect.h"
 #include "game/levels/LevelManager.h"
 #include "game/menu/MenuArt.h"
+#include "game/menu/MenuBackKey.h"
 #include "game/menu/MenuBuilder.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/MenuParts.h"
@@ -211,6 +212,7 @@ MenuController& BuildMainMenu(Scene& _scene, const LevelManager& _levels)
     GameObject& home = canvas.gameObject();
     MenuController& menu = home.AddComponent<MenuController>();
     menu.homeCamera = &cameraObject;
+    _scene.CreateObject("MenuBackKey").AddComponent<MenuBackKey>();
 
     Image& backdrop = UiFactory::CreateImage(home, "Backdrop", MenuBackdrop());
     UiFactory::Stretch(*backdrop.rectTransform());

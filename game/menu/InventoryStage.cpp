@@ -1,6 +1,7 @@
 #include "game/menu/InventoryStage.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -8,7 +9,10 @@
 #include "engine/render/Primitives.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace jetwash
 {
@@ -27,6 +31,28 @@ std::shared_ptr<engine::Material> StageMaterial(const engine::Color& _color, flo
 void GunTurntable::Update()
 {
     transform().Rotate(engine::Vector3(0.0f, degreesPerSecond * engine::Time::unscaledDeltaTime(), 0.0f));
+}
+
+float StageLens::FieldOfViewFor(float _fieldOfViewAt16By9, float _aspect)
+{
+    constexpr float kWide = 16.0f / 9.0f;
+    if (!(_aspect > 0.0f) || _aspect >= kWide)
+    {
+        return _fieldOfViewAt16By9;
+    }
+    constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+    const float halfTan = std::tan(_fieldOfViewAt16By9 * 0.5f * kRadiansPerDegree) * kWide / _aspect;
+    return 2.0f * std::atan(halfTan) / kRadiansPerDegree;
+}
+
+void StageLens::Apply()
+{
+    if (engine::Camera* lens = GetComponent<engine::Camera>())
+    {
+        const float aspect = static_cast<float>(engine::Screen::width()) /
+                             static_cast<float>(std::max(1, engine::Screen::height()));
+        lens->fieldOfView = FieldOfViewFor(fieldOfViewAt16By9, aspect);
+    }
 }
 
 void SetStageLayer(engine::GameObject& _object)
@@ -66,6 +92,7 @@ InventoryStage BuildInventoryStage(engine::GameObject& _root)
     camera.transform().SetLocalEulerAngles({7.0f, 0.0f, 0.0f});
     engine::Camera& lens = camera.AddComponent<engine::Camera>();
     lens.fieldOfView = 40.0f;
+    camera.AddComponent<StageLens>().fieldOfViewAt16By9 = lens.fieldOfView;
     lens.nearClipPlane = 0.05f;
     lens.farClipPlane = 30.0f;
     lens.depth = 10.0f; // over the scene's own camera

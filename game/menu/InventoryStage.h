@@ -29,6 +29,22 @@ public:
     void Update() override;
 };
 
+// Keeps the stage camera's view as wide as it is on a 16:9 screen on narrower ones (4:3
+// tablets), by opening the vertical field of view, so the podium stays between the inventory's
+// side panels, which keep their 16:9 widths there too.
+class StageLens : public engine::Behaviour
+{
+public:
+    float fieldOfViewAt16By9 = 40.0f; // vertical, degrees
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    // The vertical field of view for a screen of that aspect (width / height).
+    static float FieldOfViewFor(float _fieldOfViewAt16By9, float _aspect);
+
+private:
+    void Apply();
+};
+
 struct InventoryStage
 {
     engine::GameObject& camera;

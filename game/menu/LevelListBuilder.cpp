@@ -87,9 +87,15 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     Text& heading = Caption(root, "Heading", _heading, 56, style::kWhite, TextAnchor::MiddleLeft);
     heading.bold = true;
     heading.outlineWidth = 3.0f;
-    heading.rectTransform()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -20.0f},
-                                 {kListWidth, 90.0f});
+    heading.resizeTextForBestFit = true; // one line beside the back button
+    heading.resizeTextMinSize = 36;
+    heading.rectTransform()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {150.0f, -20.0f},
+                                 {kListWidth - 80.0f, 90.0f});
     refs.heading = &heading;
+    Button& back = IconButton(root, _prefix + "LevelListBackBtn", MenuIconKind::Back, 90.0f);
+    back.GetComponent<RectTransform>()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -20.0f},
+                                            {90.0f, 90.0f});
+    back.onClick.AddListener([&_menu] { _menu.LevelListBackBtnClicked(); });
 
     ScrollView list = UiFactory::CreateScrollView(root, "LevelList", false);
     list.scroll.GetComponent<RectTransform>()->Set({0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {40.0f, -50.0f},

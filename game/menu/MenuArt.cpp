@@ -469,6 +469,16 @@ SpriteRef DrawIcon(MenuIconKind _kind)
             },
             kWhite);
         break;
+    case MenuIconKind::Back:
+        paint.Fill(
+            [](P p)
+            {
+                return std::min({Segment(p, {0.26f, 0.5f}, {0.78f, 0.5f}, 0.07f),
+                                 Segment(p, {0.26f, 0.5f}, {0.5f, 0.26f}, 0.07f),
+                                 Segment(p, {0.26f, 0.5f}, {0.5f, 0.74f}, 0.07f)});
+            },
+            kWhite);
+        break;
     case MenuIconKind::Gift:
         paint.Fill(
             [](P p) {

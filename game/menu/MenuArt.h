@@ -42,7 +42,8 @@ enum class MenuIconKind
     Power,
     Play,
     Close,
-    Gift // in colour, like the coin and the ticket
+    Back, // an arrow pointing left
+    Gift  // in colour, like the coin and the ticket
 };
 
 // A square white icon (coins and tickets in their own colours) for an Image to tint.

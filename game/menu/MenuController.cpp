@@ -127,6 +127,12 @@ void MenuController::OnDisable()
 
 void MenuController::OnDestroy()
 {
+    // The inventory and the shop outlive the menu: what the menu has open closes with it, and
+    // with it anything that screen had scheduled.
+    if (prevBottomBtnIndex > 0)
+    {
+        EnableBottomCanvas(prevBottomBtnIndex, false);
+    }
     if (instance.get() == this)
     {
         instance = {};
@@ -589,6 +595,51 @@ void MenuController::HideLevelPanels()
 {
     SetActive(modeLevelPanel.get(), false);
     SetActive(challengeModeLevelPanel.get(), false);
+}
+
+void MenuController::LevelListBackBtnClicked()
+{
+    ButtonSound();
+    BackToModes();
+}
+
+void MenuController::BackToModes()
+{
+    HideLevelPanels();
+    EnableBottomCanvas(0, true);
+    prevBottomBtnIndex = 0;
+}
+
+void MenuController::BackPressed()
+{
+    const auto shown = [](const engine::Handle<engine::GameObject>& _object)
+    {
+        return _object && _object->activeInHierarchy();
+    };
+    if (CommonUI::instance && shown(CommonUI::instance->loadingPanel))
+    {
+        return;
+    }
+    if (shown(levelLockedPanel))
+    {
+        HideLevelLockedPanel();
+    }
+    else if (shown(settingPanel))
+    {
+        HideSettingPanelBtnClicked();
+    }
+    else if (prevBottomBtnIndex == 1 && closeGunInventoryPanel && closeGunInventoryPanel())
+    {
+        ButtonSound();
+    }
+    else if (prevBottomBtnIndex > 0)
+    {
+        OnBottomBtnPressed(0);
+    }
+    else if (prevBottomBtnIndex < 0)
+    {
+        LevelListBackBtnClicked();
+    }
 }
 
 void MenuController::ResetBottomModeBtn()

@@ -113,6 +113,9 @@ public:
     // Shows or hides the whole gun inventory screen (its OnEnableGunInventory); set by the
     // menu scene's wiring, which knows the inventory. Empty: screen 1 has nothing to switch.
     std::function<void(bool)> enableGunInventory;
+    // Closes the gun inventory's top panel (response, confirmation or locked gun) and tells
+    // whether one was open; set by the same wiring. Empty: the inventory has none to close.
+    std::function<bool()> closeGunInventoryPanel;
 
     // Kept by the code.
     int modePreviousLevelSelected = 0;
@@ -156,6 +159,12 @@ public:
     void PrivacyBtnClicked();
     // PLAY on the home screen: straight into the story level PlayableStoryLevel picks.
     void PlayNextLevelBtnClicked();
+    // The level lists' back button: back to the mode cards, with HOME marked again.
+    void LevelListBackBtnClicked();
+    // Escape or the phone's back button: one step back. Closes the locked-mode panel or the
+    // settings, else the gun inventory's top panel, else leaves the inventory or the shop for
+    // home, else takes a level list back to the modes. Nothing while a level loads.
+    void BackPressed();
 
     void OnModeSelectLevel(int _levelIndex);
     void OnChallengeModeSelectLevel(int _levelIndex);
@@ -182,6 +191,7 @@ private:
     void ResetBottomModeBtn();
     void EnableBottomCanvas(int _index, bool _on);
     void HideLevelPanels();
+    void BackToModes();
     void ShowStartButton(engine::GameObject* _start, engine::GameObject* _soon, bool _allowed,
                          int _sceneIndex);
 

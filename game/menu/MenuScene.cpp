@@ -96,6 +96,10 @@ void BuildMenuScene(engine::Scene& _scene, const GameContent& _content,
             GunInventoryController::instance->OnEnableGunInventory(_on);
         }
     };
+    menu.closeGunInventoryPanel = []
+    {
+        return GunInventoryController::instance && GunInventoryController::instance->HideTopPanel();
+    };
 }
 
 } // namespace jetwash

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/menu/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
 
 namespace jetwash::menu
@@ -14,10 +15,7 @@ using Image = engine::ui::Image;
 Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
 {
     Canvas& canvas = UiFactory::CreateCanvas(_scene, _name, _sortingOrder);
-    if (CanvasScaler* scaler = canvas.GetComponent<CanvasScaler>())
-    {
-        scaler->matchWidthOrHeight = 1.0f; // 16:9 and 20:9 phones alike show all 1080 units
-    }
+    canvas.gameObject().AddComponent<jetwash::ReferenceFit>(); // 4:3 to 21:9 show it whole
     return canvas;
 }
 

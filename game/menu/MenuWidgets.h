@@ -1,7 +1,7 @@
 #pragma once
 
 // Small pieces the menu screens share, in the game's look (game/ui/UiStyle.h): a root canvas
-// that keeps the 1080-unit height on any phone width, captions, the coin and ticket counters
+// that keeps the whole 1920 x 1080 layout on screen from 4:3 to 21:9, captions, the coin and ticket counters
 // of the top bars, and a big pill-shaped action button. Buttons are named after their handler.
 
 #include "engine/ui/UiFactory.h"
@@ -34,7 +34,7 @@ inline constexpr engine::Color kDanger{0.9f, 0.28f, 0.26f, 1.0f};
 inline constexpr engine::Color kDangerEdge{0.6f, 0.12f, 0.12f, 1.0f};
 inline constexpr engine::Color kDim{0.0f, 0.02f, 0.06f, 0.7f};
 
-// A root canvas laid out for 1920 x 1080 that keeps its height (wider phones get more width).
+// A root canvas laid out for 1920 x 1080 that shows all of it on any screen shape (ReferenceFit).
 engine::ui::Canvas& ScreenCanvas(engine::Scene& _scene, const std::string& _name, int _sortingOrder);
 
 engine::ui::Text& Caption(engine::GameObject& _parent, const std::string& _name, const std::string& _text,

@@ -1,7 +1,8 @@
-// The real binary walked through every menu screen by a script, on a 16:9 and a 20:9 phone
-// shape, and started in a level: each picture must show a screen, not a blank or a repeat of
-// the screen before it (a button that did not switch screens). With JETWASH_SCREENS_DIR set, the
-// pictures are also copied to DIR/WIDTHxHEIGHT/ (that is how docs/screens is refreshed).
+// The real binary walked through every menu screen by a script, on 16:9 and 20:9 phone
+// shapes, a 4:3 tablet and a 21:9 phone, and started in a level: each picture must show a
+// screen, not a blank or a repeat of the screen before it (a button that did not switch
+// screens). With JETWASH_SCREENS_DIR set, the pictures are also copied to DIR/WIDTHxHEIGHT/
+// (that is how docs/screens is refreshed).
 
 #include "ChildProcess.h"
 #include "Harness.h"
@@ -125,11 +126,10 @@ TEST_P(MenuWalkProcess, EveryScreenAndALevelStartShowSomething)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, MenuWalkProcess,
-                         testing::Values(std::pair{960, 540}, std::pair{1200, 540}),
-                         [](const auto& _info) {
-                             return std::to_string(_info.param.first) + "x" +
-                                    std::to_string(_info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PhoneShapes, MenuWalkProcess,
+    testing::Values(std::pair{960, 540}, std::pair{1200, 540}, std::pair{1024, 768}, std::pair{1260, 540}),
+    [](const auto& _info)
+    { return std::to_string(_info.param.first) + "x" + std::to_string(_info.param.second); });
 
 } // namespace

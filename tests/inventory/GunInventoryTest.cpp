@@ -256,12 +256,12 @@ TEST_F(GunInventoryTest, SkinsShowTheirPriceAndAreBoughtOnlyForAnOwnedGun)
     EXPECT_FALSE(Shown(c.confirmationPanel));
     EXPECT_EQ(TextOf(c.responsePanelHeadingTxt), "NOT ENOUGH COINS");
     EXPECT_EQ(TextOf(c.responseMsgTxt), "Unfortunately,\nYou Do Not Have Enough Coins To Buy The Skin 1");
-    // The move to the shop comes even though the inventory was closed meanwhile, which hid
-    // the message at once.
+    // Closing the inventory hides the message at once and drops the move to the shop with it:
+    // the player has gone somewhere else.
     c.OnEnableGunInventory(false);
     EXPECT_FALSE(Shown(c.responsePanel));
     harness.StepSeconds(2.1);
-    EXPECT_EQ(shopOpenings, std::vector<int>{2});
+    EXPECT_TRUE(shopOpenings.empty());
     EXPECT_EQ(manager().GetCoins(), 39);
 
     c.OnEnableGunInventory(true);

@@ -159,6 +159,11 @@ TEST_F(GunUpdateHintTest, UsingAnOwnedGunMakesItCurrentAndEndsTheHint)
     EXPECT_FALSE(HintShown());
     EXPECT_TRUE(level->player->activeSelf());
     EXPECT_FALSE(c.IsInvoking(&GunInventoryController::ShowUpdateGunHintPanel));
+
+    // The inventory, seen next, shows the gun in use as the selected one.
+    c.OnEnableGunInventory(true);
+    EXPECT_EQ(c.currentGunIndex, 2);
+    EXPECT_EQ(TextOf(c.selectBtnText), "Selected");
 }
 
 TEST_F(GunUpdateHintTest, BuyingWithExactlyEnoughCoinsOrTooFew)
