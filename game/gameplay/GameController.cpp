@@ -175,6 +175,15 @@ void GameController::CheckCutSceneCanPlay()
     {
         cutSceneManager->InitializeCutScene();
     }
+    if (levelComplete)
+    {
+        // Completed while it started (every restored object clean): the end cut-scene follows.
+        if (CommonUI::instance)
+        {
+            CommonUI::instance->HideLoadingPanel();
+        }
+        return;
+    }
     if (isDataNotSave)
     {
         if (CommonUI::instance)
@@ -202,6 +211,10 @@ void GameController::CheckCutSceneCanPlay()
 
 void GameController::OnCompleteStartCutScene()
 {
+    if (levelComplete)
+    {
+        return; // once complete, play never starts
+    }
     if (UIController* hud = Hud())
     {
         hud->ShowGamePlayUI(true);
@@ -501,6 +514,10 @@ void GameController::ShowInterstitialAd()
 
 void GameController::OnLevelComplete()
 {
+    if (levelComplete)
+    {
+        return; // FINISH, then the last object cleaning itself, would credit the next level too
+    }
     gameStarted = false;
     UIController* hud = Hud();
     if (hud)

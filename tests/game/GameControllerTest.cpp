@@ -11,6 +11,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
+#include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
@@ -364,6 +365,28 @@ TEST_F(GameControllerTest, CompletingALevelDecidesProgressAndPlaysTheEndCutScene
             EXPECT_EQ(level().harness().activeScene().buildIndex(), c.nextScene);
         }
     }
+}
+
+// FINISH, then the last object cleaning itself a moment later: the level is credited once, and
+// the level after it is not.
+TEST_F(GameControllerTest, ALevelCompletesOnce)
+{
+    GameManager::instance->SetCompletedStoryLevel(4);
+    level().EnterLevel(ModeType::StoryMode, 4);
+    ASSERT_TRUE(level().PlayUntilStarted());
+    level().controller().OnLevelComplete();
+    harness().StepSeconds(0.3);
+    CleaningManager& cleaning = *CleaningManager::instance;
+    cleaning.objectCleaned = cleaning.totalObjects - 1;
+    cleaning.ObjectCleaned();
+
+    EXPECT_EQ(GameManager::instance->GetCompletedStoryLevel(), 5);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 5);
+    const std::vector<std::string> lines = level().AnalyticsEvents();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& _line)
+                            { return _line.find("\"levelCompleted_") != std::string::npos; }),
+              1);
 }
 
 TEST_F(GameControllerTest, TheLevelStateIsSavedOnPauseAndQuitAndRestoredOnReentry)
