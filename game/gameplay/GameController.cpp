@@ -529,8 +529,8 @@ void GameController::OnLevelComplete()
     {
         hud->ShowGamePlayUI(false);
     }
-    DeleteLevelData();
     GetNextLevelIndex();
+    DeleteLevelDataOnceProgressIsSaved();
     if (cutSceneManager)
     {
         cutSceneManager->Invoke(&CutSceneManager::SetEndCutScene, 1.0f);
@@ -657,7 +657,7 @@ void GameController::SaveGameData()
     if (levelComplete)
     {
         engine::Debug::Log("Destroy Data");
-        DeleteLevelData();
+        DeleteLevelDataOnceProgressIsSaved();
         return;
     }
     engine::Debug::Log("Saving Game Data");
@@ -678,6 +678,17 @@ void GameController::SaveGameData()
 void GameController::DeleteLevelData()
 {
     SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+}
+
+void GameController::DeleteLevelDataOnceProgressIsSaved()
+{
+    // The record with the completion goes to disk first, so a crash in between loses neither.
+    if (GameManager::instance && !GameManager::instance->SavePlayerData().ok)
+    {
+        engine::Debug::LogWarning("GameController: the progress is not saved, the level state is kept");
+        return;
+    }
+    DeleteLevelData();
 }
 
 void GameController::ObjectCleaned(int _objID)

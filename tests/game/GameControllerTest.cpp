@@ -13,6 +13,7 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace jetwash;
 using engine::Vector3;
@@ -387,6 +389,58 @@ TEST_F(GameControllerTest, ALevelCompletesOnce)
                             [](const std::string& _line)
                             { return _line.find("\"levelCompleted_") != std::string::npos; }),
               1);
+}
+
+// Completion and the claimed reward reach the save file with no pause; the record with the
+// completion is written before the level's state goes, and while it cannot be written the state
+// stays, so a crash at any moment loses neither.
+TEST_F(GameControllerTest, ProgressIsSavedAtCompletionAndClaimBeforeTheLevelStateGoes)
+{
+    const auto savedRecord = []
+    {
+        return SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    };
+    for (const bool recordWritable : {true, false})
+    {
+        SCOPED_TRACE(recordWritable ? "record writable" : "record blocked");
+        Fresh();
+        GameManager::instance->SetCompletedStoryLevel(4);
+        GameData state(level_fixture::kPanels);
+        state.playerPos = level_fixture::kSpawnPosition;
+        ASSERT_TRUE(SerializationManager::Save("st", "4stdata", state).ok);
+        level().EnterLevel(ModeType::StoryMode, 4);
+        ASSERT_TRUE(level().PlayUntilStarted());
+        const std::filesystem::path record = *SerializationManager::ItemPath("pl", "pldata");
+        if (!recordWritable)
+        {
+            std::filesystem::remove(record);
+            std::filesystem::create_directories(record / "in-the-way");
+        }
+
+        level().controller().OnLevelComplete();
+        EXPECT_EQ(level().HasStateFile("st", "4stdata"), !recordWritable);
+        if (!recordWritable)
+        {
+            std::filesystem::remove_all(record);
+            harness().world().Pause(true); // the next pause saves the record, then deletes
+            harness().world().Pause(false);
+            EXPECT_FALSE(level().HasStateFile("st", "4stdata"));
+        }
+        std::optional<PlayerDynamicData> saved = savedRecord();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetCompletedStoryLevel(), 5);
+
+        const int coins = saved->GetCoins();
+        const int tickets = saved->GetTickets();
+        CleaningManager::instance->totalCoinsReward = 40;
+        CleaningManager::instance->totalTicketReward = 1;
+        UIController::instance->RewardClaimBtnClicked();
+        harness().Step();
+        saved = savedRecord();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetCoins(), coins + 40);
+        EXPECT_EQ(saved->GetTickets(), tickets + 1);
+    }
 }
 
 TEST_F(GameControllerTest, TheLevelStateIsSavedOnPauseAndQuitAndRestoredOnReentry)
