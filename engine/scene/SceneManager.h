@@ -33,7 +33,8 @@ public:
     int sceneCountInBuildSettings() const { return static_cast<int>(builders.size()); }
 
     // Asks for the scene to replace the active one at the start of the next frame. An unknown
-    // index is refused with an error in the log.
+    // index is refused with an error in the log and false, nothing pending: the caller decides
+    // what the player sees instead.
     bool LoadScene(int _buildIndex);
     bool isLoadPending() const { return pending.has_value(); }
 

@@ -94,6 +94,14 @@ void GameManager::SendFirebaseEvent(const std::string& _eventName)
     }
 }
 
+void GameManager::LateUpdate()
+{
+    if (recordChanged && IsLiveInstance())
+    {
+        SavePlayerData();
+    }
+}
+
 void GameManager::OnApplicationPause(bool _paused)
 {
     if (_paused && IsLiveInstance())
@@ -127,6 +135,7 @@ void GameManager::LoadPlayerData()
 
 engine::FileResult GameManager::SavePlayerData()
 {
+    recordChanged = false; // a failed save is not retried every frame: the player has been told
     engine::FileResult result = SerializationManager::Save(kPlayerDirectory, kPlayerItem, Record());
     // The switches are flushed even when the record could not be written.
     if (!engine::SettingsStore::Save() && result.ok)
@@ -145,6 +154,12 @@ PlayerDynamicData& GameManager::Record()
     return *playerData.playerDynamicData;
 }
 
+PlayerDynamicData& GameManager::ChangedRecord()
+{
+    recordChanged = true;
+    return Record();
+}
+
 const PlayerDynamicData& GameManager::Record() const
 {
     static const PlayerDynamicData newPlayer;
@@ -157,7 +172,7 @@ int GameManager::GetCoins() const
 }
 void GameManager::SetCoins(int _value)
 {
-    Record().SetCoins(_value);
+    ChangedRecord().SetCoins(_value);
 }
 int GameManager::GetTickets() const
 {
@@ -165,7 +180,7 @@ int GameManager::GetTickets() const
 }
 void GameManager::SetTickets(int _value)
 {
-    Record().SetTickets(_value);
+    ChangedRecord().SetTickets(_value);
 }
 int GameManager::GetCurrentGunIndex() const
 {
@@ -173,7 +188,7 @@ int GameManager::GetCurrentGunIndex() const
 }
 void GameManager::SetCurrentGunIndex(int _value)
 {
-    Record().SetCurrentGunIndex(_value);
+    ChangedRecord().SetCurrentGunIndex(_value);
 }
 int GameManager::GetCompletedStoryLevel() const
 {
@@ -181,7 +196,7 @@ int GameManager::GetCompletedStoryLevel() const
 }
 void GameManager::SetCompletedStoryLevel(int _value)
 {
-    Record().SetCompletedStoryLevel(_value);
+    ChangedRecord().SetCompletedStoryLevel(_value);
 }
 int GameManager::GetCompletedChallengeLevel() const
 {
@@ -189,12 +204,12 @@ int GameManager::GetCompletedChallengeLevel() const
 }
 void GameManager::SetCompletedChallengeLevel(int _value)
 {
-    Record().SetCompletedChallengeLevel(_value);
+    ChangedRecord().SetCompletedChallengeLevel(_value);
 }
 
 void GameManager::AddPurchasedGunIndex(int _gunIndex)
 {
-    PlayerDynamicData& record = Record();
+    PlayerDynamicData& record = ChangedRecord();
     record.AddPurchasedGun(_gunIndex);
     record.AddPurchasedGunSkin(_gunIndex, 0);
     record.SetCurrentGunIndex(_gunIndex);
@@ -202,7 +217,7 @@ void GameManager::AddPurchasedGunIndex(int _gunIndex)
 
 void GameManager::AddPurchasedGunSkin(int _gunIndex, int _skinIndex)
 {
-    Record().AddPurchasedGunSkin(_gunIndex, _skinIndex);
+    ChangedRecord().AddPurchasedGunSkin(_gunIndex, _skinIndex);
 }
 std::vector<PurchasedGunData>& GameManager::GetPurchasedGunsData()
 {
@@ -227,7 +242,7 @@ bool GameManager::IsGunIndexPurchased(int _gunIndex) const
 
 void GameManager::SetSelectedSkinIndexOfPurchasedGun(int _gunIndex, int _skinIndex)
 {
-    Record().SetSelectedSkinIndex(_gunIndex, _skinIndex);
+    ChangedRecord().SetSelectedSkinIndex(_gunIndex, _skinIndex);
 }
 
 int GameManager::GetSelectedSkinIndexOfPurchasedGun(int _gunIndex) const

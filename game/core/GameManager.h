@@ -3,7 +3,8 @@
 // The app-wide owner of the player's progress and of the two catalogues, on a scene object of
 // the menu scene that survives every later load. Every other component reads and changes the
 // player record only through its pass-through operations. Loads the record when the menu
-// scene starts, saves it when the app is paused or quits, answers the unlock rules and
+// scene starts, saves it at the end of every frame that changed it (a finished level, a claimed
+// reward, a purchase) and when the app is paused or quits, answers the unlock rules and
 // forwards analytics events. A quit whose save fails is reported to Application, so the
 // process ends with a failure status. Main thread only.
 
@@ -44,6 +45,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override; // saves a record changed during the frame
     void OnApplicationPause(bool _paused) override;
     void OnApplicationQuit() override;
 
@@ -100,8 +102,11 @@ private:
     PlayerDynamicData& Record();
     // The live record, or a new player's while none is loaded.
     const PlayerDynamicData& Record() const;
+    // The live record, about to be changed: it is saved at the end of the frame.
+    PlayerDynamicData& ChangedRecord();
 
     int minuteCounter = 0;
+    bool recordChanged = false; // since the last save
 };
 
 } // namespace jetwash

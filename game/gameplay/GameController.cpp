@@ -175,6 +175,15 @@ void GameController::CheckCutSceneCanPlay()
     {
         cutSceneManager->InitializeCutScene();
     }
+    if (levelComplete)
+    {
+        // Completed while it started (every restored object clean): the end cut-scene follows.
+        if (CommonUI::instance)
+        {
+            CommonUI::instance->HideLoadingPanel();
+        }
+        return;
+    }
     if (isDataNotSave)
     {
         if (CommonUI::instance)
@@ -202,6 +211,10 @@ void GameController::CheckCutSceneCanPlay()
 
 void GameController::OnCompleteStartCutScene()
 {
+    if (levelComplete)
+    {
+        return; // once complete, play never starts
+    }
     if (UIController* hud = Hud())
     {
         hud->ShowGamePlayUI(true);
@@ -501,6 +514,10 @@ void GameController::ShowInterstitialAd()
 
 void GameController::OnLevelComplete()
 {
+    if (levelComplete)
+    {
+        return; // FINISH, then the last object cleaning itself, would credit the next level too
+    }
     gameStarted = false;
     UIController* hud = Hud();
     if (hud)
@@ -512,8 +529,8 @@ void GameController::OnLevelComplete()
     {
         hud->ShowGamePlayUI(false);
     }
-    DeleteLevelData();
     GetNextLevelIndex();
+    DeleteLevelDataOnceProgressIsSaved();
     if (cutSceneManager)
     {
         cutSceneManager->Invoke(&CutSceneManager::SetEndCutScene, 1.0f);
@@ -640,7 +657,7 @@ void GameController::SaveGameData()
     if (levelComplete)
     {
         engine::Debug::Log("Destroy Data");
-        DeleteLevelData();
+        DeleteLevelDataOnceProgressIsSaved();
         return;
     }
     engine::Debug::Log("Saving Game Data");
@@ -661,6 +678,17 @@ void GameController::SaveGameData()
 void GameController::DeleteLevelData()
 {
     SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+}
+
+void GameController::DeleteLevelDataOnceProgressIsSaved()
+{
+    // The record with the completion goes to disk first, so a crash in between loses neither.
+    if (GameManager::instance && !GameManager::instance->SavePlayerData().ok)
+    {
+        engine::Debug::LogWarning("GameController: the progress is not saved, the level state is kept");
+        return;
+    }
+    DeleteLevelData();
 }
 
 void GameController::ObjectCleaned(int _objID)

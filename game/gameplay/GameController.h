@@ -83,7 +83,8 @@ public:
     void CheckNozleCanRotate();
     void CheckCurrentGunCanRemoveDirt();
 
-    // Level state (saved on pause, quit and home; deleted on completion).
+    // Level state (saved on pause, quit and home; deleted on completion, once the player
+    // record with the completion is saved).
     void ObjectCleaned(int _objID);
     void SaveGameData();
     void DeleteLevelData();
@@ -111,6 +112,7 @@ private:
     void GetNextLevelIndex();
     void CheckForAd();
     void StepSitStandTransition();
+    void DeleteLevelDataOnceProgressIsSaved();
     std::string LevelDirectory() const;
     std::string LevelItem() const;
     // Where the gun inventory's update-gun hint starts for a gun too weak for the level.

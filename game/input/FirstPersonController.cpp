@@ -13,6 +13,7 @@
 #include "game/input/BaseJoystick.h"
 #include "game/input/VirtualInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -258,13 +259,15 @@ void FirstPersonController::OnControllerColliderHit(const engine::ControllerColl
 
 bool FirstPersonController::CheckPlayerCanStand()
 {
-    const float radius = m_CharacterController ? m_CharacterController->radius()
-                         : GetComponent<engine::CharacterController>()
-                             ? GetComponent<engine::CharacterController>()->radius()
-                             : 0.5f;
+    const engine::CharacterController* body =
+        m_CharacterController ? m_CharacterController.get() : GetComponent<engine::CharacterController>();
+    const float radius = body ? body->radius() : 0.5f;
+    // The sweep starts at the body's origin, which may be at its feet: it must reach the top of
+    // the standing body (scale 1), and never less than the designed clearance.
+    const float standingTop = body ? body->center().y + body->height() * 0.5f : 0.0f;
+    const float distance = std::max(kStandClearance, standingTop - radius);
     engine::RaycastHit hit;
-    if (engine::Physics::SphereCast(transform().position(), radius, engine::Vectors::up, hit,
-                                    kStandClearance))
+    if (engine::Physics::SphereCast(transform().position(), radius, engine::Vectors::up, hit, distance))
     {
         engine::Debug::Log("Can't stand up, obstacle detected: " + hit.collider->gameObject().name());
         return false;

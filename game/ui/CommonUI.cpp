@@ -1,6 +1,8 @@
 #include "game/ui/CommonUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Notices.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -19,6 +21,7 @@ namespace
 constexpr float kLoadingTarget = 0.93f;
 constexpr float kLoadingDuration = 0.5f;
 constexpr double kResponseSeconds = 2.0;
+constexpr int kMenuScene = 0;
 } // namespace
 
 void CommonUI::Awake()
@@ -62,7 +65,23 @@ engine::Routine CommonUI::FillSliderAndLoadScene(int _index)
     {
         loadingFillImgSlider->SetFillAmount(targetValue);
     }
-    engine::World::Current()->scenes().LoadScene(_index);
+    if (!engine::World::Current()->scenes().LoadScene(_index))
+    {
+        OnSceneNotLoaded(_index);
+    }
+}
+
+void CommonUI::OnSceneNotLoaded(int _index)
+{
+    engine::Notices::ReportProblem("This level is not available yet (scene " + std::to_string(_index) +
+                                   " is not in this build)");
+    engine::SceneManager& scenes = engine::World::Current()->scenes();
+    const bool inMenu = scenes.activeScene().buildIndex() == kMenuScene;
+    if (!inMenu && _index != kMenuScene && scenes.LoadScene(kMenuScene))
+    {
+        return; // the menu takes the panel down at the end of its start-up, as after going home
+    }
+    HideLoadingPanel();
 }
 
 void CommonUI::HideLoadingPanel()

@@ -45,7 +45,8 @@ public:
     void SetTimeScale(int _res);
     void ShowLoadingPanel();
     // Fills the bar to 0.93 over half a second of real time, then loads the scene. The caller
-    // starts it on one of its own components.
+    // starts it on one of its own components. A scene that is not in the build is told to the
+    // player as a notice and leads back to the menu (or leaves it up), so the panel never stays.
     engine::Routine FillSliderAndLoadScene(int _index);
     void HideLoadingPanel();
     // Shows the heading and message; each show hides the panel two seconds of real time later.
@@ -55,6 +56,7 @@ public:
 
 private:
     engine::Routine HideInAppResponsePanelWithDelay();
+    void OnSceneNotLoaded(int _index);
 
     std::vector<engine::Behaviour::RoutineId> pendingHides;
 };

@@ -5,6 +5,7 @@
 #include "GameScenes.h"
 #include "LevelChoice.h"
 
+#include "engine/core/Notices.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -17,6 +18,7 @@
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
+#include "game/gameplay/GameController.h"
 #include "game/menu/GunInventoryController.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/ShopManager.h"
@@ -445,6 +447,34 @@ INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuLayoutTest,
                              return std::to_string(_info.param.first) + "x" +
                                     std::to_string(_info.param.second);
                          });
+
+// The last story level with a scene, finished: the next one has no scene yet, so the game goes
+// back to the menu and says so, and the loading panel comes down.
+TEST_F(MenuSceneTest, GoingOnToALevelWithoutASceneReturnsToTheMenuWithANotice)
+{
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 3, 0, {})).ok);
+    Boot();
+    Notices::Clear();
+    Tap(Home("PlayNextLevel"));
+    harness.StepSeconds(0.6);
+    ASSERT_EQ(harness.activeScene().buildIndex(),
+              content.content->levelManager.storyLevelsData.at(3).sceneIndex);
+    harness.StepSeconds(0.5);
+    ASSERT_TRUE(GameController::instance);
+    GameController::instance->OnLevelComplete();
+    ASSERT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 4);
+    ASSERT_FALSE(harness.world().scenes().IsRegistered(GameManager::instance->levelManager.GetSceneIndex()));
+
+    GameController::instance->CheckNextSceneCanLoad(); // as the reward's last panel does
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.activeScene().name(), "Menu");
+    EXPECT_TRUE(MenuController::instance);
+    EXPECT_FALSE(CommonUI::instance->loadingPanel->activeSelf());
+    const std::vector<Notice> notices = Notices::Since(0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, NoticeKind::Problem);
+    Notices::Clear();
+}
 
 // --level: the launcher waits for the record, writes the choice and loads the level once.
 TEST_F(MenuSceneTest, TheLauncherStartsTheChosenLevelOnceTheRecordIsRead)

@@ -1,5 +1,6 @@
 #include "game/ui/CommonUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Notices.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -77,6 +78,21 @@ TEST_F(CommonUITest, TheBarRisesToNinetyThreeHundredthsInHalfASecondThenTheScene
         EXPECT_FLOAT_EQ(Fill(), 0.93f);
     }
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+// Asked for from the menu, a scene that is not in the build leaves the menu up with a notice and
+// takes the loading panel down.
+TEST_F(CommonUITest, AMissingSceneLeavesTheMenuWithANoticeAndNoLoadingPanel)
+{
+    engine::Notices::Clear();
+    host->StartCoroutine(overlay->FillSliderAndLoadScene(9));
+    harness.StepSeconds(0.6);
+    EXPECT_EQ(ActiveScene(), 0);
+    EXPECT_FALSE(LoadingShown());
+    const std::vector<engine::Notice> notices = engine::Notices::Since(0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, engine::NoticeKind::Problem);
+    engine::Notices::Clear();
 }
 
 TEST_F(CommonUITest, TheResponseShowsForTwoSecondsOfRealTime)

@@ -11,7 +11,9 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
+#include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 using namespace jetwash;
 using engine::Vector3;
@@ -363,6 +366,80 @@ TEST_F(GameControllerTest, CompletingALevelDecidesProgressAndPlaysTheEndCutScene
         {
             EXPECT_EQ(level().harness().activeScene().buildIndex(), c.nextScene);
         }
+    }
+}
+
+// FINISH, then the last object cleaning itself a moment later: the level is credited once, and
+// the level after it is not.
+TEST_F(GameControllerTest, ALevelCompletesOnce)
+{
+    GameManager::instance->SetCompletedStoryLevel(4);
+    level().EnterLevel(ModeType::StoryMode, 4);
+    ASSERT_TRUE(level().PlayUntilStarted());
+    level().controller().OnLevelComplete();
+    harness().StepSeconds(0.3);
+    CleaningManager& cleaning = *CleaningManager::instance;
+    cleaning.objectCleaned = cleaning.totalObjects - 1;
+    cleaning.ObjectCleaned();
+
+    EXPECT_EQ(GameManager::instance->GetCompletedStoryLevel(), 5);
+    EXPECT_EQ(GameManager::instance->levelManager.selectedCurrentLevel, 5);
+    const std::vector<std::string> lines = level().AnalyticsEvents();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& _line)
+                            { return _line.find("\"levelCompleted_") != std::string::npos; }),
+              1);
+}
+
+// Completion and the claimed reward reach the save file with no pause; the record with the
+// completion is written before the level's state goes, and while it cannot be written the state
+// stays, so a crash at any moment loses neither.
+TEST_F(GameControllerTest, ProgressIsSavedAtCompletionAndClaimBeforeTheLevelStateGoes)
+{
+    const auto savedRecord = []
+    {
+        return SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    };
+    for (const bool recordWritable : {true, false})
+    {
+        SCOPED_TRACE(recordWritable ? "record writable" : "record blocked");
+        Fresh();
+        GameManager::instance->SetCompletedStoryLevel(4);
+        GameData state(level_fixture::kPanels);
+        state.playerPos = level_fixture::kSpawnPosition;
+        ASSERT_TRUE(SerializationManager::Save("st", "4stdata", state).ok);
+        level().EnterLevel(ModeType::StoryMode, 4);
+        ASSERT_TRUE(level().PlayUntilStarted());
+        const std::filesystem::path record = *SerializationManager::ItemPath("pl", "pldata");
+        if (!recordWritable)
+        {
+            std::filesystem::remove(record);
+            std::filesystem::create_directories(record / "in-the-way");
+        }
+
+        level().controller().OnLevelComplete();
+        EXPECT_EQ(level().HasStateFile("st", "4stdata"), !recordWritable);
+        if (!recordWritable)
+        {
+            std::filesystem::remove_all(record);
+            harness().world().Pause(true); // the next pause saves the record, then deletes
+            harness().world().Pause(false);
+            EXPECT_FALSE(level().HasStateFile("st", "4stdata"));
+        }
+        std::optional<PlayerDynamicData> saved = savedRecord();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetCompletedStoryLevel(), 5);
+
+        const int coins = saved->GetCoins();
+        const int tickets = saved->GetTickets();
+        CleaningManager::instance->totalCoinsReward = 40;
+        CleaningManager::instance->totalTicketReward = 1;
+        UIController::instance->RewardClaimBtnClicked();
+        harness().Step();
+        saved = savedRecord();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetCoins(), coins + 40);
+        EXPECT_EQ(saved->GetTickets(), tickets + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "QuickServices.h"
+#include "SceneButtons.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,6 +21,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelFileIndex.h"
+#include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -207,6 +210,39 @@ TEST_F(LevelPlayTest, GoingHomeWithThreeObjectsCleanResumesThereWithoutTheCutSce
     }
     EXPECT_EQ(again.objectCleaned, 3);
     EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
+}
+
+// A saved state whose every object is clean (the level had more objects when it was saved, say)
+// completes the level while it starts: play never begins, the end cut-scene leads to the reward
+// and no advert comes over it.
+TEST_F(LevelPlayTest, ALevelRestoredWithEveryObjectCleanGoesToTheRewardWithoutStartingPlay)
+{
+    const int completed = GameManager::instance->GetCompletedStoryLevel();
+    GameData saved(static_cast<int>(levels[0].cleanableObjects.size()) + 2);
+    std::fill(saved.cleanedObjects.begin(), saved.cleanedObjects.end(), true);
+    saved.playerPos = levels[0].spawnPosition;
+    ASSERT_TRUE(SerializationManager::Save("st", "0stdata", saved).ok);
+    Enter(0);
+    UIController* hud = nullptr;
+    for (int frame = 0; frame < 60 * 30 && !(hud && Shown(hud->rewardPanel)); ++frame)
+    {
+        harness.Step();
+        hud = UIController::instance.get();
+        ASSERT_FALSE(GameController::instance->gameStarted) << "frame " << frame;
+        ASSERT_FALSE(hud && Shown(hud->gamePlayCanvas) && !Shown(hud->rewardPanel)) << "frame " << frame;
+    }
+    ASSERT_TRUE(hud && Shown(hud->rewardPanel));
+    EXPECT_TRUE(GameController::instance->levelComplete);
+    EXPECT_FALSE(Shown(CommonUI::instance->loadingPanel));
+    EXPECT_EQ(GameManager::instance->GetCompletedStoryLevel(), completed + 1);
+
+    for (int second = 0; second < 130; ++second)
+    {
+        harness.Step(10, 0.1);
+        ASSERT_FALSE(testing_support::ShowsNamed(harness.world(), "InterstitialAdCard")) << second << " s";
+    }
+    EXPECT_FALSE(GameController::instance->gameStarted);
+    EXPECT_TRUE(Shown(hud->rewardPanel));
 }
 
 TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)

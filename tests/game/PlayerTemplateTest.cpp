@@ -140,6 +140,40 @@ TEST_F(PlayerTemplateTest, TheWaterReachesAWallTwelveMetresAwayAndPassesThePlaye
     EXPECT_GT(mist->GetComponent<ParticleSystem>()->particleCount(), 0);
 }
 
+// Sitting as the level controller sits it (scale 0.4, radius 0.4), the player may stand only
+// where the whole standing body fits under what is above it.
+TEST_F(PlayerTemplateTest, StandingUpNeedsRoomForTheWholeStandingBody)
+{
+    GameObject& floor = harness.activeScene().CreateObject("Floor");
+    floor.AddComponent<BoxCollider>(Vector3(0.0f, -0.1f, 0.0f), Vector3(40.0f, 0.2f, 40.0f));
+    GameObject& player = Spawn();
+    player.transform().SetLocalScale(Vector3(0.4f));
+    player.GetComponent<CharacterController>()->SetRadius(0.4f);
+    player.GetComponent<CapsuleCollider>()->SetRadius(0.4f);
+    player.GetComponent<CapsuleCollider>()->SetEnabled(true);
+    player.SetActive(true);
+    harness.StepSeconds(0.5); // settles on the floor
+    const float feet = player.transform().position().y;
+    ASSERT_NEAR(feet, 0.0f, 0.1f);
+
+    struct Case
+    {
+        float slabUnderside; // above the feet
+        bool canStand;
+    };
+    for (const Case c : {Case{1.2f, false}, Case{1.65f, false}, Case{1.75f, false}, Case{1.9f, true}})
+    {
+        SCOPED_TRACE(c.slabUnderside);
+        GameObject& slab = harness.activeScene().CreateObject("Slab");
+        slab.transform().SetPosition({0.0f, feet + c.slabUnderside + 0.1f, 0.0f});
+        slab.AddComponent<BoxCollider>(Vector3(0.0f), Vector3(4.0f, 0.2f, 4.0f));
+        harness.Step();
+        EXPECT_EQ(player.GetComponent<FirstPersonController>()->CheckPlayerCanStand(), c.canStand);
+        Destroy(slab);
+        harness.Step();
+    }
+}
+
 TEST(GunSkins, EverySkinOfTheCatalogueHasItsOwnLookAndUnknownNamesArePlainGrey)
 {
     const auto grey = MakeGunSkinMaterial("guns/no_such_skin");

@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/AnalyticsSender.h"
 #include "game/core/GameManager.h"
+#include "game/core/SerializationManager.h"
 #include "game/menu/ShopScreenBuilder.h"
 #include "game/ui/CommonUI.h"
 #include "game/ui/CommonUIBuilder.h"
@@ -204,6 +205,11 @@ TEST_F(ShopTest, AWatchedAdvertGrantsTheCardOfTheCategoryOnShow)
         EXPECT_TRUE(Shows("InAppResponsePanel"));
         EXPECT_EQ(game.GetCoins(), coinsBefore + c.coins);
         EXPECT_EQ(game.GetTickets(), ticketsBefore + c.tickets);
+        const std::optional<PlayerDynamicData> saved =
+            SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+        ASSERT_TRUE(saved) << "the grant is saved with no pause";
+        EXPECT_EQ(saved->GetCoins(), coinsBefore + c.coins);
+        EXPECT_EQ(saved->GetTickets(), ticketsBefore + c.tickets);
         EXPECT_EQ(shop->coinTxtInShopPanel->text(), std::to_string(game.GetCoins()));
         EXPECT_EQ(shop->ticketTxtInShopPanel->text(), std::to_string(game.GetTickets()));
         EXPECT_EQ(analytics.events, std::vector<std::string>{c.event});

@@ -2,6 +2,7 @@
 // buying and selecting, and the move to the shop when coins are short.
 
 #include "InventoryFixture.h"
+#include "game/core/SerializationManager.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/LayoutGroup.h"
@@ -282,6 +283,33 @@ TEST_F(GunInventoryTest, SkinsShowTheirPriceAndAreBoughtOnlyForAnOwnedGun)
     c.OnEnableGunInventory(false);
     c.OnEnableGunInventory(true);
     EXPECT_EQ(c.currentSkinIndex, 0);
+}
+
+// A bought gun or skin is on disk by the end of the frame it was bought in, with no pause.
+TEST_F(GunInventoryTest, PurchasesAreSavedAtOnce)
+{
+    Open();
+    SetCoins(140);
+    Press("GunBtn1");
+    Press("SelectBtn");
+    Press("ConfirmBuyBtn");
+    harness.Step();
+    std::optional<PlayerDynamicData> saved =
+        SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetCoins(), 40);
+    EXPECT_TRUE(saved->IsGunIndexPresent(1));
+    EXPECT_EQ(saved->GetCurrentGunIndex(), 1);
+
+    harness.StepSeconds(2.1); // the response goes
+    Press("SkinBtn1");
+    Press("BuySkinBtn");
+    Press("ConfirmBuyBtn");
+    harness.Step();
+    saved = SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetCoins(), 0);
+    EXPECT_EQ(saved->GetSelectedSkinIndex(1), 1);
 }
 
 TEST_F(GunInventoryTest, AReloadedMenuKeepsTheFirstInventoryAndItsList)
