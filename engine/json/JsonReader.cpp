@@ -176,6 +176,26 @@ std::string JsonReader::Text(const JsonNode& _object, const std::string& _path, 
     return value->text;
 }
 
+std::string JsonReader::Text(const JsonNode& _object, const std::string& _path, const std::string& _key,
+                             TextLimit _limit)
+{
+    std::string text = Text(_object, _path, _key);
+    const size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (failed() || (text.size() <= _limit.maxBytes && lines <= _limit.maxLines))
+    {
+        return text;
+    }
+    const auto count = [](size_t _n, const char* _unit)
+    {
+        return std::to_string(_n) + " " + _unit + (_n == 1 ? "" : "s");
+    };
+    Fail(*_object.Member(_key), Join(_path, _key),
+         "expected a text of at most " + count(_limit.maxBytes, "byte") + " on " +
+             count(_limit.maxLines, "line") + " (this one has " + count(text.size(), "byte") + " on " +
+             count(lines, "line") + ")");
+    return {};
+}
+
 const std::vector<JsonNode>& JsonReader::Array(const JsonNode& _object, const std::string& _path,
                                                const std::string& _key, size_t _minCount, size_t _maxCount)
 {

@@ -46,6 +46,15 @@ public:
     double Number(const JsonNode& _object, const std::string& _path, const std::string& _key, double _limit);
     // A non-empty string.
     std::string Text(const JsonNode& _object, const std::string& _path, const std::string& _key);
+    // How long a text the player reads may be: a runaway one is refused where it is written.
+    struct TextLimit
+    {
+        size_t maxBytes;
+        size_t maxLines;
+    };
+    // A non-empty string of at most _limit's bytes and lines.
+    std::string Text(const JsonNode& _object, const std::string& _path, const std::string& _key,
+                     TextLimit _limit);
     // The array member with _minCount to _maxCount entries; empty on failure.
     const std::vector<JsonNode>& Array(const JsonNode& _object, const std::string& _path,
                                        const std::string& _key, size_t _minCount,

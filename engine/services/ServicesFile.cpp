@@ -10,6 +10,10 @@ namespace engine::services
 
 namespace
 {
+// Texts are shown (the consent dialog) or logged: a runaway one is refused.
+constexpr JsonReader::TextLimit kShortText{256, 3};
+constexpr JsonReader::TextLimit kConsentBody{1200, 12};
+
 // Reads the optional fields of one object into values that already hold their defaults. The
 // ranges of the settings are Validate's; this checks what a value must be to be read at all.
 class Fields
@@ -63,11 +67,11 @@ public:
             _value = reader.Bool(object, path, _key);
         }
     }
-    void Text(const char* _key, std::string& _value)
+    void Text(const char* _key, std::string& _value, JsonReader::TextLimit _limit = kShortText)
     {
         if (Has(_key))
         {
-            _value = reader.Text(object, path, _key);
+            _value = reader.Text(object, path, _key, _limit);
         }
     }
     template <class E> void Choice(const char* _key, E& _value, const std::vector<std::string>& _names)
@@ -132,7 +136,7 @@ void ReadConsent(JsonReader& _reader, Fields& _root, ConsentConfig& _consent)
         _consent.formError = error;
     }
     fields.Text("title", _consent.title);
-    fields.Text("body", _consent.body);
+    fields.Text("body", _consent.body, kConsentBody);
 }
 
 void ReadKind(JsonReader& _reader, Fields& _network, const char* _key, AdKindConfig& _kind)

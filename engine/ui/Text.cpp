@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -14,6 +15,17 @@ namespace
 FontWeight WeightOf(bool _bold)
 {
     return _bold ? FontWeight::Bold : FontWeight::Regular;
+}
+
+// Pixels of room as a layout limit: none for a size that is no number or negative, and no more
+// than a texture's side.
+int RoomLimit(float _pixels)
+{
+    if (!(_pixels >= 0.0f))
+    {
+        return -1;
+    }
+    return static_cast<int>(std::min(std::floor(_pixels + 0.5f), static_cast<float>(Texture::kMaxSize)));
 }
 } // namespace
 
@@ -41,6 +53,36 @@ int Text::WrapPixels(float _scale) const
     return width > 0.0f ? std::max(1, static_cast<int>(std::floor(width * _scale + 1e-3f))) : 0;
 }
 
+int Text::OutlinePixels(float _scale) const
+{
+    // As wide as the fonts allow (64 pixels); a wild width must not size a wild texture.
+    const float pixels = std::isfinite(outlineWidth) ? std::clamp(outlineWidth * _scale, 1.0f, 64.0f) : 1.0f;
+    return outline ? static_cast<int>(std::lround(pixels)) : 0;
+}
+
+TextLayoutResult Text::DrawableLayout(const Font& _font, const std::string& _text, int _wrapPx,
+                                      float _lineSpacing, int _outlinePx) const
+{
+    // Sides of a texture, and at most kMaxTexturePixels: a line as wide as leaves room for
+    // one line's height, then as many lines as the width leaves room for.
+    const long long margin = 2LL * _outlinePx;
+    const long long lineRows = std::max(1, _font.height()) + margin;
+    const int maxWidth =
+        static_cast<int>(std::min<long long>(Texture::kMaxSize, kMaxTexturePixels / lineRows) - margin);
+    const int maxHeight = static_cast<int>(Texture::kMaxSize - margin);
+    TextLayoutResult layout = LayoutText(_font, _text, _wrapPx, _lineSpacing, {maxWidth, maxHeight});
+    const long long width = layout.width + margin;
+    if (width * (layout.height + margin) > kMaxTexturePixels)
+    {
+        const std::size_t work = layout.measuredBytes;
+        layout = LayoutText(_font, _text, _wrapPx, _lineSpacing,
+                            {maxWidth, static_cast<int>(kMaxTexturePixels / width - margin)});
+        layout.measuredBytes += work;
+    }
+    measured += layout.measuredBytes;
+    return layout;
+}
+
 int Text::FitFontSize(float _scale) const
 {
     const RectTransform* rt = rectTransform();
@@ -56,6 +98,8 @@ int Text::FitFontSize(float _scale) const
         return fitSize;
     }
     fitKey = key;
+    // Laid out only as far as the room reaches, so the search costs what the room shows.
+    const TextLayoutLimits limits{RoomLimit(room.x), RoomLimit(room.y)};
     const auto fits = [&](int _size)
     {
         const Font* font = Font::Get(WeightOf(bold), PixelSizeFor(_size, _scale));
@@ -63,8 +107,9 @@ int Text::FitFontSize(float _scale) const
         {
             return true;
         }
-        const TextLayoutResult r = LayoutText(*font, content, wrap, lineSpacing);
-        return r.width <= room.x + 0.5f && r.height <= room.y + 0.5f;
+        const TextLayoutResult r = LayoutText(*font, content, wrap, lineSpacing, limits);
+        measured += r.measuredBytes;
+        return !r.clipped;
     };
     int low = std::max(1, std::min(resizeTextMinSize, fontSize));
     int high = std::max(low, fontSize);
@@ -99,23 +144,25 @@ TextLayoutResult Text::Layout() const
 {
     const float scale = CanvasScale();
     const Font* font = Font::Get(WeightOf(bold), PixelSizeFor(FitFontSize(scale), scale));
-    return font ? LayoutText(*font, content, WrapPixels(scale), lineSpacing) : TextLayoutResult{};
+    return font ? DrawableLayout(*font, content, WrapPixels(scale), lineSpacing, OutlinePixels(scale))
+                : TextLayoutResult{};
 }
 
 float Text::preferredWidth() const
 {
     const float scale = CanvasScale();
     const Font* font = Font::Get(WeightOf(bold), PixelSizeFor(fontSize, scale));
-    return font ? static_cast<float>(LayoutText(*font, content, 0, lineSpacing).width) / scale : 0.0f;
+    return font ? static_cast<float>(DrawableLayout(*font, content, 0, lineSpacing, 0).width) / scale : 0.0f;
 }
 
 float Text::preferredHeight() const
 {
     const float scale = CanvasScale();
     const Font* font = Font::Get(WeightOf(bold), PixelSizeFor(fontSize, scale));
-    return font
-               ? static_cast<float>(LayoutText(*font, content, WrapPixels(scale), lineSpacing).height) / scale
-               : 0.0f;
+    return font ? static_cast<float>(
+                      DrawableLayout(*font, content, WrapPixels(scale), lineSpacing, 0).height) /
+                      scale
+                : 0.0f;
 }
 
 float Text::PreferredSize(Axis _axis) const
@@ -136,7 +183,7 @@ void Text::Render(const Key& _key, float /*_scale*/)
         return;
     }
     ++renders;
-    renderedLayout = LayoutText(*font, _key.text, _key.wrapPx, _key.lineSpacing);
+    renderedLayout = DrawableLayout(*font, _key.text, _key.wrapPx, _key.lineSpacing, _key.outlinePx);
     if (renderedLayout.width <= 0 || renderedLayout.height <= 0)
     {
         return;
@@ -151,12 +198,15 @@ void Text::Render(const Key& _key, float /*_scale*/)
     {
         auto texture = std::make_shared<Texture>(w, h);
         texture->SetWrapMode(TextureWrapMode::Clamp);
+        // The layout keeps within a texture; copying no more than the texture holds makes sure.
+        const int rows = std::min(h, texture->height());
         const std::size_t stride = static_cast<std::size_t>(w) * 4;
-        for (int row = 0; row < h; ++row)
+        const std::size_t copied = std::min(stride, static_cast<std::size_t>(texture->rowStride()));
+        for (int row = 0; row < rows; ++row)
         {
             // The buffer is top row first; textures keep the bottom row first.
-            std::memcpy(texture->data() + static_cast<std::size_t>(h - 1 - row) * stride,
-                        _rgba.data() + static_cast<std::size_t>(row) * stride, stride);
+            std::memcpy(texture->data() + static_cast<std::size_t>(rows - 1 - row) * texture->rowStride(),
+                        _rgba.data() + static_cast<std::size_t>(row) * stride, copied);
         }
         texture->MarkAllDirty();
         texture->Apply();
@@ -198,10 +248,7 @@ void Text::Populate(DrawContext& _context)
     Key key;
     key.text = content;
     key.pixelSize = PixelSizeFor(FitFontSize(scale), scale);
-    // As wide as the fonts allow (64 pixels); a wild width must not size a wild texture.
-    const float outlinePixels =
-        std::isfinite(outlineWidth) ? std::clamp(outlineWidth * scale, 1.0f, 64.0f) : 1.0f;
-    key.outlinePx = outline ? static_cast<int>(std::lround(outlinePixels)) : 0;
+    key.outlinePx = OutlinePixels(scale);
     key.bold = bold;
     key.wrapPx = WrapPixels(scale);
     key.align = static_cast<int>(alignment);

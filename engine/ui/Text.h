@@ -6,7 +6,9 @@
 // rendered into a texture at the canvas's pixel size and re-rendered only when something
 // that changes the pixels changes (text, size, weight, wrap width, alignment, outline, canvas
 // scale); colours are applied when drawing. With best fit on, the size shrinks (down to
-// resizeTextMinSize) until the text fits the rectangle.
+// resizeTextMinSize) until the text fits the rectangle. A text too big for a texture is
+// clipped to one (kMaxTexturePixels at most); the work of laying it out is bounded by what is
+// drawn, and that of best fit by the rectangle, however long the text.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
@@ -27,6 +29,10 @@ enum class HorizontalWrapMode
 class Text : public Graphic, public ILayoutSource
 {
 public:
+    // The most pixels a text's texture holds (a 4K screen's worth), so a runaway text costs a
+    // bounded texture; its sides are also at most Texture::kMaxSize.
+    static constexpr long long kMaxTexturePixels = 4096LL * 2048LL;
+
     const std::string& text() const { return content; }
     void SetText(std::string _text) { content = std::move(_text); }
 
@@ -54,6 +60,8 @@ public:
     // or for empty text. For tests and tools.
     const std::shared_ptr<Texture>& renderedTexture() const { return fillTexture; }
     int renderCount() const { return renders; }
+    // Bytes of text this text's layouts have handed the font to measure: their work so far.
+    std::size_t measuredBytes() const { return measured; }
 
     void Populate(DrawContext& _context) override;
 
@@ -73,6 +81,9 @@ private:
     float CanvasScale() const;
     int PixelSizeFor(int _fontSize, float _scale) const;
     int WrapPixels(float _scale) const;
+    int OutlinePixels(float _scale) const;
+    TextLayoutResult DrawableLayout(const Font& _font, const std::string& _text, int _wrapPx,
+                                    float _lineSpacing, int _outlinePx) const;
     int FitFontSize(float _scale) const;
     void Render(const Key& _key, float _scale);
 
@@ -97,6 +108,7 @@ private:
     std::shared_ptr<Texture> outlineTexture;
     TextLayoutResult renderedLayout;
     int renders = 0;
+    mutable std::size_t measured = 0;
 };
 
 } // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "game/content/GunCatalogueLoader.h"
 
+#include "game/content/TextLimits.h"
+
 namespace jetwash
 {
 
@@ -41,7 +43,7 @@ GunData ReadGun(const engine::JsonNode& _node, const std::string& _path, engine:
         return gun;
     }
     gun.gunId = _reader.Int(_node, _path, "gunId", 0, kMaxId);
-    gun.gunName = _reader.Text(_node, _path, "gunName");
+    gun.gunName = _reader.Text(_node, _path, "gunName", kNameText);
     gun.requiredLevel = _reader.Int(_node, _path, "requiredLevel", 0, kMaxRequiredLevel);
     gun.gunPrice = _reader.Int(_node, _path, "gunPrice", 0, kMaxPrice);
     gun.angle = _reader.Int(_node, _path, "angle", 0, kMaxRating);

@@ -1,5 +1,7 @@
 #include "game/content/LevelCatalogueLoader.h"
 
+#include "game/content/TextLimits.h"
+
 #include <algorithm>
 #include <map>
 
@@ -36,9 +38,9 @@ void ReadLevelCommon(const engine::JsonNode& _node, const std::string& _path, en
     _level.levelId = _reader.Int(_node, _path, "levelId", 0, kMaxId);
     // Scene 0 is the menu.
     _level.sceneIndex = _reader.Int(_node, _path, "sceneIndex", 1, kMaxSceneIndex);
-    _level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt");
-    _level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt");
-    _level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt");
+    _level.levelNameTxt = _reader.Text(_node, _path, "levelNameTxt", kNameText);
+    _level.levelLocationTxt = _reader.Text(_node, _path, "levelLocationTxt", kNameText);
+    _level.levelTaskDescriptionTxt = _reader.Text(_node, _path, "levelTaskDescriptionTxt", kTaskText);
     _level.leftLevelSprite = _reader.Text(_node, _path, "leftLevelSprite");
     _level.rightLevelSprite = _reader.Text(_node, _path, "rightLevelSprite");
 }
@@ -137,7 +139,7 @@ LevelManager ReadLevelCatalogue(const engine::JsonNode& _root, engine::JsonReade
                 break;
             }
             ModeData data;
-            data.modeName = _reader.Text(*mode, path, "modeName");
+            data.modeName = _reader.Text(*mode, path, "modeName", kNameText);
             // Story mode is where progress starts, so it cannot wait for progress itself.
             const int maxUnlock = m == static_cast<int>(ModeType::StoryMode) ? 0 : storyCount;
             data.levelToUnlock = _reader.Int(*mode, path, "levelToUnlock", 0, maxUnlock);

@@ -2,7 +2,8 @@
 
 // Reads the mode and level catalogue from levels.json and checks what the game relies on: all
 // five modes, story mode open from the start, themed story levels, 1 to 500 levels per list,
-// a scene index from 1 to 999 that no other level uses, challenge times of 1 s to an hour.
+// a scene index from 1 to 999 that no other level uses, challenge times of 1 s to an hour,
+// names within kNameText and tasks within kTaskText (TextLimits.h).
 
 #include "engine/json/JsonReader.h"
 #include "game/levels/LevelManager.h"

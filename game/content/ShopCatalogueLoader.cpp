@@ -1,5 +1,7 @@
 #include "game/content/ShopCatalogueLoader.h"
 
+#include "game/content/TextLimits.h"
+
 namespace jetwash
 {
 
@@ -23,7 +25,7 @@ ShopPackage ReadPackage(const engine::JsonNode& _node, const std::string& _path,
     {
         return package;
     }
-    package.pkgHeadingName = _reader.Text(_node, _path, "pkgHeadingName");
+    package.pkgHeadingName = _reader.Text(_node, _path, "pkgHeadingName", kNameText);
     // -1 is the one way to say "tickets", so a typo in the sign cannot turn coins into tickets.
     package.iapPkgCoinsQuantity = _reader.Int(_node, _path, "iapPkgCoinsQuantity", -1, kMaxAmount);
     const int minTickets = package.isTicketPackage() ? 1 : 0;

@@ -2,8 +2,8 @@
 
 // Reads the shop's categories and packages from shop.json and checks what the shop relies on:
 // exactly one category per ShopCategoryEnum value, in their order; up to 50 packages each with
-// a heading; coins from 0 to a million, or -1 for a ticket package, which then grants 1 to a
-// million tickets.
+// a heading within kNameText; coins from 0 to a million, or -1 for a ticket package, which then
+// grants 1 to a million tickets.
 
 #include "engine/json/JsonReader.h"
 #include "game/content/ShopData.h"

@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/GunCatalogueLoader.h"
 #include "game/content/LevelCatalogueLoader.h"
+#include "game/content/ShopCatalogueLoader.h"
 
 #include "Harness.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 using namespace jetwash;
@@ -256,6 +258,78 @@ TEST(ContentLoader, RefusesWhatIsNotADesignerFile)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(LoadGunCatalogue(fifo).error, fifo.string() + ": a FIFO, not a file");
     EXPECT_EQ(LoadGunCatalogue(dir.path()).error, dir.path().string() + ": a directory, not a file");
+}
+
+std::string Repeat(const std::string& _piece, size_t _count)
+{
+    std::string text;
+    for (size_t i = 0; i < _count; ++i)
+    {
+        text += _piece;
+    }
+    return text;
+}
+
+// Texts the player reads are bounded in bytes and lines, so every one can be drawn.
+TEST(ContentLoader, RefusesOverLongTextsNamingFileLineAndField)
+{
+    const char* const shop = "{\"categories\": [\n"
+                             "{\"storeCategoryEnum\": \"all\", \"shopPackages\": [\n"
+                             "{\"pkgHeadingName\": \"BUCKET OF COINS\", \"iapPkgCoinsQuantity\": 500}]},\n"
+                             "{\"storeCategoryEnum\": \"cash\", \"shopPackages\": []},\n"
+                             "{\"storeCategoryEnum\": \"gem\", \"shopPackages\": []}\n]}\n";
+    using Load = std::function<std::string(const std::filesystem::path&)>;
+    const Load guns = [](const std::filesystem::path& _file)
+    {
+        return LoadGunCatalogue(_file).error;
+    };
+    const Load levels = [](const std::filesystem::path& _file)
+    {
+        return LoadLevelCatalogue(_file).error;
+    };
+    const Load shops = [](const std::filesystem::path& _file)
+    {
+        return LoadShopCatalogue(_file).error;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        Load load;
+        std::string from;
+        std::string to;      // JSON source, escapes included
+        std::string message; // after "<path>:"; empty when the text is accepted
+    };
+    const std::string oneHundred = Repeat("Turbo", 20);
+    const std::vector<Case> cases{
+        {"a gun name at the bound", kGuns, guns, "Blaster", oneHundred, ""},
+        {"a gun name a byte past it", kGuns, guns, "Blaster", oneHundred + "!",
+         "6: guns[1].gunName: expected a text of at most 100 bytes on 3 lines (this one has 101 bytes on 1 "
+         "line)"},
+        {"a task of a thousand lines", kLevels, levels, "Wash the car", Repeat("wash\\n", 1000),
+         "17: storyLevels[1].levelTaskDescriptionTxt: expected a text of at most 600 bytes on 8 lines (this "
+         "one "
+         "has 5000 bytes on 1001 lines)"},
+        {"a mode name of four short lines", kLevels, levels, "PLANES", "P\\nL\\nA\\nN",
+         "7: modes.AirFlyingMode.modeName: expected a text of at most 100 bytes on 3 lines (this one has 7 "
+         "bytes "
+         "on 4 lines)"},
+        {"a level name of 8,000 words", kLevels, levels, "Rush", Repeat("rush ", 8000),
+         "23: challengeLevels[0].levelNameTxt: expected a text of at most 100 bytes on 3 lines (this one has "
+         "40000 bytes on 1 line)"},
+        {"a package heading of a mebibyte", shop, shops, "BUCKET OF COINS", std::string(1u << 20, 'C'),
+         "3: categories[0].shopPackages[0].pkgHeadingName: expected a text of at most 100 bytes on 3 lines "
+         "(this "
+         "one has 1048576 bytes on 1 line)"},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = Write(dir, "content.json", Replace(c.file, c.from, c.to));
+        const std::string error = c.load(path);
+        EXPECT_EQ(error, c.message.empty() ? "" : path.string() + ":" + c.message);
+    }
 }
 
 // The shipped designer content: it loads, and it makes a game worth playing.

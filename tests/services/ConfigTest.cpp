@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -114,6 +115,49 @@ TEST(ServicesFileTest, EveryMistakeNamesItsLineAndTheFilesField)
     ASSERT_TRUE(big.file) << big.error;
     EXPECT_EQ(big.file->config.seed, 5000000000u);
     EXPECT_EQ(big.file->config.objectAds.paidValue, 3000000000);
+}
+
+// The dialog draws the consent texts, so services.json bounds them like designer texts.
+TEST(ServicesFileTest, OverLongTextsAreRefusedNamingTheirLineAndField)
+{
+    const auto words = [](const char* _word, int _count)
+    {
+        std::string text;
+        for (int i = 0; i < _count; ++i)
+        {
+            text += _word;
+        }
+        return text;
+    };
+    struct Case
+    {
+        std::string field;   // JSON source of the consent fields (line 2)
+        std::string message; // empty when accepted
+    };
+    const Case cases[] = {
+        {"\"title\": \"Privacy\", \"body\": \"" + words("x", 1200) + "\"", ""},
+        {"\"body\": \"" + words("consent ", 8000) + "\"",
+         "services.json:2: consent.body: expected a text of at most 1200 bytes on 12 lines (this one has "
+         "64000 "
+         "bytes on 1 line)"},
+        {"\"body\": \"" + words("line\\n", 12) + "\"",
+         "services.json:2: consent.body: expected a text of at most 1200 bytes on 12 lines (this one has 60 "
+         "bytes on 13 lines)"},
+        {"\"title\": \"" + words("T", 257) + "\"",
+         "services.json:2: consent.title: expected a text of at most 256 bytes on 3 lines (this one has 257 "
+         "bytes on 1 line)"},
+        {"\"formError\": {\"code\": 1, \"message\": \"" + words("no\\n", 3) + "\"}",
+         "services.json:2: consent.formError.message: expected a text of at most 256 bytes on 3 lines (this "
+         "one "
+         "has 9 bytes on 4 lines)"},
+    };
+    for (const Case& c : cases)
+    {
+        const LoadedServicesFile loaded =
+            ParseServicesFile("{\"consent\": {\n" + c.field + "\n}}", "services.json");
+        EXPECT_EQ(loaded.error, c.message);
+        EXPECT_EQ(loaded.file.has_value(), c.message.empty()) << c.message;
+    }
 }
 
 } // namespace
