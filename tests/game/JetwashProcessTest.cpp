@@ -122,11 +122,11 @@ fs::path CopyBuiltGame(const fs::path& _root, bool _ownCopy = false)
     const fs::path copy = _root / binary.lexically_relative(build);
     fs::create_directories(copy.parent_path());
     std::error_code linkFailed;
-    if (_ownCopy)
+    if (!_ownCopy)
     {
-        fs::copy_file(binary, copy);
+        fs::create_hard_link(binary, copy, linkFailed);
     }
-    else if (fs::create_hard_link(binary, copy, linkFailed); linkFailed)
+    if (_ownCopy || linkFailed)
     {
         fs::copy_file(binary, copy);
     }
