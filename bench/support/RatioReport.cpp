@@ -7,6 +7,24 @@ namespace bench
 
 namespace
 {
+// The run's name without what only says how it was run (min_time:2.000, iterations:8,
+// repeats:3, real_time), so a bench finds a run by what it measures.
+std::string BaseName(const benchmark::BenchmarkReporter::Run& _run)
+{
+    benchmark::BenchmarkName name = _run.run_name;
+    name.min_time.clear();
+    name.min_warmup_time.clear();
+    name.iterations.clear();
+    name.repetitions.clear();
+    name.time_type.clear();
+    std::string base = name.str();
+    if (_run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate)
+    {
+        base += "_" + _run.aggregate_name;
+    }
+    return base;
+}
+
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -14,12 +32,14 @@ public:
     {
         for (const Run& run : _runs)
         {
-            RunFigures& figures = table.runs[run.benchmark_name()];
+            RunFigures figures;
             figures.realTime = run.GetAdjustedRealTime();
             for (const auto& [name, counter] : run.counters)
             {
                 figures.counters[name] = counter.value;
             }
+            table.runs[run.benchmark_name()] = figures;
+            table.runs[BaseName(run)] = figures;
         }
         ConsoleReporter::ReportRuns(_runs);
     }

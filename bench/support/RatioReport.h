@@ -19,7 +19,8 @@ struct RunFigures
 class RunTable
 {
 public:
-    // nullptr when the benchmark did not run (filtered out, or skipped).
+    // By the run's full name ("BM_Frame/min_time:2.000") or its base name ("BM_Frame", without
+    // the options that say how it ran; the last such run); nullptr when it did not run.
     const RunFigures* Find(const std::string& _name) const;
 
     // _ours / _reference in real time, or a negative value when either is missing or zero.

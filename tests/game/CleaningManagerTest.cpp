@@ -62,11 +62,13 @@ TEST_F(CleaningFixture, OverallProgressRoundsTheAverageHalvesToEven)
 TEST_F(CleaningFixture, EachLevelHasItsOwnManagerAndASecondOneInALevelGoes)
 {
     LoadLevel(Crates(1));
-    CleaningManager* first = manager;
-    EXPECT_EQ(CleaningManager::instance.get(), first);
+    // A handle, not an address: the next level's manager may be allocated where this one was.
+    const Handle<CleaningManager> first = manager;
+    EXPECT_EQ(CleaningManager::instance.get(), first.get());
     LoadLevel(Crates(2), [](Scene& _scene) { _scene.CreateObject("Spare").AddComponent<CleaningManager>(); });
     EXPECT_EQ(CleaningManager::instance.get(), manager);
-    EXPECT_NE(manager, first);
+    EXPECT_FALSE(first) << "the first level's manager outlived its level";
+    ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->totalObjects, 2);
     harness.Step();
     EXPECT_EQ(harness.activeScene().Find("Spare"), nullptr);

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +106,91 @@ bool Text(const fs::path& _at, const std::string& _text)
     return engine::WriteFileAtomically(_at, _text).ok;
 }
 
+// The built binary and the content staged beside it, placed under _root in the build tree's
+// layout (app/jetwash, share/jetwash), as a copied or moved tree has them. The binary is linked
+// where it can be (it is large) unless _ownCopy; empty when the build tree has no content.
+fs::path CopyBuiltGame(const fs::path& _root, bool _ownCopy = false)
+{
+    const fs::path build = JETWASH_BUILD_DIR;
+    const fs::path binary = JETWASH_BINARY;
+    const fs::path staged = (binary.parent_path() / JETWASH_CONTENT_FROM_BIN).lexically_normal();
+    if (!fs::is_regular_file(staged / "guns.json"))
+    {
+        ADD_FAILURE() << "the build tree has no content beside its binary, in " << staged;
+        return {};
+    }
+    const fs::path copy = _root / binary.lexically_relative(build);
+    fs::create_directories(copy.parent_path());
+    std::error_code linkFailed;
+    if (!_ownCopy)
+    {
+        fs::create_hard_link(binary, copy, linkFailed);
+    }
+    if (_ownCopy || linkFailed)
+    {
+        fs::copy_file(binary, copy);
+    }
+    const fs::path content = _root / staged.lexically_relative(build);
+    fs::create_directories(content.parent_path());
+    fs::copy(staged, content, fs::copy_options::recursive);
+    return copy;
+}
+
+// A copy of the built game that the user nobody can run, in a fresh directory under /tmp: the
+// checkout, and $TMPDIR, may be private (a home, mktemp -d). `problem` says why there is none.
+class CopyForNobody
+{
+public:
+    CopyForNobody()
+    {
+        std::string made = "/tmp/jetwash-nobody-XXXXXX";
+        if (!::mkdtemp(made.data()))
+        {
+            problem = std::string("cannot make a directory under /tmp: ") + std::strerror(errno);
+            return;
+        }
+        root = made;
+        binary = CopyBuiltGame(root, true);
+        OpenToEveryone();
+        const std::string reach = "test -x \"$1\" && test -r \"$2\"";
+        const fs::path guns = binary.parent_path() / JETWASH_CONTENT_FROM_BIN / "guns.json";
+        if (binary.empty() ||
+            testing_support::RunProcess(
+                "/bin/sh", {"-c", std::string(kAsNobody) + "/bin/sh -c '" + reach + "' sh \"$0\" \"$1\"",
+                            binary.string(), guns.string()})
+                    .exitCode != 0)
+        {
+            problem = "nobody cannot run the copy of the game in " + root.string();
+        }
+    }
+    ~CopyForNobody()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    CopyForNobody(const CopyForNobody&) = delete;
+    CopyForNobody& operator=(const CopyForNobody&) = delete;
+
+    static constexpr const char* kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::path root;
+    fs::path binary;
+    std::string problem;
+
+private:
+    // Whatever the umask was: directories and the binary open to all, files readable.
+    void OpenToEveryone() const
+    {
+        const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(root, read | enter, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+        {
+            const bool runs = entry.is_directory() || entry.path() == binary;
+            fs::permissions(entry.path(), runs ? read | enter : read, fs::perm_options::add);
+        }
+    }
+};
+
 int Occurrences(const std::string& _text, const std::string& _part)
 {
     int count = 0;
@@ -178,11 +266,11 @@ TEST(JetwashProcess, AHostileDataDirectoryNeitherHangsNorLosesNorHidesAnything)
     {
         SCOPED_TRACE(row.name);
         testing_support::TempDir temp;
-        const fs::path data = temp.path() / "data";
-        ASSERT_TRUE(engine::WriteFileAtomically(data / "pl" / "pldata", rich).ok);
-        ASSERT_TRUE(row.make(data));
-        // Mode bits do not stop root: the game then runs as nobody, who owns the directory.
-        std::string runAs;
+        fs::path data = temp.path() / "data";
+        std::string binary = JETWASH_BINARY;
+        // Mode bits do not stop root: the game then runs as nobody, who owns the data directory,
+        // from a copy that nobody can reach wherever the build tree is.
+        std::optional<CopyForNobody> nobody;
         if (row.readFailsOnlyForOthers && root)
         {
             if (testing_support::RunProcess("/bin/sh", {"-c", "command -v setpriv"}).exitCode != 0)
@@ -192,18 +280,33 @@ TEST(JetwashProcess, AHostileDataDirectoryNeitherHangsNorLosesNorHidesAnything)
                                        "is not installed to run the game as nobody";
                 continue;
             }
-            ASSERT_EQ(::chown(temp.path().c_str(), 65534, 65534), 0);
-            for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
+            nobody.emplace();
+            if (!nobody->problem.empty())
+            {
+                GTEST_LOG_(WARNING) << "skipped \"" << row.name
+                                    << "\": running as root, which reads any file, and " << nobody->problem;
+                continue;
+            }
+            binary = nobody->binary.string();
+            data = nobody->root / "data";
+        }
+        ASSERT_TRUE(engine::WriteFileAtomically(data / "pl" / "pldata", rich).ok);
+        ASSERT_TRUE(row.make(data));
+        std::string runAs;
+        if (nobody)
+        {
+            ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(data))
             {
                 ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
             }
-            runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            runAs = CopyForNobody::kAsNobody;
         }
         // A game that hangs is killed after a minute, and the status says so.
         const std::string script = row.shellSetUp + "exec " + runAs + "timeout -s KILL 60 \"$@\"";
         const Finished run =
-            testing_support::RunProcess("/bin/sh", {"-c", script, "jetwash", JETWASH_BINARY, "--headless",
-                                                    "--frames", "30", "--data-dir", data.string()});
+            testing_support::RunProcess("/bin/sh", {"-c", script, "jetwash", binary, "--headless", "--frames",
+                                                    "30", "--data-dir", data.string()});
 
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
         EXPECT_EQ(Occurrences(run.err, row.told), 1) << run.err;
@@ -386,6 +489,19 @@ TEST(JetwashProcess, ShowTellsWhyAFileCannotBeRead)
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(damaged.err.rfind("cannot read " + junk + ": ", 0), 0u) << damaged.err;
     EXPECT_GT(damaged.err.size(), ("cannot read " + junk + ": \n").size());
+}
+
+TEST(JetwashProcess, ACopyOfTheBuildTreeElsewhereRunsOnTheContentStagedInIt)
+{
+    testing_support::TempDir moved;
+    testing_support::TempDir data;
+    const fs::path binary = CopyBuiltGame(moved.path());
+    ASSERT_FALSE(binary.empty());
+    ::unsetenv("JETWASH_CONTENT_DIR");
+    const Finished run = testing_support::RunProcess(
+        binary.string(), {"--headless", "--frames", "3", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(data.path() / "pl" / "pldata"));
 }
 
 TEST(JetwashProcess, BadContentStopsStartUpWithOneMessage)
