@@ -108,7 +108,7 @@ std::optional<InjectedError> ReadError(JsonReader& _reader, Fields& _parent, con
     InjectedError error;
     Fields fields(_reader, *node, _parent.PathOf(_key));
     fields.Int("code", error.code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    error.message = _reader.Text(*node, _parent.PathOf(_key), "message");
+    error.message = _reader.Text(*node, _parent.PathOf(_key), "message", kShortText);
     return error;
 }
 
