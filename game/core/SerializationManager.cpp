@@ -216,7 +216,8 @@ engine::FileResult SerializationManager::SaveAsset(const std::string& directoryN
 }
 
 std::optional<engine::Image> SerializationManager::LoadImage(const std::string& directoryName,
-                                                             const std::string& imageName)
+                                                             const std::string& imageName,
+                                                             std::optional<engine::ImageSize> _expected)
 {
     const std::optional<fs::path> path = ItemPath(directoryName, imageName);
     std::error_code ec;
@@ -229,7 +230,12 @@ std::optional<engine::Image> SerializationManager::LoadImage(const std::string& 
     {
         return std::nullopt;
     }
-    return engine::DecodeImage(*bytes);
+    if (const std::optional<engine::ImageSize> size = engine::ReadImageSize(*bytes);
+        !size || (_expected && *size != *_expected))
+    {
+        return std::nullopt;
+    }
+    return engine::DecodeImage(*bytes, nullptr, engine::kMaxStoredImageSide);
 }
 
 void SerializationManager::DeleteFileInDirectory(const std::string& _directoryName,
