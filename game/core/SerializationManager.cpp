@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DirectoryLock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -307,6 +308,10 @@ void SerializationManager::ClearAllData()
     bool cleared = true;
     for (const fs::directory_entry& entry : fs::directory_iterator(root, ec))
     {
+        if (entry.path().filename() == engine::kDirectoryLockName)
+        {
+            continue; // the running game's lock: without it a second game could start here
+        }
         std::error_code entryError;
         fs::remove_all(entry.path(), entryError);
         cleared = cleared && !entryError;

@@ -90,7 +90,7 @@ public:
     static void DeleteFileInDirectory(const std::string& _directoryName, const std::string& _fileName);
     // Deletes the files directly inside the directory, then the directory if that left it empty.
     static void ClearDirectory(const std::string& _directoryName);
-    // Deletes everything under the root, the root itself stays.
+    // Deletes everything under the root but the running game's lock file; the root itself stays.
     static void ClearAllData();
 
     // <root>/<directory>/<item>, or none (with the reason) if a name is not a plain name.

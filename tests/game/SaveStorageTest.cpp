@@ -4,6 +4,7 @@
 
 #include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DirectoryLock.h"
 
 #include <gtest/gtest.h>
 
@@ -239,10 +240,13 @@ TEST_F(SaveStorage, ClearingRemovesFilesAndDirectories)
     SerializationManager::ClearDirectory("none");
 
     WriteText(Root() / "settings.json", "{}");
+    WriteText(Root() / engine::kDirectoryLockName, "");
     SerializationManager::ClearAllData();
     EXPECT_TRUE(log.Contains("Persistent data path cleared successfully."));
     EXPECT_TRUE(fs::is_directory(Root()));
-    EXPECT_TRUE(fs::is_empty(Root()));
+    // The running game's lock stays, or a second game could start on the directory.
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(Root()), {}),
+              std::vector<fs::path>{Root() / engine::kDirectoryLockName});
 
     fs::remove_all(Root());
     SerializationManager::ClearAllData();
