@@ -18,6 +18,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/QuitWatchdog.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -82,10 +83,15 @@ bool OpenDisplay(const Options& _options, Display& _display)
     return true;
 }
 
-// What a quit that cannot wait for the frame to end writes: the player's record as it is now.
+// What a quit that cannot wait for the frame to end writes: the player's record and the
+// settings as they are now, as the quitting callbacks would.
 std::vector<engine::QuitSave> QuitSnapshot()
 {
     std::vector<engine::QuitSave> saves;
+    if (std::optional<engine::QuitSave> settings = engine::SettingsStore::QuitSnapshot())
+    {
+        saves.push_back(std::move(*settings));
+    }
     if (GameManager::instance)
     {
         if (std::optional<engine::QuitSave> record = GameManager::instance->QuitSnapshot())
