@@ -32,6 +32,12 @@ std::string WindowSizeCheck(const std::string& _text)
     return ParseWindowSize(_text, w, h);
 }
 
+// An empty directory would silently mean the default one.
+std::string DirectoryCheck(const std::string& _text)
+{
+    return _text.empty() ? "expected a directory, got an empty name" : std::string();
+}
+
 // The parser writes into the command and the side fields it needs until they are resolved.
 struct Parser
 {
@@ -47,7 +53,8 @@ struct Parser
         const std::string sides = std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
         app.add_option("--data-dir", options.dataDir,
                        "Directory for saves and settings (default: $XDG_DATA_HOME/jetwash or "
-                       "~/.local/share/jetwash)");
+                       "~/.local/share/jetwash)")
+            ->check(DirectoryCheck);
         app.add_option("--content-dir", options.contentDir,
                        "Directory of the designer content (default: $JETWASH_CONTENT_DIR, else found beside "
                        "the executable)");

@@ -14,7 +14,11 @@
 #include "engine/core/Notices.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DirectoryLock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PlatformEvents.h"
+#include "engine/platform/QuitWatchdog.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -22,11 +26,13 @@
 #include "engine/time/Clock.h"
 #include "engine/time/FramePacing.h"
 #include "game/content/GameContent.h"
+#include "game/core/GameManager.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/menu/LevelPictures.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -43,6 +49,8 @@ constexpr const char* kWindowTitle = "Jetwash";
 constexpr const char* kDataDirectoryName = "jetwash";
 // The process ends with this when the player's progress could not be saved on quitting.
 constexpr int kExitUnsaved = 3;
+// The directories under the data directory the game writes files in.
+constexpr const char* kDataSubdirectories[] = {"pl", "levelpics", "screenshots"};
 
 // The window and its GL context; both empty when headless.
 struct Display
@@ -75,12 +83,50 @@ bool OpenDisplay(const Options& _options, Display& _display)
     return true;
 }
 
+// What a quit that cannot wait for the frame to end writes: the player's record and the
+// settings as they are now, as the quitting callbacks would.
+std::vector<engine::QuitSave> QuitSnapshot()
+{
+    std::vector<engine::QuitSave> saves;
+    if (std::optional<engine::QuitSave> settings = engine::SettingsStore::QuitSnapshot())
+    {
+        saves.push_back(std::move(*settings));
+    }
+    if (GameManager::instance)
+    {
+        if (std::optional<engine::QuitSave> record = GameManager::instance->QuitSnapshot())
+        {
+            saves.push_back(std::move(*record));
+        }
+    }
+    return saves;
+}
+
+// For tests of the quit signal: JETWASH_TEST_STALL_AT_FRAME=N makes frame N never end.
+std::optional<long long> StallFrameForTesting()
+{
+    const char* text = std::getenv("JETWASH_TEST_STALL_AT_FRAME");
+    long long frame = 0;
+    return text && ParseWholeNumber(text, kMaxFrames, frame).empty() ? std::optional<long long>(frame)
+                                                                     : std::nullopt;
+}
+
+[[noreturn]] void StallForTesting(long long _frame)
+{
+    std::cerr << "jetwash: frame " << _frame << " stalls (JETWASH_TEST_STALL_AT_FRAME)" << std::endl;
+    for (;;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // Runs frames until the app is asked to quit or the frame limit is reached. An input driver
 // feeds its touches and keys right after the platform's events, where they would arrive.
 void RunFrames(const Options& _options, engine::World& _world, const engine::Clock& _clock,
                engine::ManualClock& _manualClock, engine::Window* _window, engine::Renderer& _renderer,
-               InputDriver* _driver)
+               InputDriver* _driver, engine::QuitWatchdog& _watchdog)
 {
+    const std::optional<long long> stallAt = StallFrameForTesting();
     bool screenshotAsked = false;
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
@@ -123,6 +169,11 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             _driver->BeforeFrame(_clock.Now());
         }
         _world.Frame();
+        _watchdog.Snapshot(QuitSnapshot()); // the frame has ended: a safe point
+        if (stallAt && frame == *stallAt)
+        {
+            StallForTesting(frame);
+        }
         if (_window)
         {
             _renderer.backend().Present();
@@ -168,13 +219,35 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
 int RunGame(const Options& _options)
 {
     using namespace engine;
-    // First: a signal during start-up asks for a quit instead of killing the game.
+    // First: a signal during start-up asks for a quit instead of killing the game, and ends it
+    // anyway if the main thread does not get round to it.
     Application::InstallQuitSignalHandlers();
+    QuitWatchdog watchdog;
     Debug::ForceLogEnabled(_options.verbose);
     Application::SetProductName(kDataDirectoryName);
     if (!_options.dataDir.empty())
     {
         Application::SetPersistentDataPath(_options.dataDir);
+    }
+    // One game at a time on a data directory: a second would write its stale record over the
+    // first's progress when it quits.
+    const DirectoryLock lock = DirectoryLock::Take(Application::persistentDataPath());
+    if (lock.state() == DirectoryLock::State::Busy)
+    {
+        std::cerr << "jetwash: another game is already running on the data directory "
+                  << Application::persistentDataPath() << "; quit it first\n";
+        return kExitDataDirectoryInUse;
+    }
+    if (lock.state() == DirectoryLock::State::Failed)
+    {
+        // A directory that cannot hold a lock file cannot hold saves either: those say so.
+        Debug::LogWarning("playing without the data directory's lock: " + lock.error());
+    }
+    // Writes killed part-way in earlier runs; the lock keeps other games' files out of reach.
+    RemoveLeftoverTemporaries(Application::persistentDataPath());
+    for (const char* directory : kDataSubdirectories)
+    {
+        RemoveLeftoverTemporaries(std::filesystem::path(Application::persistentDataPath()) / directory);
     }
     CleanableShader::Get(); // the game's shaders join the engine's before any scene is built
 
@@ -282,7 +355,16 @@ int RunGame(const Options& _options)
                             std::cout, std::cerr);
 
         // 4. The frame loop, then the picture asked for, then the quitting callbacks (which save).
-        RunFrames(_options, world, clock, manualClock, display.window.get(), services.renderer, driver.get());
+        RunFrames(_options, world, clock, manualClock, display.window.get(), services.renderer, driver.get(),
+                  watchdog);
+        if (!watchdog.ClaimQuit())
+        {
+            // The watchdog is saving and ending the process; nothing here may save as well.
+            for (;;)
+            {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        }
         exitCode = driver && driver->exitStatus() ? *driver->exitStatus() : 0;
         if (!_options.screenshot.empty() && !SaveScreenshot(services.renderer, _options.screenshot))
         {

@@ -8,6 +8,10 @@
 namespace jetwash
 {
 
+// The status of a game, or a `save put`, that finds another game running on the data directory:
+// it stops before touching anything there.
+inline constexpr int kExitDataDirectoryInUse = 6;
+
 int RunGame(const Options& _options);
 
 } // namespace jetwash

@@ -1,5 +1,8 @@
 #include "SaveCommand.h"
 
+#include "Runner.h"
+#include "engine/platform/DirectoryLock.h"
+
 #include "engine/json/JsonReader.h"
 #include "engine/platform/Files.h"
 #include "game/content/GameContent.h"
@@ -309,6 +312,18 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
         _err << "cannot put " << _file << ": the record is too large for a save file (" << check.error
              << ")\n";
         return 1;
+    }
+    // A running game would write its own record over this one when it quits. Saves sit one
+    // directory below the data directory; either may be the one meant.
+    const std::filesystem::path directory = std::filesystem::absolute(_file).parent_path();
+    for (const std::filesystem::path& data : {directory, directory.parent_path()})
+    {
+        if (engine::DirectoryLock::TakeIfPresent(data).state() == engine::DirectoryLock::State::Busy)
+        {
+            _err << "cannot put " << _file << ": a game is running on the data directory " << data.string()
+                 << "; quit it first\n";
+            return kExitDataDirectoryInUse;
+        }
     }
     const engine::FileResult written = engine::WriteFileAtomically(_file, bytes);
     if (!written.ok)

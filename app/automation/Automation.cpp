@@ -5,7 +5,7 @@
 #include "Options.h"
 #include "ScriptPlayer.h"
 
-#include <fstream>
+#include "engine/platform/FileStream.h"
 
 namespace jetwash
 {
@@ -26,9 +26,9 @@ AutomationPlan PlanAutomation(const Options& _options)
             plan.error = "--record needs --autoplay";
             return plan;
         }
-        if (!std::ofstream(_options.record, std::ios::trunc))
+        if (const engine::OpenedStream opened = engine::OpenFileStream(_options.record); !opened.stream)
         {
-            plan.error = "cannot write the recording to " + _options.record;
+            plan.error = "cannot write the recording: " + opened.error;
             return plan;
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/FileStream.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -161,8 +162,12 @@ Autoplayer::Autoplayer(AutoplayOptions _options, engine::World& _world, const Ga
 {
     if (!options.recordTo.empty())
     {
-        recordFile = std::make_unique<std::ofstream>(options.recordTo, std::ios::trunc);
-        recorder = std::make_unique<ScriptRecorder>(*recordFile);
+        // Opened as PlanAutomation checked it: never blocking, never through a link.
+        recordFile = engine::OpenFileStream(options.recordTo).stream;
+        if (recordFile)
+        {
+            recorder = std::make_unique<ScriptRecorder>(*recordFile);
+        }
     }
 }
 

@@ -153,7 +153,7 @@ private:
     double GameTime() const;
 
     AutoplayOptions options;
-    std::unique_ptr<std::ofstream> recordFile;
+    std::unique_ptr<std::ostream> recordFile;
     std::unique_ptr<ScriptRecorder> recorder;
     engine::World& world;
     const GameContent& content;

@@ -2,12 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileStream.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleaningManager.h"
-#include "game/gameplay/GameController.h"
 #include "game/gameplay/DirtyObject.h"
+#include "game/gameplay/GameController.h"
 #include "game/input/FirstPersonController.h"
 
 #include <cstdio>
@@ -30,8 +31,13 @@ std::string Hex(const engine::Vector3& _v)
 }
 } // namespace
 
-FrameTrace::FrameTrace(engine::World& _world, const std::string& _file) : world(_world), out(_file)
+FrameTrace::FrameTrace(engine::World& _world, const std::string& _file)
+    : world(_world), file(engine::OpenFileStream(_file).stream)
 {
+    if (file)
+    {
+        out.rdbuf(file->rdbuf());
+    }
     world.AddSystem(*this);
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/scene/World.h"
 
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace jetwash
@@ -30,7 +30,8 @@ public:
 
 private:
     engine::World& world;
-    std::ofstream out;
+    std::unique_ptr<std::ostream> file; // null when the file cannot be written
+    std::ostream out{nullptr};          // writes to the file, or nowhere
 };
 
 } // namespace jetwash

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace jetwash
@@ -15,6 +16,72 @@ namespace
 {
 constexpr size_t kMaxScriptBytes = 4u << 20;
 constexpr double kMaxSeconds = 24.0 * 3600.0;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kMaxShownCharacters = 40;
+
+// The length of the UTF-8 sequence at _text[_at] when it is well formed and prints as
+// something (not a control or an invisible format character); 0 otherwise.
+size_t VisibleSequence(std::string_view _text, size_t _at)
+{
+    const auto byte = [&](size_t _i)
+    {
+        return static_cast<unsigned char>(_text[_i]);
+    };
+    const unsigned char lead = byte(_at);
+    if (lead >= 0x20 && lead < 0x7f)
+    {
+        return 1;
+    }
+    const size_t length = lead >= 0xc2 && lead < 0xe0   ? 2
+                          : lead >= 0xe0 && lead < 0xf0 ? 3
+                          : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                        : 0;
+    if (length == 0 || _at + length > _text.size())
+    {
+        return 0;
+    }
+    char32_t code = lead & (0xff >> (length + 1));
+    for (size_t i = 1; i < length; ++i)
+    {
+        if ((byte(_at + i) & 0xc0) != 0x80)
+        {
+            return 0;
+        }
+        code = (code << 6) | (byte(_at + i) & 0x3f);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool invisible = code < 0xa0 || (code >= 0x200b && code <= 0x200f) ||
+                           (code >= 0x2028 && code <= 0x202e) || (code >= 0x2060 && code <= 0x2064) ||
+                           code == 0xfeff || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff;
+    return overlong || invisible ? 0 : length;
+}
+
+// A word from the file as a message shows it: bytes that would not print as themselves
+// escaped (\x01), and cut after a few dozen characters.
+std::string Shown(std::string_view _word)
+{
+    std::string shown;
+    size_t characters = 0;
+    for (size_t at = 0; at < _word.size(); ++characters)
+    {
+        if (characters == kMaxShownCharacters)
+        {
+            return shown + "...";
+        }
+        if (const size_t length = VisibleSequence(_word, at); length > 0)
+        {
+            shown.append(_word.substr(at, length));
+            at += length;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                      static_cast<unsigned>(static_cast<unsigned char>(_word[at])));
+        shown += escaped;
+        ++at;
+    }
+    return shown;
+}
 
 struct OpInfo
 {
@@ -88,7 +155,7 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
         if (!value || *value != std::floor(*value) || *value < 0 || *value >= kScriptFingers)
         {
             return "finger must be a whole number from 0 to " + std::to_string(kScriptFingers - 1) +
-                   ", not '" + _text + "'";
+                   ", not '" + Shown(_text) + "'";
         }
         _command.finger = static_cast<int>(*value);
         return {};
@@ -101,7 +168,7 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
         {
             return "a point is x and y in pixels from the top-left corner (640) or percent of the window "
                    "(50%), not '" +
-                   (x ? _y : _x) + "'";
+                   Shown(x ? _y : _x) + "'";
         }
         _command.point = {*x, *y};
         return {};
@@ -111,7 +178,7 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
         const std::optional<double> value = Seconds(_text);
         if (!value)
         {
-            return "seconds must be a number from 0 to 86400, not '" + _text + "'";
+            return "seconds must be a number from 0 to 86400, not '" + Shown(_text) + "'";
         }
         _command.seconds = *value;
         return {};
@@ -121,7 +188,7 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
         const std::optional<engine::KeyCode> code = KeyFromName(_text);
         if (!code)
         {
-            return "unknown key '" + _text +
+            return "unknown key '" + Shown(_text) +
                    "' (keys are named as KeyCode: A to Z, Alpha0 to Alpha9, Space, Return, "
                    "Escape, Backspace, Tab, LeftArrow, LeftShift, LeftControl, LeftAlt, F1 to F12, ...)";
         }
@@ -169,7 +236,7 @@ std::string ParseCommand(const std::vector<std::string>& _words, ScriptCommand& 
     if (!delay)
     {
         return "a line starts with the delay in seconds after the previous command (0 to 86400), not '" +
-               _words[0] + "'";
+               Shown(_words[0]) + "'";
     }
     _command.delay = *delay;
     if (_words.size() < 2)
@@ -186,7 +253,7 @@ std::string ParseCommand(const std::vector<std::string>& _words, ScriptCommand& 
     }
     if (!info)
     {
-        return "unknown command '" + _words[1] +
+        return "unknown command '" + Shown(_words[1]) +
                "' (touch-down, touch-drag, touch-up, key-down, key-up, key-press, press, wait-for, "
                "screenshot, quit)";
     }
@@ -214,7 +281,8 @@ ParsedScript ParseInputScript(std::string_view _text, const std::string& _file)
     InputScript script;
     script.file = _file;
     int lineNumber = 0;
-    size_t start = 0;
+    // Editors on some systems begin a UTF-8 file with a byte-order mark.
+    size_t start = _text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (start <= _text.size())
     {
         const size_t end = std::min(_text.find('\n', start), _text.size());

@@ -3,10 +3,13 @@
 #include "engine/core/Notices.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace engine
 {
@@ -14,6 +17,10 @@ namespace engine
 namespace
 {
 std::atomic<bool> quitRequested{false};
+std::atomic<int> lastSignal{0};
+// The pipe a quit signal writes a byte to; created once, kept for the process's life.
+std::atomic<int> signalReader{-1};
+std::atomic<int> signalWriter{-1};
 
 constexpr const char* kDefaultProductName = "app";
 
@@ -45,9 +52,31 @@ std::string DefaultDataPath()
     return (std::filesystem::current_path() / (product + "-data")).string();
 }
 
-extern "C" void OnQuitSignal(int)
+extern "C" void OnQuitSignal(int _signal)
 {
+    const int savedErrno = errno;
     quitRequested.store(true);
+    lastSignal.store(_signal);
+    if (const int fd = signalWriter.load(); fd >= 0)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1); // a full pipe already tells
+    }
+    errno = savedErrno;
+}
+
+void OpenSignalPipe()
+{
+    if (signalWriter.load() >= 0)
+    {
+        return;
+    }
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0)
+    {
+        signalReader.store(fds[0]);
+        signalWriter.store(fds[1]);
+    }
 }
 } // namespace
 
@@ -105,8 +134,19 @@ void Application::ResetQuitRequest()
     quitRequested.store(false);
 }
 
+int Application::quitSignalReader()
+{
+    return signalReader.load();
+}
+
+int Application::lastQuitSignal()
+{
+    return lastSignal.load();
+}
+
 void Application::InstallQuitSignalHandlers()
 {
+    OpenSignalPipe();
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);

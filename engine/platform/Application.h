@@ -28,6 +28,11 @@ public:
     // SIGPIPE is ignored, so a closed stderr cannot end the game before it saves.
     // Install before anything a signal could interrupt starts.
     static void InstallQuitSignalHandlers();
+    // Becomes readable (one byte a signal) when a quit signal arrives, for a thread that must
+    // act on it while the main thread is busy; -1 before the handlers are installed.
+    static int quitSignalReader();
+    // The last quit signal received; 0 if none.
+    static int lastQuitSignal();
 
     // Something the player would want kept could not be saved; the first reason is kept and
     // the process ends with a failure status.

@@ -38,33 +38,53 @@ void SyncDirectory(const std::filesystem::path& _directory)
         ::close(fd);
     }
 }
-// A write killed before its rename leaves "<name>.tmp<pid>-<n>" behind. Once the file has been
-// replaced, such leftovers of processes that are gone are removed; live writers keep theirs.
-void RemoveOrphanedTemporaries(const std::filesystem::path& _path)
+// "<prefix><pid>-<n>" of a process that is gone: the leftover of a killed write.
+bool IsLeftoverTemporary(const std::string& _name, const std::string& _prefix)
 {
-    const std::string prefix = _path.filename().string() + ".tmp";
+    if (_name.size() <= _prefix.size() || _name.compare(0, _prefix.size(), _prefix) != 0)
+    {
+        return false;
+    }
+    const std::string rest = _name.substr(_prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
+        dash + 1 == rest.size() || rest.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+    {
+        return false;
+    }
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the regular files in _directory that are leftover temporaries; _prefix empty means
+// of any file ("<anything>.tmp<pid>-<n>").
+void RemoveTemporariesIn(const std::filesystem::path& _directory, const std::string& _prefix)
+{
     std::error_code ec;
-    const std::filesystem::path directory = _path.parent_path().empty() ? "." : _path.parent_path();
-    for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(_directory, ec), end; !ec && it != end; it.increment(ec))
     {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-        {
-            continue;
-        }
-        const std::string rest = name.substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-        {
-            continue;
-        }
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        const size_t mark = _prefix.empty() ? name.rfind(".tmp") : std::string::npos;
+        const std::string prefix =
+            _prefix.empty()
+                ? (mark == std::string::npos || mark == 0 ? std::string() : name.substr(0, mark + 4))
+                : _prefix;
+        std::error_code typeError;
+        if (!prefix.empty() && IsLeftoverTemporary(name, prefix) && it->is_regular_file(typeError) &&
+            !it->is_symlink(typeError))
         {
             std::error_code ignored;
             std::filesystem::remove(it->path(), ignored);
         }
     }
+}
+
+// A write killed before its rename leaves "<name>.tmp<pid>-<n>" behind. Once the file has been
+// replaced, such leftovers of processes that are gone are removed; live writers keep theirs.
+void RemoveOrphanedTemporaries(const std::filesystem::path& _path)
+{
+    const std::filesystem::path directory = _path.parent_path().empty() ? "." : _path.parent_path();
+    RemoveTemporariesIn(directory, _path.filename().string() + ".tmp");
 }
 const char* KindName(mode_t _mode)
 {
@@ -116,6 +136,99 @@ std::string DescribeNonRegularFile(const std::filesystem::path& _path)
         return {};
     }
     return KindName(info.st_mode);
+}
+
+FileHandle::~FileHandle()
+{
+    if (descriptor >= 0)
+    {
+        ::close(descriptor);
+    }
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& _other) noexcept
+{
+    if (this != &_other)
+    {
+        if (descriptor >= 0)
+        {
+            ::close(descriptor);
+        }
+        descriptor = _other.descriptor;
+        _other.descriptor = -1;
+    }
+    return *this;
+}
+
+OpenedForWriting OpenFileForWriting(const std::filesystem::path& _path, WriteMode _mode)
+{
+    OpenedForWriting opened;
+    auto refuse = [&](const std::string& _kind)
+    {
+        opened.error = "cannot write " + _path.string() + ": it is " + _kind + ", not a regular file";
+        return std::move(opened);
+    };
+    // Refused before opening: opening a device can have side effects.
+    if (std::string kind = DescribeNonRegularFile(_path); !kind.empty())
+    {
+        return refuse(kind);
+    }
+    const int access = _mode == WriteMode::Append ? O_RDWR | O_APPEND : O_WRONLY;
+    const int fd =
+        ::open(_path.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        // Swapped in since the look: a link (ELOOP) or a FIFO without a reader (ENXIO).
+        if (errno == ELOOP || errno == ENXIO)
+        {
+            return refuse(errno == ELOOP ? "a symbolic link" : "a FIFO");
+        }
+        opened.error = ErrnoText("cannot write", _path);
+        return opened;
+    }
+    FileHandle file(fd);
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+    {
+        opened.error = ErrnoText("cannot write", _path);
+        return opened;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        return refuse(KindName(info.st_mode));
+    }
+    if (_mode == WriteMode::Truncate && ::ftruncate(fd, 0) != 0)
+    {
+        opened.error = ErrnoText("cannot write", _path);
+        return opened;
+    }
+    opened.file = std::move(file);
+    return opened;
+}
+
+bool WriteAll(int _fd, const void* _data, size_t _size)
+{
+    const auto* bytes = static_cast<const char*>(_data);
+    size_t written = 0;
+    while (written < _size)
+    {
+        const ssize_t n = ::write(_fd, bytes + written, _size - written);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& _directory)
+{
+    RemoveTemporariesIn(_directory, {});
 }
 
 void SetFileSyncForTesting(FileSyncFunction _sync)

@@ -78,6 +78,51 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& _path, size
 // regular file or nothing at all. Does not follow a symbolic link at the path.
 std::string DescribeNonRegularFile(const std::filesystem::path& _path);
 
+// An open file descriptor, closed with the object.
+class FileHandle
+{
+public:
+    FileHandle() = default;
+    explicit FileHandle(int _fd) : descriptor(_fd) {}
+    ~FileHandle();
+    FileHandle(FileHandle&& _other) noexcept : descriptor(_other.descriptor) { _other.descriptor = -1; }
+    FileHandle& operator=(FileHandle&& _other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int fd() const { return descriptor; }
+    bool isOpen() const { return descriptor >= 0; }
+
+private:
+    int descriptor = -1;
+};
+
+enum class WriteMode
+{
+    Truncate, // the file starts empty
+    Append    // writes go to the end; opened for reading too, so the end can be looked at
+};
+
+struct OpenedForWriting
+{
+    FileHandle file;
+    std::string error; // set when the file is not open: "cannot write x: it is a FIFO, ..."
+
+    bool ok() const { return file.isOpen(); }
+};
+
+// Every file the game writes in place (appended lines, recordings, traces) is opened here:
+// created (0644) if missing, without following a symbolic link at the path and without
+// blocking. Anything there that is not a regular file (a link, FIFO, device, socket,
+// directory) is refused with an error naming it, and nothing is opened or changed.
+OpenedForWriting OpenFileForWriting(const std::filesystem::path& _path, WriteMode _mode);
+// Writes every byte (retrying short writes); false with errno set when it cannot.
+bool WriteAll(int _fd, const void* _data, size_t _size);
+
+// Removes the temporaries that writers killed before their rename left directly in _directory
+// ("<name>.tmp<pid>-<n>" of processes that are gone); others' files are never touched.
+void RemoveLeftoverTemporaries(const std::filesystem::path& _directory);
+
 // A seam for tests: the flush WriteFileAtomically uses (fsync unless replaced; null restores).
 using FileSyncFunction = int (*)(int _fd);
 void SetFileSyncForTesting(FileSyncFunction _sync);

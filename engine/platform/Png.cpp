@@ -10,6 +10,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -44,7 +45,20 @@ Bytes EncodePng(const Image& _image)
     return out;
 }
 
-std::optional<Image> DecodeImage(const Bytes& _bytes, std::string* _error)
+std::optional<ImageSize> ReadImageSize(const Bytes& _bytes)
+{
+    ImageSize size;
+    int channels = 0;
+    if (_bytes.empty() || _bytes.size() > static_cast<size_t>(INT_MAX) ||
+        !stbi_info_from_memory(_bytes.data(), static_cast<int>(_bytes.size()), &size.width, &size.height,
+                               &channels))
+    {
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<Image> DecodeImage(const Bytes& _bytes, std::string* _error, int _maxSide)
 {
     auto fail = [&](const std::string& _why) -> std::optional<Image>
     {
@@ -66,7 +80,8 @@ std::optional<Image> DecodeImage(const Bytes& _bytes, std::string* _error)
     {
         return fail(stbi_failure_reason() ? stbi_failure_reason() : "not an image");
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (width <= 0 || height <= 0 || width > std::min(kMaxSide, _maxSide) ||
+        height > std::min(kMaxSide, _maxSide))
     {
         return fail("image too large");
     }

@@ -18,10 +18,24 @@ struct Image
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes, top row first
 };
 
+struct ImageSize
+{
+    int width = 0;
+    int height = 0;
+    bool operator==(const ImageSize&) const = default;
+};
+
+// The largest side of an image read back from the player's data directory: far above any
+// picture the game stores there, far below a size whose decoding would exhaust memory.
+inline constexpr int kMaxStoredImageSide = 4096;
+
+// The size an image's header states, read without decoding it; none if it is not an image.
+std::optional<ImageSize> ReadImageSize(const Bytes& _bytes);
+
 // An encoded PNG; empty if the image is empty or malformed (size does not match).
 Bytes EncodePng(const Image& _image);
-// Decodes PNG or JPEG; nothing if the bytes are not an image we can read. Images larger than
-// 16384 x 16384 are refused.
-std::optional<Image> DecodeImage(const Bytes& _bytes, std::string* _error = nullptr);
+// Decodes PNG or JPEG; nothing if the bytes are not an image we can read. Images with a side
+// over _maxSide are refused from their header, before anything is decoded.
+std::optional<Image> DecodeImage(const Bytes& _bytes, std::string* _error = nullptr, int _maxSide = 16384);
 
 } // namespace engine

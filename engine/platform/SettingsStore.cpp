@@ -194,18 +194,33 @@ bool SettingsStore::Save()
                                " could not be read when the game started, so it is kept as it is");
         return false;
     }
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : Values())
-    {
-        document[key] = value;
-    }
-    const FileResult result = WriteFileAtomically(
-        FilePath(), document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    const FileResult result = WriteFileAtomically(FilePath(), Encoded());
     if (!result.ok)
     {
         Notices::ReportProblem("cannot save the settings: " + result.error);
     }
     return result.ok;
+}
+
+std::string SettingsStore::Encoded()
+{
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : Values())
+    {
+        document[key] = value;
+    }
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::optional<QuitSave> SettingsStore::QuitSnapshot()
+{
+    Values();
+    if (!TheStore().keptUnread.empty())
+    {
+        return std::nullopt;
+    }
+    const std::string text = Encoded();
+    return QuitSave{FilePath(), Bytes(text.begin(), text.end())};
 }
 
 void SettingsStore::Reload()

@@ -7,7 +7,10 @@
 // that is there but cannot be read is kept: Save() refuses to write over it for as long as
 // the store is loaded from it.
 
+#include "engine/platform/QuitWatchdog.h"
+
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine
@@ -23,6 +26,9 @@ public:
     static void DeleteAll();
     // Writes the store to disk (atomically); false, with a notice to the player, if it could not.
     static bool Save();
+    // The file and what Save() would write now, for a last-resort save off the main thread;
+    // none when the file must not be written over.
+    static std::optional<QuitSave> QuitSnapshot();
     // Forgets what is in memory; the next access reads the file again.
     static void Reload();
 
@@ -33,6 +39,7 @@ public:
 
 private:
     static std::map<std::string, int>& Values();
+    static std::string Encoded();
 };
 
 } // namespace engine

@@ -1,13 +1,16 @@
 #include "engine/services/JsonLines.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine::services
 {
@@ -110,16 +113,16 @@ std::mutex& FileMutex()
     return mutex;
 }
 
-// True when the file exists, is not empty and does not end with a line break.
-bool EndsMidLine(std::FILE* _file)
+// True when the file is not empty and does not end with a line break.
+bool EndsMidLine(int _fd)
 {
-    if (std::fseek(_file, -1, SEEK_END) != 0)
+    struct stat info = {};
+    if (::fstat(_fd, &info) != 0 || info.st_size <= 0)
     {
         return false;
     }
-    const int last = std::fgetc(_file);
-    std::fseek(_file, 0, SEEK_END);
-    return last != EOF && last != '\n';
+    char last = '\n';
+    return ::pread(_fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 } // namespace
 
@@ -131,20 +134,19 @@ bool AppendJsonLine(const std::filesystem::path& _path, const JsonLine& _line, s
     {
         std::filesystem::create_directories(_path.parent_path(), error);
     }
-    std::FILE* file = std::fopen(_path.c_str(), "a+b");
-    if (!file)
+    // Never through a link, never blocking on a FIFO: the file must be the data directory's own.
+    const OpenedForWriting opened = OpenFileForWriting(_path, WriteMode::Append);
+    if (!opened.ok())
     {
-        Debug::LogWarning(std::string(_what) + " dropped: cannot open " + _path.string());
+        Debug::LogWarning(std::string(_what) + " dropped: " + opened.error);
         return false;
     }
     std::string text = _line.str() + "\n";
-    if (EndsMidLine(file))
+    if (EndsMidLine(opened.file.fd()))
     {
         text.insert(text.begin(), '\n');
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
+    if (!WriteAll(opened.file.fd(), text.data(), text.size()))
     {
         Debug::LogWarning(std::string(_what) + " dropped: cannot write " + _path.string());
         return false;

@@ -160,6 +160,19 @@ PlayerDynamicData& GameManager::ChangedRecord()
     return Record();
 }
 
+std::optional<engine::QuitSave> GameManager::QuitSnapshot() const
+{
+    const std::optional<std::filesystem::path> path =
+        SerializationManager::ItemPath(kPlayerDirectory, kPlayerItem);
+    if (!playerData.playerDynamicData || !path ||
+        SerializationManager::IsKeptUnread(kPlayerDirectory, kPlayerItem))
+    {
+        return std::nullopt;
+    }
+    engine::Bytes bytes = EncodeSaveFile(*playerData.playerDynamicData);
+    return bytes.empty() ? std::nullopt : std::optional<engine::QuitSave>({*path, std::move(bytes)});
+}
+
 const PlayerDynamicData& GameManager::Record() const
 {
     static const PlayerDynamicData newPlayer;

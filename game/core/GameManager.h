@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/QuitWatchdog.h"
 #include "engine/time/Routine.h"
 #include "game/core/AnalyticsSender.h"
 #include "game/core/GunData.h"
@@ -56,6 +57,9 @@ public:
     // returned (the player has been told); the record in memory is unchanged and the next
     // pause or quit tries again.
     engine::FileResult SavePlayerData();
+    // The record's file and encoding now, for a last-resort save off the main thread; none
+    // before the record is loaded or when its file must not be written over.
+    std::optional<engine::QuitSave> QuitSnapshot() const;
 
     // The getters read a new player's record until the saved one is loaded (in Start, or by
     // the first change that comes before it).

@@ -109,7 +109,8 @@ std::optional<engine::Image> TextureSurrogate::SetObjectData(const ClassNode& _i
     }
     // Like a texture created at the stored size and then loaded: it takes the PNG's size.
     std::string reason;
-    std::optional<engine::Image> image = engine::DecodeImage(holder->bytes, &reason);
+    std::optional<engine::Image> image =
+        engine::DecodeImage(holder->bytes, &reason, engine::kMaxStoredImageSide);
     if (!image)
     {
         Fail(_error, "the stored PNG cannot be decoded: " + reason);

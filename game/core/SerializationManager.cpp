@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DirectoryLock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -216,7 +217,8 @@ engine::FileResult SerializationManager::SaveAsset(const std::string& directoryN
 }
 
 std::optional<engine::Image> SerializationManager::LoadImage(const std::string& directoryName,
-                                                             const std::string& imageName)
+                                                             const std::string& imageName,
+                                                             std::optional<engine::ImageSize> _expected)
 {
     const std::optional<fs::path> path = ItemPath(directoryName, imageName);
     std::error_code ec;
@@ -229,7 +231,12 @@ std::optional<engine::Image> SerializationManager::LoadImage(const std::string& 
     {
         return std::nullopt;
     }
-    return engine::DecodeImage(*bytes);
+    if (const std::optional<engine::ImageSize> size = engine::ReadImageSize(*bytes);
+        !size || (_expected && *size != *_expected))
+    {
+        return std::nullopt;
+    }
+    return engine::DecodeImage(*bytes, nullptr, engine::kMaxStoredImageSide);
 }
 
 void SerializationManager::DeleteFileInDirectory(const std::string& _directoryName,
@@ -301,6 +308,10 @@ void SerializationManager::ClearAllData()
     bool cleared = true;
     for (const fs::directory_entry& entry : fs::directory_iterator(root, ec))
     {
+        if (entry.path().filename() == engine::kDirectoryLockName)
+        {
+            continue; // the running game's lock: without it a second game could start here
+        }
         std::error_code entryError;
         fs::remove_all(entry.path(), entryError);
         cleared = cleared && !entryError;

@@ -79,15 +79,18 @@ public:
     static engine::FileResult SaveAsset(const std::string& directoryName, const std::string& itemName,
                                         const engine::Bytes& saveObject);
 
-    // The PNG or JPEG image in the file; none if it is missing or not an image.
+    // The PNG or JPEG image in the file; none if it is missing, not an image, not of the
+    // expected size (when one is given) or larger than kMaxStoredImageSide on a side. The size
+    // is read from the header first: a wrong one is never decoded.
     static std::optional<engine::Image> LoadImage(const std::string& directoryName,
-                                                  const std::string& imageName);
+                                                  const std::string& imageName,
+                                                  std::optional<engine::ImageSize> _expected = std::nullopt);
 
     // Deletes the file if it exists; logs whether it did.
     static void DeleteFileInDirectory(const std::string& _directoryName, const std::string& _fileName);
     // Deletes the files directly inside the directory, then the directory if that left it empty.
     static void ClearDirectory(const std::string& _directoryName);
-    // Deletes everything under the root, the root itself stays.
+    // Deletes everything under the root but the running game's lock file; the root itself stays.
     static void ClearAllData();
 
     // <root>/<directory>/<item>, or none (with the reason) if a name is not a plain name.

@@ -130,8 +130,8 @@ CacheLookup LookUpCache(const fs::path& _levelFile)
     }
     lookup.readable = true;
     lookup.name = LevelPictureCacheName(_levelFile, *bytes);
-    if (std::optional<engine::Image> cached =
-            SerializationManager::LoadImage(kLevelPictureDirectory, lookup.name);
+    if (std::optional<engine::Image> cached = SerializationManager::LoadImage(
+            kLevelPictureDirectory, lookup.name, engine::ImageSize{kLevelPictureWidth, kLevelPictureHeight});
         cached && cached->width == kLevelPictureWidth && cached->height == kLevelPictureHeight)
     {
         lookup.image = std::move(cached);

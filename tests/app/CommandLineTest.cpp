@@ -64,6 +64,7 @@ TEST(CommandLine, ARefusedValueSaysWhatIsAllowedAndEndsWithAUsageError)
         {{"--window", "1280"}, "--window: expected WxH such as 1280x720, got 1280"},
         {{"--window", "1280x720x2"}, "--window: expected WxH such as 1280x720, got 1280x720x2"},
         {{"--window", "wide"}, "--window: expected WxH such as 1280x720, got wide"},
+        {{"--data-dir", ""}, "--data-dir: expected a directory, got an empty name"},
     };
     for (const Case& c : cases)
     {

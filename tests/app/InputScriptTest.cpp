@@ -118,6 +118,41 @@ TEST(InputScript, MistakesNameTheFileTheLineAndWhatIsWrong)
     }
 }
 
+// A file from another editor or a wrong file altogether: a leading byte-order mark is skipped,
+// and a message shows what it quotes escaped where it would not print, cut where it is long.
+TEST(InputScript, ForeignBytesAreSkippedOrShownEscaped)
+{
+    const ParsedScript marked = ParseInputScript("\xEF\xBB\xBF"
+                                                 "0 key-press Space\n0 quit\n",
+                                                 "s.txt");
+    ASSERT_TRUE(marked.script) << marked.error;
+    EXPECT_EQ(marked.script->commands.size(), 2u);
+
+    struct Row
+    {
+        std::string text;
+        std::string error;
+    };
+    const Row rows[] = {
+        {std::string("\x01\x02\x7f"
+                     "ELF\x00\x1b[2J",
+                     11),
+         "s.txt:1: a line starts with the delay in seconds after the previous command (0 to 86400), not "
+         "'\\x01\\x02\\x7fELF\\x00\\x1b[2J'"},
+        {"0 tap\xEF\xBB\xBF", "s.txt:1: unknown command 'tap\\xef\\xbb\\xbf' ("},
+        {"0 key-down \xff\xfe\xe9t\xc3\xa9", "s.txt:1: unknown key '\\xff\\xfe\\xe9t\xc3\xa9' ("},
+        {"0 key-up " + std::string(5000, 'A'), "s.txt:1: unknown key '" + std::string(40, 'A') + "...' ("},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.error);
+        const ParsedScript parsed = ParseInputScript(row.text, "s.txt");
+        EXPECT_FALSE(parsed.script);
+        EXPECT_EQ(parsed.error.rfind(row.error, 0), 0u) << parsed.error;
+        EXPECT_LT(parsed.error.size(), 400u);
+    }
+}
+
 // A recording replays the very input: every point comes back as the floats that were fed,
 // however awkward, a finger that lifts away from its last point says where, and the delays add
 // up to the recorded times.

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "engine/platform/DirectoryLock.h"
+#include "engine/platform/FileStream.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,96 @@ TEST(Files, ReadsTellMissingTooLargeAndUnreadableApart)
     const engine::ReadResult underFile = engine::ReadRegularFile(dir.path() / "big" / "pldata", 16);
     EXPECT_EQ(underFile.status, engine::ReadStatus::Unreadable);
     EXPECT_EQ(underFile.error, std::strerror(ENOTDIR));
+}
+
+TEST(Files, WritingInPlaceRefusesWhatIsNotARegularFileWithoutBlocking)
+{
+    for (const engine::WriteMode mode : {engine::WriteMode::Truncate, engine::WriteMode::Append})
+    {
+        for (const Hostile& entry : HostileEntries())
+        {
+            SCOPED_TRACE(entry.name);
+            testing_support::TempDir dir;
+            const fs::path target = dir.path() / "analytics.jsonl";
+            if (!entry.make(target, dir.path()))
+            {
+                continue;
+            }
+            const auto before = fs::symlink_status(target).type();
+
+            const engine::OpenedForWriting opened = engine::OpenFileForWriting(target, mode);
+
+            EXPECT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error,
+                      "cannot write " + target.string() + ": it is " + entry.kind + ", not a regular file");
+            EXPECT_EQ(fs::symlink_status(target).type(), before);
+            EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+            if (fs::exists(dir.path() / "elsewhere"))
+            {
+                EXPECT_EQ(engine::ReadFileText(dir.path() / "elsewhere"), "keep me");
+            }
+        }
+    }
+}
+
+TEST(Files, AStreamTruncatesOrAppendsARegularFile)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir.path() / "recording.txt";
+    ASSERT_TRUE(engine::WriteFileAtomically(target, std::string("old line\n")).ok);
+    *engine::OpenFileStream(target, engine::WriteMode::Append).stream << "appended\n";
+    EXPECT_EQ(engine::ReadFileText(target), "old line\nappended\n");
+    *engine::OpenFileStream(target).stream << std::string(10000, 'x');
+    EXPECT_EQ(engine::ReadFileText(target), std::string(10000, 'x')) << "across the stream's buffer";
+}
+
+TEST(Files, StartUpRemovesOnlyTheLeftoverTemporariesOfEndedWriters)
+{
+    testing_support::TempDir dir;
+    const pid_t ended = FinishedPid();
+    const auto leftovers = {dir.path() / ("pldata.tmp" + std::to_string(ended) + "-17"),
+                            dir.path() / ("settings.json.tmp" + std::to_string(ended) + "-4")};
+    const auto kept = {dir.path() / ("pldata.tmp" + std::to_string(::getppid()) + "-3"), // a live writer
+                       dir.path() / "notes.tmpfile", dir.path() / ".tmp1-2",
+                       dir.path() / ("pldata.tmp" + std::to_string(ended) + "-x")};
+    for (const auto& path : leftovers)
+    {
+        Touch(path);
+    }
+    for (const auto& path : kept)
+    {
+        Touch(path);
+    }
+    fs::create_directory(dir.path() / "pl");
+    const fs::path nested = dir.path() / "pl" / ("pldata.tmp" + std::to_string(ended) + "-1");
+    Touch(nested);
+
+    engine::RemoveLeftoverTemporaries(dir.path());
+
+    for (const auto& path : leftovers)
+    {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const auto& path : kept)
+    {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(nested)) << "only the directory asked for";
+}
+
+TEST(Files, ADirectoryIsLockedByOneHolderAtATime)
+{
+    testing_support::TempDir dir;
+    EXPECT_EQ(engine::DirectoryLock::TakeIfPresent(dir.path()).state(), engine::DirectoryLock::State::Held);
+    EXPECT_FALSE(fs::exists(dir.path() / engine::kDirectoryLockName)) << "nothing is left where no game ran";
+    {
+        const engine::DirectoryLock first = engine::DirectoryLock::Take(dir.path());
+        EXPECT_EQ(first.state(), engine::DirectoryLock::State::Held);
+        EXPECT_EQ(engine::DirectoryLock::Take(dir.path()).state(), engine::DirectoryLock::State::Busy);
+        EXPECT_EQ(engine::DirectoryLock::TakeIfPresent(dir.path()).state(),
+                  engine::DirectoryLock::State::Busy);
+    }
+    EXPECT_EQ(engine::DirectoryLock::Take(dir.path()).state(), engine::DirectoryLock::State::Held);
 }
 
 TEST(Files, AFailedFlushClosesItsFileAndLeavesTheOldContent)

@@ -130,3 +130,14 @@ TEST(DataPathTest, TheDataDirectoryIsNamedByTheAppAndAnOverrideStays)
         unsetenv("XDG_DATA_HOME");
     }
 }
+
+TEST_F(SettingsStoreTest, TheQuitSnapshotWritesWhatSaveWould)
+{
+    SettingsStore::SetInt("canMusicPlay", 0);
+    const std::optional<QuitSave> snapshot = SettingsStore::QuitSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->path, SettingsStore::FilePath());
+    ASSERT_TRUE(WriteFileAtomically(snapshot->path, snapshot->bytes).ok);
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("canMusicPlay", 1), 0);
+}

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace jetwash;
@@ -347,6 +348,138 @@ TEST(JetwashProcess, ADamagedOrHostilePlayerFileIsMovedAsideIntactForANewPlayer)
         EXPECT_EQ(finished.exitCode, 0) << finished.err;
         EXPECT_EQ(Shown(player), NewPlayer());
         EXPECT_EQ(engine::ReadFileBytes(player.string() + ".damaged").value(), bytes);
+    }
+}
+
+// Lets the game end by itself; one still running after _seconds (a hang) is killed, which its
+// exit status then shows.
+Finished EndWithin(ChildProcess& _game, double _seconds)
+{
+    _game.WaitForError("\x01 never printed \x01", _seconds); // returns when stderr closes
+    _game.Signal(SIGKILL);
+    return _game.Wait();
+}
+
+// A pid that has certainly ended: a child already reaped.
+pid_t EndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(JetwashProcess, AQuitSignalEndsAFrameThatNeverEndsAndSavesTheRecordOfTheLastFrame)
+{
+    testing_support::TempDir data;
+    const fs::path player = data.path() / "pl" / "pldata";
+    ::setenv("JETWASH_TEST_STALL_AT_FRAME", "30", 1);
+    ChildProcess game(JETWASH_BINARY, {"--headless", "--data-dir", data.path().string()});
+    ::unsetenv("JETWASH_TEST_STALL_AT_FRAME");
+    ASSERT_TRUE(game.WaitForError("frame 30 stalls", 120));
+    EXPECT_FALSE(fs::exists(player));
+
+    game.Signal(SIGTERM);
+    const Finished finished = EndWithin(game, 30);
+
+    EXPECT_EQ(finished.exitCode, 128 + SIGTERM) << finished.err;
+    ASSERT_TRUE(fs::exists(player));
+    EXPECT_EQ(Shown(player), NewPlayer());
+}
+
+TEST(JetwashProcess, ARecordingIsNeverWrittenToAFifoOrThroughALink)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<bool(const fs::path&, const fs::path&)> make;
+        const char* kind;
+    };
+    const Row rows[] = {
+        {"FIFO", [](const fs::path& _at, const fs::path&) { return ::mkfifo(_at.c_str(), 0644) == 0; },
+         "a FIFO"},
+        {"symlink",
+         [](const fs::path& _at, const fs::path& _outside)
+         { return Text(_outside, "keep me") && ::symlink(_outside.c_str(), _at.c_str()) == 0; },
+         "a symbolic link"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        testing_support::TempDir dir;
+        const fs::path record = dir.path() / "autoplay.txt";
+        ASSERT_TRUE(row.make(record, dir.path() / "outside.txt"));
+        ChildProcess game(JETWASH_BINARY, {"--headless", "--autoplay", "--record", record.string(),
+                                           "--data-dir", (dir.path() / "data").string()});
+        const Finished finished = EndWithin(game, 60);
+        EXPECT_EQ(finished.exitCode, 2);
+        EXPECT_EQ(finished.err, "jetwash: cannot write the recording: cannot write " + record.string() +
+                                    ": it is " + row.kind + ", not a regular file\n");
+        if (fs::exists(dir.path() / "outside.txt"))
+        {
+            EXPECT_EQ(engine::ReadFileText(dir.path() / "outside.txt"), "keep me");
+        }
+    }
+}
+
+TEST(JetwashProcess, ASecondGameOnTheSameDataDirectoryStopsAndTheFirstKeepsItsProgress)
+{
+    testing_support::TempDir data;
+    const fs::path player = data.path() / "pl" / "pldata";
+    ASSERT_TRUE(engine::WriteFileAtomically(player, EncodeSaveFile(Rich())).ok);
+    ChildProcess first(JETWASH_BINARY, {"--headless", "--verbose", "--data-dir", data.path().string()});
+    ASSERT_TRUE(first.WaitForError("Data is loading in the gameManager", 60));
+
+    const Finished second = RunJetwash({"--headless", "--frames", "30", "--data-dir", data.path().string()});
+    EXPECT_EQ(second.exitCode, 6);
+    EXPECT_EQ(second.err, "jetwash: another game is already running on the data directory " +
+                              data.path().string() + "; quit it first\n");
+    const Finished put = RunJetwash({"save", "put", player.string()}, NewPlayer().dump());
+    EXPECT_EQ(put.exitCode, 6);
+    EXPECT_EQ(put.err, "cannot put " + player.string() + ": a game is running on the data directory " +
+                           data.path().string() + "; quit it first\n");
+
+    first.Signal(SIGTERM);
+    const Finished ended = EndWithin(first, 60);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(Shown(player)["coins"], 4242);
+    EXPECT_EQ(RunJetwash({"--headless", "--frames", "1", "--data-dir", data.path().string()}).exitCode, 0)
+        << "the lock goes with the game";
+}
+
+TEST(JetwashProcess, StartUpRemovesTheLeftoversOfKilledWritesInItsOwnDirectoriesOnly)
+{
+    testing_support::TempDir data;
+    const std::string ended = std::to_string(EndedPid());
+    const std::string live = std::to_string(::getpid());
+    const std::vector<fs::path> leftovers = {data.path() / ("services.json.tmp" + ended + "-7"),
+                                             data.path() / "pl" / ("4stdata.tmp" + ended + "-1"),
+                                             data.path() / "levelpics" / ("ab12.png.tmp" + ended + "-2")};
+    const std::vector<fs::path> kept = {data.path() / "pl" / ("4stdata.tmp" + live + "-1"),
+                                        data.path() / "notes" / ("todo.txt.tmp" + ended + "-3"),
+                                        data.path() / "pl" / "4stdata.tmp-old"};
+    for (const std::vector<fs::path>* files : {&leftovers, &kept})
+    {
+        for (const fs::path& file : *files)
+        {
+            ASSERT_TRUE(Text(file, "partial"));
+        }
+    }
+
+    const Finished finished = RunJetwash({"--headless", "--frames", "5", "--data-dir", data.path().string()});
+
+    EXPECT_EQ(finished.exitCode, 0) << finished.err;
+    for (const fs::path& file : leftovers)
+    {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const fs::path& file : kept)
+    {
+        EXPECT_TRUE(fs::exists(file)) << file;
     }
 }
 

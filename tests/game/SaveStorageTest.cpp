@@ -4,6 +4,7 @@
 
 #include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DirectoryLock.h"
 
 #include <gtest/gtest.h>
 
@@ -239,10 +240,13 @@ TEST_F(SaveStorage, ClearingRemovesFilesAndDirectories)
     SerializationManager::ClearDirectory("none");
 
     WriteText(Root() / "settings.json", "{}");
+    WriteText(Root() / engine::kDirectoryLockName, "");
     SerializationManager::ClearAllData();
     EXPECT_TRUE(log.Contains("Persistent data path cleared successfully."));
     EXPECT_TRUE(fs::is_directory(Root()));
-    EXPECT_TRUE(fs::is_empty(Root()));
+    // The running game's lock stays, or a second game could start on the directory.
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(Root()), {}),
+              std::vector<fs::path>{Root() / engine::kDirectoryLockName});
 
     fs::remove_all(Root());
     SerializationManager::ClearAllData();
@@ -270,6 +274,32 @@ TEST_F(SaveStorage, ImagesComeBackAsTheyWereSaved)
     EXPECT_FALSE(SerializationManager::LoadImage("img", "junk"));
     EXPECT_FALSE(SerializationManager::LoadImage("img", "none"));
     EXPECT_FALSE(SerializationManager::LoadImage("nodir", "shot"));
+}
+
+// A picture's size is read from its header before anything is decoded: a wrong size or one
+// far beyond what the game stores is refused without the memory its pixels would take.
+TEST_F(SaveStorage, ImagesOfTheWrongOrAnAbsurdSizeAreRefusedFromTheirHeader)
+{
+    // The signature and an IHDR chunk claiming 16000 x 16000 RGBA; no pixel data at all.
+    const engine::Bytes huge = {0x89, 'P',  'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0, 0,
+                                13,   'I',  'H', 'D', 'R',  0,    0,    0x3e, 0x80, 0, 0,
+                                0x3e, 0x80, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    EXPECT_EQ(engine::ReadImageSize(huge), (engine::ImageSize{16000, 16000}));
+
+    engine::Image wide;
+    wide.width = engine::kMaxStoredImageSide + 1;
+    wide.height = 1;
+    wide.rgba.assign(static_cast<size_t>(wide.width) * 4u, 200);
+    engine::Image small;
+    small.width = 8;
+    small.height = 8;
+    small.rgba.assign(8u * 8u * 4u, 90);
+    ASSERT_TRUE(SerializationManager::SaveAsset("img", "wide", engine::EncodePng(wide)).ok);
+    ASSERT_TRUE(SerializationManager::SaveAsset("img", "small", engine::EncodePng(small)).ok);
+
+    EXPECT_FALSE(SerializationManager::LoadImage("img", "wide")) << "over the bound";
+    EXPECT_FALSE(SerializationManager::LoadImage("img", "small", engine::ImageSize{512, 288}));
+    EXPECT_TRUE(SerializationManager::LoadImage("img", "small", engine::ImageSize{8, 8}));
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <sys/stat.h>
 #include <thread>
 
 namespace services_test
@@ -127,6 +130,28 @@ TEST_F(AnalyticsTest, AnUnwritableFileDropsTheEventWithOneLogLine)
     EXPECT_EQ(harness.log().Count("dropped"), 1);
     EXPECT_EQ(harness.log().lines().size(), 1u);
     Step(); // the game goes on
+}
+
+TEST_F(AnalyticsTest, TheEventFileIsNeverWrittenThroughALinkOrAFifo)
+{
+    Start();
+    Check();
+    const std::filesystem::path file = harness.dataDir() / Analytics::kFileName;
+    const std::filesystem::path outside =
+        harness.dataDir().parent_path() / (harness.dataDir().filename().string() + "-outside.txt");
+    std::ofstream(outside) << "keep me\n";
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(outside, file);
+    harness.log().Clear();
+    EXPECT_FALSE(services->analytics().LogEvent("claimBtnClick", "claimBtnClick_prm", 1));
+    EXPECT_EQ(harness.log().Count("it is a symbolic link, not a regular file"), 1);
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me\n");
+    std::filesystem::remove(outside);
+
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(services->analytics().LogEvent("claimBtnClick", "claimBtnClick_prm", 1)) << "and no hang";
 }
 
 TEST_F(AnalyticsTest, ACutOffLastLineDoesNotSpoilTheNextEvent)
