@@ -14,6 +14,10 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsObjects.h"
 #include "game/audio/AudioManager.h"
@@ -119,6 +123,27 @@ protected:
         return false;
     }
     static bool Shown(const Handle<GameObject>& _object) { return _object && _object->activeInHierarchy(); }
+    // A left click with the mouse at a point (pixels, bottom-left), a frame down and a frame up.
+    void Click(Vector2 _point)
+    {
+        Input::FeedMouseMove(_point);
+        Input::FeedMouseButton(MouseButton::kLeft, true, _point);
+        harness.Step();
+        Input::FeedMouseButton(MouseButton::kLeft, false, _point);
+        harness.Step();
+    }
+    void KeyPress(KeyCode _key)
+    {
+        Input::FeedKey(_key, true);
+        harness.Step();
+        Input::FeedKey(_key, false);
+        harness.Step();
+    }
+    static Vector2 CentreOf(const Handle<GameObject>& _object)
+    {
+        const ui::UiRect r = _object->GetComponent<ui::RectTransform>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
     static std::string TextOf(const Handle<ui::Text>& _text) { return _text ? _text->text() : "<none>"; }
     bool StateFileOf(int _level) const
     {
@@ -229,6 +254,54 @@ TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)
                                               "Displaying Ad in: 2", "Displaying Ad in: 1"}));
     EXPECT_LT(GameController::instance->adTimer, 1.0f)
         << "the advert was asked for and the count starts again";
+}
+
+TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesItAgain)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked()) << "play starts with the pointer free for the HUD";
+
+    // A click on a HUD button presses it and leaves the cursor free.
+    ASSERT_TRUE(Shown(hud.sprayOffBtn)); // the washer is off
+    Click(CentreOf(hud.sprayOffBtn));
+    EXPECT_TRUE(hud.isWaterParticleEnable);
+    EXPECT_FALSE(Input::cursorLocked());
+
+    // A click on the 3D view locks; Escape frees without pausing.
+    const Vector2 view{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    const GameObject* underView = ui::EventSystem::RaycastTopmost(view);
+    ASSERT_FALSE(underView && underView->GetComponentInParent<ui::Selectable>())
+        << "the view point is on a control";
+    Click(view);
+    EXPECT_TRUE(Input::cursorLocked());
+    KeyPress(KeyCode::Escape);
+    EXPECT_FALSE(Input::cursorLocked());
+    EXPECT_FALSE(Shown(hud.pausePanel));
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked()) << "it stays free until the next click";
+
+    // A drag on the view looks without locking.
+    Input::FeedMouseButton(MouseButton::kLeft, true, view);
+    harness.Step();
+    Input::FeedMouseMove(view + Vector2{80.0f, 0.0f});
+    harness.Step();
+    Input::FeedMouseButton(MouseButton::kLeft, false, view + Vector2{80.0f, 0.0f});
+    harness.Step(2);
+    EXPECT_FALSE(Input::cursorLocked());
+
+    // Pausing frees it, and after resuming it stays free.
+    Click(view);
+    ASSERT_TRUE(Input::cursorLocked());
+    KeyPress(KeyCode::P);
+    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Input::cursorLocked());
+    KeyPress(KeyCode::P);
+    ASSERT_FALSE(Shown(hud.pausePanel));
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked());
 }
 
 } // namespace
