@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Singleton.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -399,6 +400,22 @@ void UIController::ShowChangeGunPanel(bool _res)
 void UIController::PauseBtnClicked()
 {
     ButtonSound();
+    SetTimeScale(0);
+    SetShown(pausePanel, true);
+}
+
+void UIController::PauseIfInPlay()
+{
+    const auto shown = [](const engine::Handle<engine::GameObject>& _object)
+    {
+        return _object && _object->activeInHierarchy();
+    };
+    const bool panelOpen = shown(pausePanel) || shown(changeGunPanel) || shown(rewardPanel) ||
+                           shown(doubleRewardPanel) || shown(rvResponsePanel) || shown(levelLockedPanel);
+    if (!shown(gamePlayCanvas) || panelOpen || engine::Time::timeScale() <= 0.0f)
+    {
+        return;
+    }
     SetTimeScale(0);
     SetShown(pausePanel, true);
 }

@@ -117,6 +117,9 @@ public:
 
     // Pause panel.
     void PauseBtnClicked();
+    // Opens the pause panel, without the button's sound, when the pause button could be
+    // pressed now (play controls shown, no panel open, game time running): the app lost focus.
+    void PauseIfInPlay();
     void MusicBtnClicked();
     void SoundBtnClicked();
     void UpdateMusicImg();

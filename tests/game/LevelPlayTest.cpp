@@ -304,4 +304,26 @@ TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesI
     EXPECT_FALSE(Input::cursorLocked());
 }
 
+TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.0);
+    const float adTimer = GameController::instance->adTimer;
+
+    harness.world().Pause(true); // the window lost focus
+    harness.world().Pause(false);
+    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(GameController::instance->adTimer, adTimer);
+    EXPECT_TRUE(Shown(hud.pausePanel)) << "focus coming back does not resume by itself";
+
+    hud.ResumeBtnClicked();
+    harness.StepSeconds(0.5);
+    EXPECT_GT(GameController::instance->adTimer, adTimer);
+}
+
 } // namespace
