@@ -11,11 +11,14 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -30,6 +33,7 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
+#include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/UIController.h"
 #include "game/ui/CommonUI.h"
 #include "game/ui/CommonUIBuilder.h"
@@ -324,6 +328,49 @@ TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
     hud.ResumeBtnClicked();
     harness.StepSeconds(0.5);
     EXPECT_GT(GameController::instance->adTimer, adTimer);
+}
+
+TEST_F(LevelPlayTest, NoGunInHandReachesUnderTheSitButton)
+{
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{2400, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        Enter(0);
+        ASSERT_TRUE(PlayUntilStarted());
+        harness.Step();
+        UIController& hud = *UIController::instance;
+        const ui::UiRect sit =
+            hud.sitStandImg->gameObject().parent()->GetComponent<ui::RectTransform>()->screenRect();
+        const Camera& camera = *Camera::main();
+        const PlayerGuns& guns = *GameController::instance->player->GetComponent<PlayerGuns>();
+        ASSERT_EQ(guns.gunRef.size(), content.guns.size());
+        for (std::size_t gun = 0; gun < guns.gunRef.size(); ++gun)
+        {
+            for (const MeshRenderer* part : guns.gunRef[gun].gun->GetComponentsInChildren<MeshRenderer>(true))
+            {
+                // The part's box on screen: the hull of its eight corners.
+                const Bounds box = part->worldBounds();
+                Vector2 low{1e9f, 1e9f};
+                Vector2 high{-1e9f, -1e9f};
+                for (int corner = 0; corner < 8; ++corner)
+                {
+                    const Vector3 world{corner & 1 ? box.max.x : box.min.x,
+                                        corner & 2 ? box.max.y : box.min.y,
+                                        corner & 4 ? box.max.z : box.min.z};
+                    const Vector3 at = camera.WorldToScreenPoint(world);
+                    low = glm::min(low, Vector2{at.x, at.y});
+                    high = glm::max(high, Vector2{at.x, at.y});
+                }
+                const bool under =
+                    low.x < sit.xMax() && sit.x < high.x && low.y < sit.yMax() && sit.y < high.y;
+                EXPECT_FALSE(under) << "gun " << gun << " part " << part->gameObject().name();
+            }
+        }
+        UIController::instance->PauseBtnClicked();
+        UIController::instance->GoToHomeBtnClicked();
+        harness.StepSeconds(0.6);
+    }
 }
 
 } // namespace
