@@ -33,6 +33,9 @@ namespace
 constexpr float kDustHighlightSeconds = 10.5f;
 constexpr float kResponseSeconds = 2.0f;
 constexpr float kAdFailedSeconds = 2.0f;
+// Strikes name the object many times a second while the jet hits it; this long without one,
+// the jet hits nothing (the sky) and the name goes.
+constexpr float kStruckNameSeconds = 0.75f;
 
 void SetTimeScale(int _scale)
 {
@@ -122,6 +125,13 @@ void UIController::SetCoinTxtInTop()
 void UIController::UpdateCurrentInteractingObject(const std::string& _name)
 {
     SetText(currentObjectNameTxt, _name);
+    CancelInvoke(&UIController::ClearCurrentInteractingObject);
+    Invoke(&UIController::ClearCurrentInteractingObject, kStruckNameSeconds);
+}
+
+void UIController::ClearCurrentInteractingObject()
+{
+    SetText(currentObjectNameTxt, "");
 }
 
 void UIController::CurrentObjectDustRemoveTxtUpdate(float _res)

@@ -91,7 +91,9 @@ public:
     void ShowGamePlayUI(bool _res);
     void InitializeUI();
     void SetCoinTxtInTop();
+    // The name stays while strikes keep naming it, and clears once they stop.
     void UpdateCurrentInteractingObject(const std::string& _name);
+    void ClearCurrentInteractingObject();
     void CurrentObjectDustRemoveTxtUpdate(float _res);
     void UpdateOverallCleaningTextUpdate(float _res);
     void EnableNozleBtn(bool _res);

@@ -373,4 +373,21 @@ TEST_F(LevelPlayTest, NoGunInHandReachesUnderTheSitButton)
     }
 }
 
+TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHitsNothing)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0); // the start view looks at the car
+    const std::string struck = TextOf(hud.currentObjectNameTxt);
+    EXPECT_FALSE(struck.empty());
+    harness.StepSeconds(2.0);
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), struck) << "it stays while the jet keeps hitting";
+
+    GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
+    harness.StepSeconds(3.0); // the sky
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), "");
+}
+
 } // namespace
