@@ -33,8 +33,8 @@ namespace
 constexpr float kDustHighlightSeconds = 10.5f;
 constexpr float kResponseSeconds = 2.0f;
 constexpr float kAdFailedSeconds = 2.0f;
-// Strikes name the object many times a second while the jet hits it; this long without one,
-// the jet hits nothing (the sky) and the name goes.
+// Strikes name the object many times a second while the jet hits it; this long without one
+// while the washer is on, the jet hits nothing (the sky) and the name goes.
 constexpr float kStruckNameSeconds = 0.75f;
 
 void SetTimeScale(int _scale)
@@ -131,7 +131,10 @@ void UIController::UpdateCurrentInteractingObject(const std::string& _name)
 
 void UIController::ClearCurrentInteractingObject()
 {
-    SetText(currentObjectNameTxt, "");
+    if (isWaterParticleEnable) // with the washer off the last object's name may stay
+    {
+        SetText(currentObjectNameTxt, "");
+    }
 }
 
 void UIController::CurrentObjectDustRemoveTxtUpdate(float _res)
@@ -179,6 +182,12 @@ void UIController::EnableWaterParticleBtnClicked()
 {
     ButtonSound();
     isWaterParticleEnable = !isWaterParticleEnable;
+    if (isWaterParticleEnable)
+    {
+        // Unless a strike names an object soon, the jet hits nothing.
+        CancelInvoke(&UIController::ClearCurrentInteractingObject);
+        Invoke(&UIController::ClearCurrentInteractingObject, kStruckNameSeconds);
+    }
     SetShown(sprayOffBtn, !isWaterParticleEnable);
     SetShown(sprayOnBtn, isWaterParticleEnable);
     if (CleaningManager::instance)

@@ -91,7 +91,7 @@ public:
     void ShowGamePlayUI(bool _res);
     void InitializeUI();
     void SetCoinTxtInTop();
-    // The name stays while strikes keep naming it, and clears once they stop.
+    // The name stays while strikes keep naming it, and clears once they stop with the washer on.
     void UpdateCurrentInteractingObject(const std::string& _name);
     void ClearCurrentInteractingObject();
     void CurrentObjectDustRemoveTxtUpdate(float _res);

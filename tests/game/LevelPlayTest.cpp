@@ -384,6 +384,10 @@ TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHit
     EXPECT_FALSE(struck.empty());
     harness.StepSeconds(2.0);
     EXPECT_EQ(TextOf(hud.currentObjectNameTxt), struck) << "it stays while the jet keeps hitting";
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0);
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), struck) << "and with the washer off";
+    hud.EnableWaterParticleBtnClicked();
 
     GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
     harness.StepSeconds(3.0); // the sky
