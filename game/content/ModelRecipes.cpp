@@ -187,12 +187,17 @@ const std::vector<std::string> kVehicleParts = {"body", "glass", "wheels", "trim
 
 void AddWheels(ModelBuilder& _b, float _length, float _width, float _radius, float _front, float _rear)
 {
+    constexpr float kTyreWidth = 0.22f;
+    // The outer face stands a little proud of the body's side: level with it, the two fought
+    // for the same depth and the paint showed through the tyre in specks.
+    constexpr float kProud = 0.015f;
     for (const float side : {-1.0f, 1.0f})
     {
         for (const float along : {_front, _rear})
         {
-            _b.Wheel("wheels", {side * (_width * 0.5f - 0.11f), _radius, along * _length * 0.5f}, _radius,
-                     0.22f);
+            _b.Wheel("wheels",
+                     {side * (_width * 0.5f - kTyreWidth * 0.5f + kProud), _radius, along * _length * 0.5f},
+                     _radius, kTyreWidth);
         }
     }
 }

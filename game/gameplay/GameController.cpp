@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Singleton.h"
@@ -227,9 +228,31 @@ void GameController::OnCompleteStartCutScene()
 void GameController::Update()
 {
     engine::FramePacing::KeepRunning(); // a level runs every frame, looked at or not
-    if (gameStarted)
+    HoldTimeWhileAdvertShows();
+    if (gameStarted && !timeHeldForAdvert)
     {
         CheckForAd();
+    }
+}
+
+// As on a phone, where a full-screen advert sends the game to the background, the level's time
+// stands still under it, so the countdown to the next advert does not count this one.
+void GameController::HoldTimeWhileAdvertShows()
+{
+    const bool shown = engine::Input::modalOverlayShown();
+    if (shown == timeHeldForAdvert)
+    {
+        return;
+    }
+    timeHeldForAdvert = shown;
+    if (shown)
+    {
+        timeScaleBeforeAdvert = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0.0f);
+    }
+    else if (engine::Time::timeScale() == 0.0f)
+    {
+        engine::Time::SetTimeScale(timeScaleBeforeAdvert); // unless the advert's outcome set it
     }
 }
 
@@ -253,6 +276,10 @@ void GameController::OnApplicationPause(bool _paused)
 {
     if (_paused)
     {
+        if (UIController* hud = Hud(); hud && gameStarted)
+        {
+            hud->PauseIfInPlay(); // as on a phone: back from the background into the pause panel
+        }
         SaveGameData();
     }
 }

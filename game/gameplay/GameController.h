@@ -113,12 +113,15 @@ private:
     void CheckForAd();
     void StepSitStandTransition();
     void DeleteLevelDataOnceProgressIsSaved();
+    void HoldTimeWhileAdvertShows();
     std::string LevelDirectory() const;
     std::string LevelItem() const;
     // Where the gun inventory's update-gun hint starts for a gun too weak for the level.
     void StartUpdateGunHint(int _gunStainLevel);
 
     bool gameDataReady = false;
+    bool timeHeldForAdvert = false;
+    float timeScaleBeforeAdvert = 1.0f;
     engine::Handle<FirstPersonController> firstPersonController; // the spawned player's
 };
 

@@ -155,7 +155,6 @@ void HudBindings::Update()
         {
             FeedStickAndLook(*ui, false);
         }
-        cursorWasLocked = Input::cursorLocked();
         return;
     }
     const int panel = OpenPanel(*ui);
@@ -177,6 +176,11 @@ void HudBindings::Update()
     }
     // A press may have paused or opened a panel: walk and look only if play goes on.
     FeedStickAndLook(*ui, inPlay && OpenPanel(*ui) == kNoPanel && engine::Time::timeScale() > 0.0f);
+}
+
+void HudBindings::LateUpdate()
+{
+    // After every Update: the look may have locked the cursor in this frame's.
     cursorWasLocked = Input::cursorLocked();
 }
 

@@ -95,6 +95,7 @@ public:
     static constexpr float kTriggerRelease = 0.3f;
 
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override; // gives the pointer back to the look
 
     // What was pressed in this frame's Update, in order (for tests and scripts).

@@ -260,8 +260,9 @@ void BuildPlayButtons(GameObject& _play, UIController& _ui)
     _ui.rotateNozleBtn = nozzle.gameObject();
 
     Button& sitStand =
-        Wire(RoundButton(_play, "SitStandBtn", Icon::Sit, 130.0f), [ui] { ui->SitStandBtnClicked(); });
-    Place(RectOf(sitStand), bottomRight, {-540.0f, 110.0f}, {130.0f, 130.0f});
+        Wire(RoundButton(_play, "SitStandBtn", Icon::Sit, 120.0f), [ui] { ui->SitStandBtnClicked(); });
+    // In the right-hand column above the spray row: the lower right is where the gun is held.
+    Place(RectOf(sitStand), topRight, {-40.0f, -460.0f}, {120.0f, 120.0f});
     _ui.sitStandImg = *sitStand.gameObject().Find("Icon")->GetComponent<Image>();
     _ui.sitSprite = hud_icons::Get(Icon::Sit);
     _ui.standSprite = hud_icons::Get(Icon::Stand);
@@ -289,12 +290,18 @@ void BuildDeveloperButtons(GameObject& _play, UIController& _ui)
 {
     UIController* ui = &_ui;
     const Color developer{0.70f, 0.25f, 0.55f, 0.9f};
-    Button& remove = Wire(PillButton(_play, "RemoveDustBtn", "CLEAN ALL", developer, {260.0f, 80.0f}),
+    // Wide enough for "CLEAN ALL" on one line: a wrapped caption spills over FINISH.
+    const Vector2 size{300.0f, 80.0f};
+    Button& remove = Wire(PillButton(_play, "RemoveDustBtn", "CLEAN ALL", developer, size),
                           [ui] { ui->RemoveDustBtnClicked(); });
-    Place(RectOf(remove), {0.0f, 0.5f}, {40.0f, 60.0f}, {260.0f, 80.0f});
-    Button& complete = Wire(PillButton(_play, "CompleteLevelBtn", "FINISH", developer, {260.0f, 80.0f}),
+    Place(RectOf(remove), {0.0f, 0.5f}, {40.0f, 60.0f}, size);
+    Button& complete = Wire(PillButton(_play, "CompleteLevelBtn", "FINISH", developer, size),
                             [ui] { ui->TestBtnOnLevelComplete(); });
-    Place(RectOf(complete), {0.0f, 0.5f}, {40.0f, 160.0f}, {260.0f, 80.0f});
+    Place(RectOf(complete), {0.0f, 0.5f}, {40.0f, 160.0f}, size);
+    for (Button* pill : {&remove, &complete})
+    {
+        pill->gameObject().Find("Label")->GetComponent<Text>()->fontSize = 38;
+    }
 }
 
 void BuildChangeGunPanel(GameObject& _play, UIController& _ui, const std::vector<GunData>& _guns)
@@ -466,7 +473,11 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
              [ui] { ui->RVBtnClickedOnDoubleRewardPanel(); });
     Place(RectOf(watch), {0.5f, 0.0f}, {-230.0f, 50.0f}, {420.0f, 120.0f});
     Image& play = Picture(watch.gameObject(), "Play", hud_icons::Get(Icon::Play), 56.0f);
-    Place(*play.rectTransform(), {0.0f, 0.5f}, {60.0f, 0.0f}, {56.0f, 56.0f});
+    Place(*play.rectTransform(), {0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f});
+    // The caption centres in the room right of the icon, so the icon never covers its first letter.
+    constexpr float kCaptionLeft = 44.0f + 56.0f + 8.0f;
+    watch.gameObject().Find("Label")->GetComponent<RectTransform>()->Set(
+        {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {kCaptionLeft * 0.5f, 0.0f}, {-kCaptionLeft, 0.0f});
     Button& decline = Wire(
         PillButton(offer.gameObject(), "HideDoubleRewardPanelBtn", "NO THANKS", kMuted, {380.0f, 120.0f}),
         [ui] { ui->HideDoubleRewardPanelBtnClicked(); });

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Singleton.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,9 @@ namespace
 constexpr float kDustHighlightSeconds = 10.5f;
 constexpr float kResponseSeconds = 2.0f;
 constexpr float kAdFailedSeconds = 2.0f;
+// Strikes name the object many times a second while the jet hits it; this long without one
+// while the washer is on, the jet hits nothing (the sky) and the name goes.
+constexpr float kStruckNameSeconds = 0.75f;
 
 void SetTimeScale(int _scale)
 {
@@ -121,6 +125,16 @@ void UIController::SetCoinTxtInTop()
 void UIController::UpdateCurrentInteractingObject(const std::string& _name)
 {
     SetText(currentObjectNameTxt, _name);
+    CancelInvoke(&UIController::ClearCurrentInteractingObject);
+    Invoke(&UIController::ClearCurrentInteractingObject, kStruckNameSeconds);
+}
+
+void UIController::ClearCurrentInteractingObject()
+{
+    if (isWaterParticleEnable) // with the washer off the last object's name may stay
+    {
+        SetText(currentObjectNameTxt, "");
+    }
 }
 
 void UIController::CurrentObjectDustRemoveTxtUpdate(float _res)
@@ -168,6 +182,12 @@ void UIController::EnableWaterParticleBtnClicked()
 {
     ButtonSound();
     isWaterParticleEnable = !isWaterParticleEnable;
+    if (isWaterParticleEnable)
+    {
+        // Unless a strike names an object soon, the jet hits nothing.
+        CancelInvoke(&UIController::ClearCurrentInteractingObject);
+        Invoke(&UIController::ClearCurrentInteractingObject, kStruckNameSeconds);
+    }
     SetShown(sprayOffBtn, !isWaterParticleEnable);
     SetShown(sprayOnBtn, isWaterParticleEnable);
     if (CleaningManager::instance)
@@ -399,6 +419,22 @@ void UIController::ShowChangeGunPanel(bool _res)
 void UIController::PauseBtnClicked()
 {
     ButtonSound();
+    SetTimeScale(0);
+    SetShown(pausePanel, true);
+}
+
+void UIController::PauseIfInPlay()
+{
+    const auto shown = [](const engine::Handle<engine::GameObject>& _object)
+    {
+        return _object && _object->activeInHierarchy();
+    };
+    const bool panelOpen = shown(pausePanel) || shown(changeGunPanel) || shown(rewardPanel) ||
+                           shown(doubleRewardPanel) || shown(rvResponsePanel) || shown(levelLockedPanel);
+    if (!shown(gamePlayCanvas) || panelOpen || engine::Time::timeScale() <= 0.0f)
+    {
+        return;
+    }
     SetTimeScale(0);
     SetShown(pausePanel, true);
 }

@@ -91,7 +91,9 @@ public:
     void ShowGamePlayUI(bool _res);
     void InitializeUI();
     void SetCoinTxtInTop();
+    // The name stays while strikes keep naming it, and clears once they stop with the washer on.
     void UpdateCurrentInteractingObject(const std::string& _name);
+    void ClearCurrentInteractingObject();
     void CurrentObjectDustRemoveTxtUpdate(float _res);
     void UpdateOverallCleaningTextUpdate(float _res);
     void EnableNozleBtn(bool _res);
@@ -117,6 +119,9 @@ public:
 
     // Pause panel.
     void PauseBtnClicked();
+    // Opens the pause panel, without the button's sound, when the pause button could be
+    // pressed now (play controls shown, no panel open, game time running): the app lost focus.
+    void PauseIfInPlay();
     void MusicBtnClicked();
     void SoundBtnClicked();
     void UpdateMusicImg();

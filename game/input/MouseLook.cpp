@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/input/VirtualInput.h"
 
 #include <cmath>
@@ -14,6 +16,13 @@ namespace
 {
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
+
+// Whether the pointer is over a button (or another control) of the UI.
+bool OverControl(engine::Vector2 _point)
+{
+    const engine::GameObject* hit = engine::ui::EventSystem::RaycastTopmost(_point);
+    return hit && hit->GetComponentInParent<engine::ui::Selectable>() != nullptr;
+}
 } // namespace
 
 void MouseLook::Init(const engine::Transform& _character, const engine::Transform& _camera)
@@ -79,11 +88,15 @@ void MouseLook::UpdateCursorLock()
 
 void MouseLook::InternalLockUpdate()
 {
+    if (m_cursorIsLocked && !engine::Input::cursorLocked())
+    {
+        m_cursorIsLocked = false; // Escape, a pause or an overlay took it: wait for a new click
+    }
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape))
     {
         m_cursorIsLocked = false;
     }
-    else if (engine::Input::GetMouseButtonUp(engine::MouseButton::kLeft))
+    else if (ClickedOnView())
     {
         m_cursorIsLocked = true;
     }
@@ -91,6 +104,28 @@ void MouseLook::InternalLockUpdate()
     {
         engine::Input::SetCursorLocked(m_cursorIsLocked);
     }
+}
+
+bool MouseLook::ClickedOnView()
+{
+    using engine::Input;
+    namespace MouseButton = engine::MouseButton;
+    if (Input::cursorLocked())
+    {
+        return false;
+    }
+    if (Input::GetMouseButtonDown(MouseButton::kLeft))
+    {
+        pressPosition = Input::mousePosition();
+        pressOnView = !OverControl(pressPosition);
+    }
+    if (!Input::GetMouseButtonUp(MouseButton::kLeft) || !pressOnView)
+    {
+        return false;
+    }
+    pressOnView = false;
+    const engine::Vector2 at = Input::mousePosition();
+    return glm::length(at - pressPosition) <= kClickSlop && !OverControl(at);
 }
 
 engine::Quaternion MouseLook::ClampRotationAroundXAxis(engine::Quaternion _q) const

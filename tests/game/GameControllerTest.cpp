@@ -283,6 +283,30 @@ TEST_F(GameControllerTest, TheInterstitialCountdownRunsOnPlayTimeOnly)
     EXPECT_LT(controller.adTimer, 0.5f) << "the next cycle starts from 0";
 }
 
+TEST_F(GameControllerTest, WhileAnAdvertIsUpTheLevelsTimeStandsStill)
+{
+    ASSERT_TRUE(SerializationManager::Save("st", "4stdata", SittingState()).ok);
+    level().EnterLevel(ModeType::StoryMode, 4);
+    ASSERT_TRUE(level().PlayUntilStarted());
+    GameController& controller = level().controller();
+    for (int frame = 0; frame < 1300 && !level().services().overlay().isShowing(); ++frame)
+    {
+        harness().Step(1, 0.1);
+    }
+    ASSERT_TRUE(level().services().overlay().isShowing());
+    harness().Step(1, 0.1);
+    const float shownAt = controller.adTimer;
+    const double gameTime = engine::Time::time();
+
+    Play(20.0); // a long look at the advert
+    EXPECT_EQ(controller.adTimer, shownAt);
+    EXPECT_EQ(engine::Time::time(), gameTime);
+    level().services().overlay().CloseCard();
+    Play(1.0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "play goes on after it";
+    EXPECT_NEAR(controller.adTimer, shownAt + 1.0f, 0.15f);
+}
+
 TEST_F(GameControllerTest, WithNoInterstitialTheCountdownWaitsAtItsLastFiveSeconds)
 {
     engine::services::ServicesConfig config = LevelFixture::QuickServices();

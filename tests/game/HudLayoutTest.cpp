@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/HudTemplate.h"
@@ -98,6 +99,58 @@ TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenOnWideAndWiderPhones)
         EXPECT_TRUE(hud.levelLockedPanel->activeInHierarchy());
         EXPECT_FALSE(hud.joystick->gameObject().activeInHierarchy());
         EXPECT_FALSE(hud.overallCleaningProgressTxt->gameObject().activeInHierarchy());
+    }
+    engine::Screen::ResetToDefault();
+}
+
+// Every pill's caption stays on one line inside its pill (a wrapped caption spills over its
+// neighbour), clear of the pill's icon.
+TEST(HudLayoutTest, PillCaptionsFitOnOneLineInsideTheirPillsClearOfTheirIcons)
+{
+    std::vector<GunData> guns(4);
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1280, 720}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        testing_support::Harness harness;
+        engine::Screen::SetSize(width, height);
+        harness.RegisterScene(
+            1, "Level", [&guns](engine::Scene& _scene) { MakeHudPrefab(guns, {true}).Instantiate(_scene); });
+        harness.LoadScene(1);
+        UIController& hud = *UIController::instance;
+        hud.ShowGamePlayUI(true);
+        for (const auto& panel :
+             {hud.doubleRewardPanel, hud.rewardPanel, hud.pausePanel, hud.levelLockedPanel})
+        {
+            panel->SetActive(true);
+        }
+        harness.Step();
+        engine::ui::Canvas::ForceUpdateCanvases();
+
+        int pills = 0;
+        for (engine::ui::Button* button :
+             harness.activeScene().Find("GamePlayUI")->GetComponentsInChildren<engine::ui::Button>())
+        {
+            engine::GameObject* labelObject = button->gameObject().Find("Label");
+            if (!labelObject)
+            {
+                continue;
+            }
+            ++pills;
+            const std::string name = button->gameObject().name();
+            engine::ui::Text& label = *labelObject->GetComponent<engine::ui::Text>();
+            EXPECT_EQ(label.Layout().lines.size(), 1u) << name << " wraps";
+            const UiRect box = ScreenRectOf(label);
+            const float scale = box.width / label.rectTransform()->rect().width;
+            const float textWidth = label.preferredWidth() * scale;
+            const UiRect text{box.x + (box.width - textWidth) * 0.5f, box.y, textWidth, box.height};
+            EXPECT_TRUE(Inside({text.x, text.y, text.width, 1.0f}, ScreenRectOf(*button))) << name;
+            if (engine::GameObject* icon = button->gameObject().Find("Play"))
+            {
+                EXPECT_FALSE(Overlap(ScreenRectOf(*icon->GetComponent<engine::ui::Image>()), text))
+                    << name << ": the icon covers the caption";
+            }
+        }
+        EXPECT_GE(pills, 6);
     }
     engine::Screen::ResetToDefault();
 }

@@ -12,9 +12,16 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsObjects.h"
 #include "game/audio/AudioManager.h"
@@ -28,6 +35,7 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
+#include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/UIController.h"
 #include "game/ui/CommonUI.h"
 #include "game/ui/CommonUIBuilder.h"
@@ -122,6 +130,27 @@ protected:
         return false;
     }
     static bool Shown(const Handle<GameObject>& _object) { return _object && _object->activeInHierarchy(); }
+    // A left click with the mouse at a point (pixels, bottom-left), a frame down and a frame up.
+    void Click(Vector2 _point)
+    {
+        Input::FeedMouseMove(_point);
+        Input::FeedMouseButton(MouseButton::kLeft, true, _point);
+        harness.Step();
+        Input::FeedMouseButton(MouseButton::kLeft, false, _point);
+        harness.Step();
+    }
+    void KeyPress(KeyCode _key)
+    {
+        Input::FeedKey(_key, true);
+        harness.Step();
+        Input::FeedKey(_key, false);
+        harness.Step();
+    }
+    static Vector2 CentreOf(const Handle<GameObject>& _object)
+    {
+        const ui::UiRect r = _object->GetComponent<ui::RectTransform>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
     static std::string TextOf(const Handle<ui::Text>& _text) { return _text ? _text->text() : "<none>"; }
     bool StateFileOf(int _level) const
     {
@@ -265,6 +294,140 @@ TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)
                                               "Displaying Ad in: 2", "Displaying Ad in: 1"}));
     EXPECT_LT(GameController::instance->adTimer, 1.0f)
         << "the advert was asked for and the count starts again";
+}
+
+TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesItAgain)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked()) << "play starts with the pointer free for the HUD";
+
+    // A click on a HUD button presses it and leaves the cursor free.
+    ASSERT_TRUE(Shown(hud.sprayOffBtn)); // the washer is off
+    Click(CentreOf(hud.sprayOffBtn));
+    EXPECT_TRUE(hud.isWaterParticleEnable);
+    EXPECT_FALSE(Input::cursorLocked());
+
+    // A click on the 3D view locks; Escape frees without pausing.
+    const Vector2 view{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    const GameObject* underView = ui::EventSystem::RaycastTopmost(view);
+    ASSERT_FALSE(underView && underView->GetComponentInParent<ui::Selectable>())
+        << "the view point is on a control";
+    Click(view);
+    EXPECT_TRUE(Input::cursorLocked());
+    KeyPress(KeyCode::Escape);
+    EXPECT_FALSE(Input::cursorLocked());
+    EXPECT_FALSE(Shown(hud.pausePanel));
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked()) << "it stays free until the next click";
+
+    // A drag on the view looks without locking.
+    Input::FeedMouseButton(MouseButton::kLeft, true, view);
+    harness.Step();
+    Input::FeedMouseMove(view + Vector2{80.0f, 0.0f});
+    harness.Step();
+    Input::FeedMouseButton(MouseButton::kLeft, false, view + Vector2{80.0f, 0.0f});
+    harness.Step(2);
+    EXPECT_FALSE(Input::cursorLocked());
+
+    // Pausing frees it, and after resuming it stays free.
+    Click(view);
+    ASSERT_TRUE(Input::cursorLocked());
+    KeyPress(KeyCode::P);
+    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(Input::cursorLocked());
+    KeyPress(KeyCode::P);
+    ASSERT_FALSE(Shown(hud.pausePanel));
+    harness.Step(5);
+    EXPECT_FALSE(Input::cursorLocked());
+}
+
+TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.0);
+    const float adTimer = GameController::instance->adTimer;
+
+    harness.world().Pause(true); // the window lost focus
+    harness.world().Pause(false);
+    EXPECT_TRUE(Shown(hud.pausePanel));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(GameController::instance->adTimer, adTimer);
+    EXPECT_TRUE(Shown(hud.pausePanel)) << "focus coming back does not resume by itself";
+
+    hud.ResumeBtnClicked();
+    harness.StepSeconds(0.5);
+    EXPECT_GT(GameController::instance->adTimer, adTimer);
+}
+
+TEST_F(LevelPlayTest, NoGunInHandReachesUnderTheSitButton)
+{
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{2400, 1080}})
+    {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        Enter(0);
+        ASSERT_TRUE(PlayUntilStarted());
+        harness.Step();
+        UIController& hud = *UIController::instance;
+        const ui::UiRect sit =
+            hud.sitStandImg->gameObject().parent()->GetComponent<ui::RectTransform>()->screenRect();
+        const Camera& camera = *Camera::main();
+        const PlayerGuns& guns = *GameController::instance->player->GetComponent<PlayerGuns>();
+        ASSERT_EQ(guns.gunRef.size(), content.guns.size());
+        for (std::size_t gun = 0; gun < guns.gunRef.size(); ++gun)
+        {
+            for (const MeshRenderer* part : guns.gunRef[gun].gun->GetComponentsInChildren<MeshRenderer>(true))
+            {
+                // The part's box on screen: the hull of its eight corners.
+                const Bounds box = part->worldBounds();
+                Vector2 low{1e9f, 1e9f};
+                Vector2 high{-1e9f, -1e9f};
+                for (int corner = 0; corner < 8; ++corner)
+                {
+                    const Vector3 world{corner & 1 ? box.max.x : box.min.x,
+                                        corner & 2 ? box.max.y : box.min.y,
+                                        corner & 4 ? box.max.z : box.min.z};
+                    const Vector3 at = camera.WorldToScreenPoint(world);
+                    low = glm::min(low, Vector2{at.x, at.y});
+                    high = glm::max(high, Vector2{at.x, at.y});
+                }
+                const bool under =
+                    low.x < sit.xMax() && sit.x < high.x && low.y < sit.yMax() && sit.y < high.y;
+                EXPECT_FALSE(under) << "gun " << gun << " part " << part->gameObject().name();
+            }
+        }
+        UIController::instance->PauseBtnClicked();
+        UIController::instance->GoToHomeBtnClicked();
+        harness.StepSeconds(0.6);
+    }
+}
+
+TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHitsNothing)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0); // the start view looks at the car
+    const std::string struck = TextOf(hud.currentObjectNameTxt);
+    EXPECT_FALSE(struck.empty());
+    harness.StepSeconds(2.0);
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), struck) << "it stays while the jet keeps hitting";
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0);
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), struck) << "and with the washer off";
+    hud.EnableWaterParticleBtnClicked();
+
+    GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
+    harness.StepSeconds(3.0); // the sky
+    EXPECT_EQ(TextOf(hud.currentObjectNameTxt), "");
 }
 
 } // namespace

@@ -290,4 +290,76 @@ TEST_F(LevelWashShotTest, TheJetShowsTheCleanPaintWhereItLandsAndTheHighlightLig
     }
 }
 
+// A washed car seen from beside its front wheel: the clean tyre is dark rubber all over, with no
+// specks of the body's red paint in it.
+TEST_F(LevelWashShotTest, ACleanTyreIsPlainRubberWithoutSpecksOfPaint)
+{
+    const jetwash::LoadedContent content = jetwash::LoadGameContent(kContent);
+    ASSERT_TRUE(content.content) << content.error;
+    const jetwash::LoadedLevelFile loaded =
+        jetwash::LoadLevelFile(kContent / "levels" / "mossy_driveway.json");
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    jetwash::GameManager& record = harness->world()
+                                       .scenes()
+                                       .persistentScene()
+                                       .CreateObject("GameManager")
+                                       .AddComponent<jetwash::GameManager>();
+    record.guns = content.content->guns;
+    record.levelManager = content.content->levelManager;
+    harness->Step(2);
+    harness->RegisterScene(loaded.level->sceneIndex, "Level",
+                           [&](Scene& _scene)
+                           { jetwash::BuildLevelScene(_scene, *loaded.level, content.content->guns); });
+    harness->LoadScene(loaded.level->sceneIndex);
+    for (int i = 0;
+         i < 100 && !(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
+         ++i)
+    {
+        harness->Step(1, 0.1);
+    }
+    ASSERT_TRUE(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
+    GameObject* car = harness->activeScene().Find("FamilyCar");
+    ASSERT_TRUE(car);
+    car->GetComponent<jetwash::DirtyObject>()->SetDirtMaskToBlack();
+
+    // The camera a metre and a half out from the right front wheel, looking at its hub; the
+    // player's own look and gun out of the way.
+    GameObject& player = *jetwash::GameController::instance->player;
+    player.GetComponent<jetwash::FirstPersonController>()->SetEnabled(false);
+    jetwash::GameController::instance->HidePreviousGun();
+    constexpr float kRadius = 0.33f; // the car recipe's default wheel
+    const Vector3 hub = car->transform().TransformPoint({0.79f + 0.1f, kRadius, 4.3f * 0.5f * 0.68f});
+    const Vector3 eye = car->transform().TransformPoint({2.4f, kRadius + 0.2f, 4.3f * 0.5f * 0.68f});
+    Transform& head = Camera::main()->transform();
+    head.SetPosition(eye);
+    const Vector3 to = glm::normalize(hub - eye);
+    head.SetRotation(Euler(-glm::degrees(std::asin(to.y)), glm::degrees(std::atan2(to.x, to.z)), 0.0f));
+    const Image picture = ShootScene();
+    Keep(picture, "clean-tyre");
+
+    // The tyre's side face on screen, inside its rim; reddish pixels there are paint specks.
+    const Vector3 centre = Camera::main()->WorldToScreenPoint(hub);
+    const Vector3 edge = Camera::main()->WorldToScreenPoint(hub + Vector3(0.0f, kRadius * 0.7f, 0.0f));
+    const int half = static_cast<int>(std::fabs(edge.y - centre.y));
+    ASSERT_GT(half, 10) << "the wheel fills part of the picture";
+    int pixels = 0;
+    int specks = 0;
+    for (int y = static_cast<int>(centre.y) - half; y < static_cast<int>(centre.y) + half; ++y)
+    {
+        for (int x = static_cast<int>(centre.x) - half; x < static_cast<int>(centre.x) + half; ++x)
+        {
+            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+            {
+                continue;
+            }
+            const std::uint8_t* p =
+                &picture.rgba[(static_cast<size_t>(picture.height - 1 - y) * picture.width + x) * 4];
+            ++pixels;
+            specks += p[0] > std::max(p[1], p[2]) + 40 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(pixels, 0);
+    EXPECT_EQ(specks, 0) << "of " << pixels << " pixels of the tyre";
+}
+
 } // namespace
