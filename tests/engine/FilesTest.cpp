@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "Harness.h"
 
 #include "engine/platform/DirectoryLock.h"
@@ -22,19 +23,6 @@ namespace
 
 using engine::Bytes;
 
-// A pid that has certainly ended: a child we have already reaped.
-pid_t FinishedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 void Touch(const std::filesystem::path& _path)
 {
     std::ofstream(_path) << "partial";
@@ -44,9 +32,9 @@ TEST(Files, ReplacingAFileRemovesOnlyTheLeftoversOfEndedWriters)
 {
     testing_support::TempDir dir;
     const auto target = dir.path() / "pldata";
-    const auto orphan = dir.path() / ("pldata.tmp" + std::to_string(FinishedPid()) + "-17");
+    const auto orphan = dir.path() / ("pldata.tmp" + std::to_string(testing_support::EndedPid()) + "-17");
     const auto live = dir.path() / ("pldata.tmp" + std::to_string(::getppid()) + "-3");
-    const auto otherFile = dir.path() / ("other.tmp" + std::to_string(FinishedPid()) + "-1");
+    const auto otherFile = dir.path() / ("other.tmp" + std::to_string(testing_support::EndedPid()) + "-1");
     const auto lookalike = dir.path() / "pldata.tmpnotes";
     for (const auto& path : {orphan, live, otherFile, lookalike})
     {
@@ -247,7 +235,7 @@ TEST(Files, AStreamTruncatesOrAppendsARegularFile)
 TEST(Files, StartUpRemovesOnlyTheLeftoverTemporariesOfEndedWriters)
 {
     testing_support::TempDir dir;
-    const pid_t ended = FinishedPid();
+    const pid_t ended = testing_support::EndedPid();
     const auto leftovers = {dir.path() / ("pldata.tmp" + std::to_string(ended) + "-17"),
                             dir.path() / ("settings.json.tmp" + std::to_string(ended) + "-4")};
     const auto kept = {dir.path() / ("pldata.tmp" + std::to_string(::getppid()) + "-3"), // a live writer

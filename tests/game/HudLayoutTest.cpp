@@ -42,6 +42,19 @@ UiRect ScreenRectOf(engine::Behaviour& _component)
     return _component.GetComponent<engine::ui::RectTransform>()->screenRect();
 }
 
+// The HUD of a level in play (developer buttons on) on a screen of the given size.
+UIController& LoadPlayingHud(testing_support::Harness& _harness, const std::vector<GunData>& _guns,
+                             int _width, int _height)
+{
+    engine::Screen::SetSize(_width, _height);
+    _harness.RegisterScene(
+        1, "Level", [&_guns](engine::Scene& _scene) { MakeHudPrefab(_guns, {true}).Instantiate(_scene); });
+    _harness.LoadScene(1);
+    UIController& hud = *UIController::instance;
+    hud.ShowGamePlayUI(true);
+    return hud;
+}
+
 TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenOnWideAndWiderPhones)
 {
     std::vector<GunData> guns(4);
@@ -49,12 +62,7 @@ TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenOnWideAndWiderPhones)
     {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         testing_support::Harness harness;
-        engine::Screen::SetSize(width, height);
-        harness.RegisterScene(
-            1, "Level", [&guns](engine::Scene& _scene) { MakeHudPrefab(guns, {true}).Instantiate(_scene); });
-        harness.LoadScene(1);
-        UIController& hud = *UIController::instance;
-        hud.ShowGamePlayUI(true);
+        UIController& hud = LoadPlayingHud(harness, guns, width, height);
         hud.EnableNozleBtn(true);
         harness.Step();
         engine::ui::Canvas::ForceUpdateCanvases();
@@ -112,12 +120,7 @@ TEST(HudLayoutTest, PillCaptionsFitOnOneLineInsideTheirPillsClearOfTheirIcons)
     {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         testing_support::Harness harness;
-        engine::Screen::SetSize(width, height);
-        harness.RegisterScene(
-            1, "Level", [&guns](engine::Scene& _scene) { MakeHudPrefab(guns, {true}).Instantiate(_scene); });
-        harness.LoadScene(1);
-        UIController& hud = *UIController::instance;
-        hud.ShowGamePlayUI(true);
+        UIController& hud = LoadPlayingHud(harness, guns, width, height);
         for (const auto& panel :
              {hud.doubleRewardPanel, hud.rewardPanel, hud.pausePanel, hud.levelLockedPanel})
         {

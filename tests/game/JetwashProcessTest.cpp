@@ -360,19 +360,6 @@ Finished EndWithin(ChildProcess& _game, double _seconds)
     return _game.Wait();
 }
 
-// A pid that has certainly ended: a child already reaped.
-pid_t EndedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 TEST(JetwashProcess, AQuitSignalEndsAFrameThatNeverEndsAndSavesTheRecordOfTheLastFrame)
 {
     testing_support::TempDir data;
@@ -454,7 +441,7 @@ TEST(JetwashProcess, ASecondGameOnTheSameDataDirectoryStopsAndTheFirstKeepsItsPr
 TEST(JetwashProcess, StartUpRemovesTheLeftoversOfKilledWritesInItsOwnDirectoriesOnly)
 {
     testing_support::TempDir data;
-    const std::string ended = std::to_string(EndedPid());
+    const std::string ended = std::to_string(testing_support::EndedPid());
     const std::string live = std::to_string(::getpid());
     const std::vector<fs::path> leftovers = {data.path() / ("services.json.tmp" + ended + "-7"),
                                              data.path() / "pl" / ("4stdata.tmp" + ended + "-1"),

@@ -204,4 +204,16 @@ Finished RunProcess(const std::string& _executable, const std::vector<std::strin
     return process.Wait();
 }
 
+pid_t EndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
 } // namespace testing_support

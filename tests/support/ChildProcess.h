@@ -50,4 +50,7 @@ private:
 Finished RunProcess(const std::string& _executable, const std::vector<std::string>& _args,
                     const std::string& _stdin = "");
 
+// The pid of a process that has certainly ended: a child already reaped.
+pid_t EndedPid();
+
 } // namespace testing_support
