@@ -11,6 +11,7 @@
 #include "game/gameplay/UIController.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/TouchPad.h"
+#include "game/ui/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
 
 #include <functional>
@@ -518,8 +519,10 @@ engine::Prefab MakeHudPrefab(const std::vector<GunData>& _guns, const HudOptions
             CanvasScaler& scaler = _root.AddComponent<CanvasScaler>();
             scaler.referenceResolution = {1920.0f, 1080.0f};
             // Follow the height: a wider phone gets more room at the sides,
-            // the controls keep their size and stay on their corners.
+            // the controls keep their size and stay on their corners. A tablet
+            // follows the width, so the top row's read-outs keep apart.
             scaler.matchWidthOrHeight = 1.0f;
+            _root.AddComponent<ReferenceFit>();
             Canvas& canvas = _root.AddComponent<Canvas>();
             canvas.sortingOrder = kHudSortingOrder;
             UIController& ui = _root.AddComponent<UIController>();

@@ -8,7 +8,7 @@
 #include "game/menu/GunInventoryController.h"
 #include "game/menu/GunSprites.h"
 #include "game/menu/InventoryStage.h"
-#include "game/menu/ReferenceFit.h"
+#include "game/ui/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
 
 #include <algorithm>

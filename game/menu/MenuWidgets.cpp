@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game/menu/ReferenceFit.h"
+#include "game/ui/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
 
 namespace jetwash::menu

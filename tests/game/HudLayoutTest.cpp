@@ -55,10 +55,11 @@ UIController& LoadPlayingHud(testing_support::Harness& _harness, const std::vect
     return hud;
 }
 
-TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenOnWideAndWiderPhones)
+TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenFromTabletsToTheWidestPhones)
 {
     std::vector<GunData> guns(4);
-    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1280, 720}})
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{2520, 1080},
+                                        std::pair{1280, 720}, std::pair{1024, 768}, std::pair{900, 600}})
     {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         testing_support::Harness harness;
@@ -78,6 +79,14 @@ TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenOnWideAndWiderPhones)
             buttons.emplace_back(button->gameObject().name(), ScreenRectOf(*button));
         }
         ASSERT_EQ(buttons.size(), 11u); // with the developer buttons
+        // The top row's read-outs keep apart too: coins, the sprayed object, the level's share.
+        for (const char* readOut : {"CoinCounter", "CurrentObject", "OverallProgress"})
+        {
+            engine::GameObject* object =
+                harness.activeScene().Find(std::string("GamePlayUI/GamePlayCanvas/") + readOut);
+            ASSERT_NE(object, nullptr) << readOut;
+            buttons.emplace_back(readOut, object->GetComponent<engine::ui::RectTransform>()->screenRect());
+        }
         for (std::size_t i = 0; i < buttons.size(); ++i)
         {
             EXPECT_TRUE(Inside(buttons[i].second, screen)) << buttons[i].first << " off screen";

@@ -1,4 +1,4 @@
-#include "game/menu/ReferenceFit.h"
+#include "game/ui/ReferenceFit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
