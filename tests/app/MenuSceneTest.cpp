@@ -44,9 +44,9 @@ protected:
     {
         Input::Reset();
         Screen::SetSize(1920, 1080);
-        content = LoadGameContent(DefaultContentDirectory());
+        content = LoadGameContent(JETWASH_CONTENT_DIR);
         ASSERT_TRUE(content.content) << content.error;
-        LevelScenes levels = LoadLevelScenes(DefaultContentDirectory(), content.content->levelManager);
+        LevelScenes levels = LoadLevelScenes(JETWASH_CONTENT_DIR, content.content->levelManager);
         ASSERT_TRUE(levels.error.empty()) << levels.error;
         GameSceneSetup setup;
         setup.levels = std::move(levels.files);

@@ -335,7 +335,7 @@ TEST(ContentLoader, RefusesOverLongTextsNamingFileLineAndField)
 // The shipped designer content: it loads, and it makes a game worth playing.
 TEST(ShippedContent, LoadsAndKeepsItsPromises)
 {
-    const LoadedContent loaded = LoadGameContent(DefaultContentDirectory());
+    const LoadedContent loaded = LoadGameContent(JETWASH_CONTENT_DIR);
     ASSERT_TRUE(loaded.content) << loaded.error;
     const GameContent& content = *loaded.content;
 
