@@ -16,6 +16,7 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/HudTemplate.h"
+#include "game/gameplay/LevelReloader.h"
 #include "game/gameplay/LightingSwitch.h"
 #include "game/gameplay/PlayerTemplate.h"
 
@@ -123,8 +124,7 @@ engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjec
     return object;
 }
 
-void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
-                     const LevelSceneOptions& _options)
+void BuildLevelContent(engine::Scene& _scene, const LevelFile& _level, const LevelSceneOptions& _options)
 {
     BuildLevelEnvironment(_scene, _level.environment);
     AddSceneryColliders(_scene, _level.environment);
@@ -136,6 +136,12 @@ void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::
     {
         AddCleanableObject(_scene, spec);
     }
+}
+
+void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
+                     const LevelSceneOptions& _options)
+{
+    BuildLevelContent(_scene, _level, _options);
     AddCleaningManager(_scene, _level);
 
     GameObject& spawn = _scene.CreateObject("PlayerSpawnPoint");
@@ -150,6 +156,11 @@ void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::
     controller.playerPrefab = MakePlayerPrefab(_guns);
     controller.uiPrefab = MakeHudPrefab(_guns, HudOptions{_options.developerButtons});
     controller.sceneStainLevel = _level.sceneStainLevel;
+
+    if (!_options.liveReloadFile.empty())
+    {
+        AddLevelReloader(_scene, _level, _options);
+    }
 }
 
 } // namespace jetwash
