@@ -212,6 +212,17 @@ void LevelReloader::FinishReload()
     engine::Notices::Inform("Reloaded " + options.liveReloadFile.filename().string());
 }
 
+LevelFile LatestLevelFile(const LevelFile& _loaded, const std::filesystem::path& _file)
+{
+    LoadedLevelFile now = LoadLevelFile(_file);
+    if (!now.level)
+    {
+        engine::Notices::ReportProblem(now.error);
+        return _loaded;
+    }
+    return now.level->sceneIndex == _loaded.sceneIndex ? std::move(*now.level) : _loaded;
+}
+
 LevelReloader& AddLevelReloader(engine::Scene& _scene, const LevelFile& _level,
                                 const LevelSceneOptions& _options)
 {

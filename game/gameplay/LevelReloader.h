@@ -57,6 +57,10 @@ private:
     bool keepRewards = false; // a completed level has settled its reward
 };
 
+// The level file as _file holds it now when it loads as the same scene; else _loaded (with a
+// notice saying why, for a file with an error).
+LevelFile LatestLevelFile(const LevelFile& _loaded, const std::filesystem::path& _file);
+
 // Adds the reloader for a level scene built from _level with _options (liveReloadFile set).
 LevelReloader& AddLevelReloader(engine::Scene& _scene, const LevelFile& _level,
                                 const LevelSceneOptions& _options);

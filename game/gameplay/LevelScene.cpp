@@ -21,6 +21,7 @@
 #include "game/gameplay/PlayerTemplate.h"
 
 #include <memory>
+#include <optional>
 
 namespace jetwash
 {
@@ -141,25 +142,30 @@ void BuildLevelContent(engine::Scene& _scene, const LevelFile& _level, const Lev
 void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
                      const LevelSceneOptions& _options)
 {
-    BuildLevelContent(_scene, _level, _options);
-    AddCleaningManager(_scene, _level);
+    // With live reload the scene shows the file as it is now, edits of earlier visits included.
+    const std::optional<LevelFile> latest =
+        _options.liveReloadFile.empty() ? std::nullopt
+                                        : std::optional(LatestLevelFile(_level, _options.liveReloadFile));
+    const LevelFile& level = latest ? *latest : _level;
+    BuildLevelContent(_scene, level, _options);
+    AddCleaningManager(_scene, level);
 
     GameObject& spawn = _scene.CreateObject("PlayerSpawnPoint");
-    spawn.transform().SetLocalPosition(_level.spawnPosition);
-    spawn.transform().SetLocalEulerAngles({_level.spawnPitch, _level.spawnYaw, 0.0f});
+    spawn.transform().SetLocalPosition(level.spawnPosition);
+    spawn.transform().SetLocalEulerAngles({level.spawnPitch, level.spawnYaw, 0.0f});
 
-    CutSceneManager& cutScenes = AddCutSceneCamera(_scene, _level);
+    CutSceneManager& cutScenes = AddCutSceneCamera(_scene, level);
 
     auto& controller = _scene.CreateObject("GameController").AddComponent<GameController>();
     controller.cutSceneManager = &cutScenes;
     controller.playerSpawnPoint = &spawn.transform();
     controller.playerPrefab = MakePlayerPrefab(_guns);
     controller.uiPrefab = MakeHudPrefab(_guns, HudOptions{_options.developerButtons});
-    controller.sceneStainLevel = _level.sceneStainLevel;
+    controller.sceneStainLevel = level.sceneStainLevel;
 
     if (!_options.liveReloadFile.empty())
     {
-        AddLevelReloader(_scene, _level, _options);
+        AddLevelReloader(_scene, level, _options);
     }
 }
 

@@ -26,8 +26,8 @@ struct LevelSceneOptions
 {
     bool developerButtons = false; // the HUD's remove-all-dust and complete-level buttons
     bool lightingSwitch = false;   // A/S switch a level with a night set between its moods
-    // The file the level was read from: when set, saving it reloads the level in place
-    // (game/gameplay/LevelReloader.h).
+    // The file the level was read from: when set, the scene is built from the file as it is
+    // now and saving it reloads the level in place (game/gameplay/LevelReloader.h).
     std::filesystem::path liveReloadFile{};
 };
 

@@ -250,6 +250,21 @@ TEST_F(LevelReloadTest, SavingTheFileRebuildsTheLevelInPlaceAndKeepsWhatThePlaye
     EXPECT_EQ(cleaning.overallProgress(), static_cast<int>(std::nearbyint(sum / kObjects * 100.0f)));
     EXPECT_EQ(UIController::instance->overallCleaningProgressTxt->text(),
               std::to_string(cleaning.overallProgress()) + "%");
+
+    // Home and back: the level is built from the edited file, and its saved state fits it.
+    UIController::instance->PauseBtnClicked();
+    UIController::instance->GoToHomeBtnClicked();
+    harness.StepSeconds(0.6);
+    ASSERT_EQ(harness.world().scenes().activeScene().buildIndex(), 0);
+    CommonUI::instance->ShowLoadingPanel();
+    harness.LoadScene(original.sceneIndex);
+    harness.StepSeconds(0.5);
+    ASSERT_TRUE(GameController::instance->gameStarted) << "a resumed level plays at once";
+    EXPECT_FLOAT_EQ(GameController::instance->gameObject().scene().Find("Hangar")->transform().position().z,
+                    30.0f);
+    EXPECT_EQ(CleaningManager::instance->totalObjects, kObjects);
+    EXPECT_TRUE(Dirty("AirfieldFence").isCompleted);
+    EXPECT_FALSE(Dirty("SecondFence").isCompleted);
 }
 
 TEST_F(LevelReloadTest, AFileWithAnErrorLeavesTheLevelAsItWasAndSaysWhere)
