@@ -78,7 +78,8 @@ struct Parser
                        "Play a level straight away: MODE:N, a mode's name (story, challenge, vehicle, house, "
                        "airflying) or number, and a level index")
             ->check(LevelSyntaxCheck);
-        app.add_flag("--dev", options.dev, "Show the developer buttons on the HUD");
+        app.add_flag("--dev", options.dev,
+                     "Show the developer buttons on the HUD and reload a level when its file is saved");
         app.add_option("--script", options.script, "Replay the timed input of this file");
         app.add_flag("--autoplay", options.autoplay, "Let the game play itself");
         app.add_option("--record", options.record,

@@ -1,6 +1,5 @@
 #include "GameScenes.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -57,9 +56,10 @@ LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const Leve
         LoadedLevelFile loaded = LoadLevelFile(file);
         if (!loaded.level)
         {
-            return {{}, loaded.error};
+            return {{}, {}, loaded.error};
         }
         scenes.files.emplace(sceneIndex, std::move(*loaded.level));
+        scenes.paths.emplace(sceneIndex, file);
     }
     return scenes;
 }
@@ -73,7 +73,12 @@ void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _conte
     {
         auto level = std::make_shared<const LevelFile>(std::move(file));
         // Developers also get the lighting switch.
-        const LevelSceneOptions options{_setup.developerButtons, _setup.developerButtons};
+        LevelSceneOptions options{_setup.developerButtons, _setup.developerButtons};
+        if (const auto watched = _setup.liveReloadFiles.find(sceneIndex);
+            watched != _setup.liveReloadFiles.end())
+        {
+            options.liveReloadFile = watched->second;
+        }
         _scenes.Register(sceneIndex, SceneName(_content.levelManager, sceneIndex),
                          [&_content, level, options](engine::Scene& _scene)
                          { BuildLevelScene(_scene, *level, _content.guns, options); });

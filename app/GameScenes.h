@@ -23,6 +23,7 @@ class LevelManager;
 struct LevelScenes
 {
     std::map<int, LevelFile> files;
+    std::map<int, std::filesystem::path> paths; // the file each level was read from
     std::string error;
 };
 LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const LevelManager& _catalogue);
@@ -32,6 +33,8 @@ struct GameSceneSetup
     std::map<int, LevelFile> levels;               // by scene index
     bool developerButtons = false;                 // on every level's HUD
     std::map<std::string, std::string> adSettings; // keys and ad unit ids by setting name
+    // --dev: these levels reload in place when their file is saved (by scene index).
+    std::map<int, std::filesystem::path> liveReloadFiles;
 };
 
 // Every scene of the game, by build index. Scene 0 is the menu (game/menu/MenuScene.h), with

@@ -330,8 +330,11 @@ int RunGame(const Options& _options)
         const ServicesInWorld systems(world, services);
         // The stand-in ad, consent and analytics services live as long as the game's world.
         const services::Services adServices(world, servicesSettings.file->config);
+        // --dev watches the very files the levels were read from (the staged copy, unless
+        // --content-dir points elsewhere).
         RegisterGameScenes(world.scenes(), *content.content,
-                           {std::move(levels.files), _options.dev, servicesSettings.file->keys});
+                           {std::move(levels.files), _options.dev, servicesSettings.file->keys,
+                            _options.dev ? std::move(levels.paths) : std::map<int, std::filesystem::path>{}});
         if (!_options.headless)
         {
             // Cached pictures before the menu is built; the others are drawn over the first

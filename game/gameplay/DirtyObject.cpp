@@ -46,6 +46,7 @@ void DirtyObject::Start()
     CreateTexture();
     totalPixels = _mainTexture ? CountRelevantPixels(*_mainTexture) : 0;
     cleanedPixels = 0;
+    TakeCarriedMask();
     if (CleaningManager* manager = CleaningManager::instance.get())
     {
         rayDistance = manager->rayDistance;
@@ -85,6 +86,48 @@ void DirtyObject::CreateTexture()
     if (material)
     {
         material->SetTexture(kDirtMask, templateDirtMask);
+    }
+}
+
+std::optional<DirtyObject::CarriedMask> DirtyObject::CarryMask() const
+{
+    if (!templateDirtMask)
+    {
+        return std::nullopt;
+    }
+    CarriedMask carried;
+    carried.width = templateDirtMask->width();
+    carried.height = templateDirtMask->height();
+    const std::uint8_t* texels = templateDirtMask->data();
+    carried.texels.assign(texels,
+                          texels + static_cast<size_t>(carried.width) * static_cast<size_t>(carried.height));
+    carried.cleanedPixels = cleanedPixels;
+    carried.ovalWidth = ovalWidth;
+    carried.ovalHeight = ovalHeight;
+    return carried;
+}
+
+void DirtyObject::TakeCarriedMask()
+{
+    std::optional<CarriedMask> carried = std::move(carriedMask);
+    carriedMask.reset();
+    if (!carried || !templateDirtMask || carried->width != templateDirtMask->width() ||
+        carried->height != templateDirtMask->height() ||
+        carried->texels.size() != static_cast<size_t>(carried->width) * static_cast<size_t>(carried->height))
+    {
+        return;
+    }
+    std::memcpy(templateDirtMask->data(), carried->texels.data(), carried->texels.size());
+    templateDirtMask->MarkAllDirty();
+    templateDirtMask->Apply();
+    cleanedPixels = carried->cleanedPixels;
+    ovalWidth = carried->ovalWidth;
+    ovalHeight = carried->ovalHeight;
+    // The share as a strike would set it; the HUD keeps what it shows until the next strike.
+    if (totalPixels > 0)
+    {
+        cleanedPercentage = static_cast<float>(cleanedPixels) / static_cast<float>(totalPixels);
+        totalRequiredPercentage = cleanedPercentage / requiredCleanPercentage;
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,21 @@ public:
     float requiredCleanPercentage = 0.9f;          // a fraction
     std::string objectName;                        // shown on the HUD
 
+    // The working mask of the object this one replaces (a live reload of the level): taken over
+    // in Start instead of the authored one when the sizes match, without telling the HUD.
+    struct CarriedMask
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> texels; // R8, row after row
+        int cleanedPixels = 0;
+        int ovalWidth = 0;
+        int ovalHeight = 0;
+    };
+    std::optional<CarriedMask> carriedMask;
+    // What a replacement would carry over; empty before Start.
+    std::optional<CarriedMask> CarryMask() const;
+
     // Set up when it starts.
     engine::Material* material = nullptr;              // the renderer's own, not owned
     std::shared_ptr<engine::Texture> templateDirtMask; // the working mask (owned)
@@ -78,6 +94,7 @@ public:
 
 private:
     void CreateTexture();
+    void TakeCarriedMask();
     static int CountRelevantPixels(const engine::Texture& _texture);
     engine::Vector2 GetTextureCoordinate(const engine::Vector3& _startPoint,
                                          const engine::Vector3& _worldPosition);

@@ -16,10 +16,12 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/HudTemplate.h"
+#include "game/gameplay/LevelReloader.h"
 #include "game/gameplay/LightingSwitch.h"
 #include "game/gameplay/PlayerTemplate.h"
 
 #include <memory>
+#include <optional>
 
 namespace jetwash
 {
@@ -123,8 +125,7 @@ engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjec
     return object;
 }
 
-void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
-                     const LevelSceneOptions& _options)
+void BuildLevelContent(engine::Scene& _scene, const LevelFile& _level, const LevelSceneOptions& _options)
 {
     BuildLevelEnvironment(_scene, _level.environment);
     AddSceneryColliders(_scene, _level.environment);
@@ -136,20 +137,36 @@ void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::
     {
         AddCleanableObject(_scene, spec);
     }
-    AddCleaningManager(_scene, _level);
+}
+
+void BuildLevelScene(engine::Scene& _scene, const LevelFile& _level, const std::vector<GunData>& _guns,
+                     const LevelSceneOptions& _options)
+{
+    // With live reload the scene shows the file as it is now, edits of earlier visits included.
+    const std::optional<LevelFile> latest =
+        _options.liveReloadFile.empty() ? std::nullopt
+                                        : std::optional(LatestLevelFile(_level, _options.liveReloadFile));
+    const LevelFile& level = latest ? *latest : _level;
+    BuildLevelContent(_scene, level, _options);
+    AddCleaningManager(_scene, level);
 
     GameObject& spawn = _scene.CreateObject("PlayerSpawnPoint");
-    spawn.transform().SetLocalPosition(_level.spawnPosition);
-    spawn.transform().SetLocalEulerAngles({_level.spawnPitch, _level.spawnYaw, 0.0f});
+    spawn.transform().SetLocalPosition(level.spawnPosition);
+    spawn.transform().SetLocalEulerAngles({level.spawnPitch, level.spawnYaw, 0.0f});
 
-    CutSceneManager& cutScenes = AddCutSceneCamera(_scene, _level);
+    CutSceneManager& cutScenes = AddCutSceneCamera(_scene, level);
 
     auto& controller = _scene.CreateObject("GameController").AddComponent<GameController>();
     controller.cutSceneManager = &cutScenes;
     controller.playerSpawnPoint = &spawn.transform();
     controller.playerPrefab = MakePlayerPrefab(_guns);
     controller.uiPrefab = MakeHudPrefab(_guns, HudOptions{_options.developerButtons});
-    controller.sceneStainLevel = _level.sceneStainLevel;
+    controller.sceneStainLevel = level.sceneStainLevel;
+
+    if (!_options.liveReloadFile.empty())
+    {
+        AddLevelReloader(_scene, level, _options);
+    }
 }
 
 } // namespace jetwash
