@@ -27,6 +27,12 @@ WorldMesh PlaceModel(const std::string& _name, const PlacedModel& _model)
         world.triangles.push_back(
             {place(mesh.indices[i]), place(mesh.indices[i + 1]), place(mesh.indices[i + 2])});
     }
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+    {
+        const Vector3 p = place(static_cast<std::uint32_t>(i));
+        world.min = i == 0 ? p : glm::min(world.min, p);
+        world.max = i == 0 ? p : glm::max(world.max, p);
+    }
     return world;
 }
 
@@ -97,6 +103,28 @@ std::vector<WorldMesh> LevelWorldMeshes(const LevelFile& _level)
 std::optional<float> RayHit(const WorldMesh& _mesh, const Vector3& _origin, const Vector3& _direction,
                             float _maxDistance)
 {
+    // Slab test against the bounds first: most meshes are nowhere near a ray.
+    float enter = 0.0f;
+    float leave = _maxDistance;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(_direction[axis]) < 1e-9f)
+        {
+            if (_origin[axis] < _mesh.min[axis] || _origin[axis] > _mesh.max[axis])
+            {
+                return std::nullopt;
+            }
+            continue;
+        }
+        float t0 = (_mesh.min[axis] - _origin[axis]) / _direction[axis];
+        float t1 = (_mesh.max[axis] - _origin[axis]) / _direction[axis];
+        enter = std::max(enter, std::min(t0, t1) - 1e-4f);
+        leave = std::min(leave, std::max(t0, t1) + 1e-4f);
+    }
+    if (enter > leave)
+    {
+        return std::nullopt;
+    }
     std::optional<float> nearest;
     for (const WorldTriangle& t : _mesh.triangles)
     {
@@ -123,9 +151,14 @@ std::optional<float> RayHit(const WorldMesh& _mesh, const Vector3& _origin, cons
     return nearest;
 }
 
-float DistanceToMesh(const WorldMesh& _mesh, const Vector3& _point)
+float DistanceToMesh(const WorldMesh& _mesh, const Vector3& _point, float _beyond)
 {
+    const Vector3 outside = glm::max(glm::max(_mesh.min - _point, _point - _mesh.max), Vector3(0.0f));
     float nearest = std::numeric_limits<float>::max();
+    if (_mesh.triangles.empty() || glm::length(outside) > _beyond)
+    {
+        return std::max(glm::length(outside), _beyond);
+    }
     for (const WorldTriangle& t : _mesh.triangles)
     {
         nearest = std::min(nearest, glm::length(ClosestPoint(t, _point) - _point));

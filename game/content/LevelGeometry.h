@@ -25,6 +25,8 @@ struct WorldMesh
     std::string sceneObjectName;
     std::string recipe;
     std::vector<WorldTriangle> triangles;
+    engine::Vector3 min{0.0f}; // the triangles' bounds, for skipping a mesh at once
+    engine::Vector3 max{0.0f};
 };
 
 // The pieces first, in file order, then the cleanable objects.
@@ -34,7 +36,8 @@ std::vector<WorldMesh> LevelWorldMeshes(const LevelFile& _level);
 std::optional<float> RayHit(const WorldMesh& _mesh, const engine::Vector3& _origin,
                             const engine::Vector3& _direction, float _maxDistance);
 
-// The nearest distance from _point to any triangle of _mesh.
-float DistanceToMesh(const WorldMesh& _mesh, const engine::Vector3& _point);
+// The nearest distance from _point to any triangle of _mesh; a mesh whose bounds lie farther
+// than _beyond gives at least _beyond without looking at its triangles.
+float DistanceToMesh(const WorldMesh& _mesh, const engine::Vector3& _point, float _beyond = 1.0f);
 
 } // namespace jetwash
