@@ -45,6 +45,7 @@ struct Parser
     std::string windowSize;
     CLI::App* show = nullptr;
     CLI::App* put = nullptr;
+    CLI::App* check = nullptr;
 
     explicit Parser(Command& _command)
     {
@@ -90,6 +91,11 @@ struct Parser
         show->add_option("FILE", _command.saveFile, "Save file")->required();
         put = save->add_subcommand("put", "Write the JSON record read from stdin to FILE, atomically");
         put->add_option("FILE", _command.saveFile, "Save file")->required();
+        CLI::App* level = app.add_subcommand("level", "Check level files");
+        level->require_subcommand(1);
+        check = level->add_subcommand(
+            "check", "Report every problem of the level files (default: every level of the content)");
+        check->add_option("FILE", _command.levelFiles, "Level file");
     }
 };
 
@@ -115,9 +121,10 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
     {
         ParseWindowSize(parser.windowSize, command.options.windowWidth, command.options.windowHeight);
     }
-    command.kind = parser.show->parsed()  ? CommandKind::ShowSave
-                   : parser.put->parsed() ? CommandKind::PutSave
-                                          : CommandKind::RunGame;
+    command.kind = parser.show->parsed()    ? CommandKind::ShowSave
+                   : parser.put->parsed()   ? CommandKind::PutSave
+                   : parser.check->parsed() ? CommandKind::CheckLevels
+                                            : CommandKind::RunGame;
     return command;
 }
 

@@ -16,9 +16,10 @@ namespace jetwash
 enum class CommandKind
 {
     RunGame,
-    ShowSave, // jetwash save show FILE
-    PutSave,  // jetwash save put FILE < record.json
-    Exit,     // help was printed, or a mistake reported: end with exitCode
+    ShowSave,    // jetwash save show FILE
+    PutSave,     // jetwash save put FILE < record.json
+    CheckLevels, // jetwash level check [FILE...]
+    Exit,        // help was printed, or a mistake reported: end with exitCode
 };
 
 struct Command
@@ -26,7 +27,8 @@ struct Command
     CommandKind kind = CommandKind::RunGame;
     Options options;
     std::string saveFile;
-    int exitCode = 0; // for Exit: 0 after --help, kUsageError after a mistake
+    std::vector<std::string> levelFiles; // for CheckLevels; none: every level of the content
+    int exitCode = 0;                    // for Exit: 0 after --help, kUsageError after a mistake
 };
 
 inline constexpr int kUsageError = 2;

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "LevelCommand.h"
 #include "Runner.h"
 #include "SaveCommand.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
         return jetwash::ShowSaveFile(command.saveFile, std::cout, std::cerr);
     case jetwash::CommandKind::PutSave:
         return jetwash::PutSaveFile(command.saveFile, std::cin, std::cerr, command.options.contentDir);
+    case jetwash::CommandKind::CheckLevels:
+        return jetwash::CheckLevelFiles(command.levelFiles, command.options.contentDir, std::cout, std::cerr);
     case jetwash::CommandKind::RunGame:
         break;
     }

@@ -1,0 +1,176 @@
+#include "game/content/LevelCheck.h"
+
+#include "engine/json/JsonNode.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelGeometry.h"
+#include "game/content/LevelUvCheck.h"
+#include "game/content/ModelRecipes.h"
+
+#include <sstream>
+
+namespace jetwash
+{
+
+namespace
+{
+using engine::JsonNode;
+using engine::Vector3;
+
+// The file's problems as they are found; the parsed tree gives each field its line.
+struct Report
+{
+    std::string file;
+    std::vector<std::string> problems;
+
+    void Add(const JsonNode* _at, const std::string& _field, const std::string& _what)
+    {
+        problems.push_back(file + ":" + std::to_string(_at ? _at->line : 1) + ": " + _field + ": " + _what);
+    }
+};
+
+const JsonNode* Path(const JsonNode& _root, std::initializer_list<const char*> _keys)
+{
+    const JsonNode* node = &_root;
+    for (const char* key : _keys)
+    {
+        node = node ? node->Member(key) : nullptr;
+    }
+    return node;
+}
+
+std::string Fixed(float _value, int _digits = 1)
+{
+    std::ostringstream text;
+    text.precision(_digits);
+    text << std::fixed << _value;
+    return text.str();
+}
+
+void CheckUvOverlap(const LevelFile& _level, const JsonNode& _root, Report& _report)
+{
+    const JsonNode* objects = _root.Member("cleanableObjects");
+    for (size_t i = 0; i < _level.cleanableObjects.size(); ++i)
+    {
+        const CleanableObjectSpec& object = _level.cleanableObjects[i];
+        const float share = UvOverlapShare(BuildModel(object.model.recipe, object.model.parameters).mesh,
+                                           object.dirtMask.size);
+        if (share > kMaxUvOverlapShare)
+        {
+            _report.Add(objects->items[i].Member("model"),
+                        "cleanableObjects[" + std::to_string(i) + "].model",
+                        Fixed(share * 100.0f) + "% of the texels it covers are covered twice (at most " +
+                            Fixed(kMaxUvOverlapShare * 100.0f) + "%)");
+        }
+    }
+}
+
+void CheckCutScene(const CameraClip& _clip, const JsonNode& _root, const char* _key, Report& _report)
+{
+    const float last = _clip.keys.empty() ? 0.0f : _clip.keys.back().time;
+    if (_clip.endTime - last > kMaxCutSceneHold + 1e-4f)
+    {
+        _report.Add(
+            Path(_root, {"cutScenes", _key, "endTime"}), std::string("cutScenes.") + _key + ".endTime",
+            "the end event at " + Fixed(_clip.endTime, 2) + " s is past the clip, whose last key is at " +
+                Fixed(last, 2) + " s (at most " + Fixed(kMaxCutSceneHold, 2) + " s of hold)");
+    }
+}
+
+// Shut in: from the chest, every way out along the axes (but down) meets the same mesh.
+bool Encloses(const WorldMesh& _mesh, const Vector3& _chest)
+{
+    const Vector3 ways[] = {
+        {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}};
+    for (const Vector3& way : ways)
+    {
+        if (!RayHit(_mesh, _chest, way, kMaxEnclosure))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The standing capsule at the spawn point must touch no collider nor be shut in one, and stand
+// on one.
+void CheckSpawn(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, const JsonNode& _root,
+                Report& _report)
+{
+    const JsonNode* at = Path(_root, {"levelController", "spawnPoint", "position"});
+    const std::string field = "levelController.spawnPoint.position";
+    const Vector3 feet = _level.spawnPosition;
+    for (const WorldMesh& mesh : _meshes)
+    {
+        bool inside = false;
+        for (float y = kPlayerRadius; y <= kPlayerHeight - kPlayerRadius + 1e-4f && !inside; y += 0.1f)
+        {
+            inside = DistanceToMesh(mesh, feet + Vector3(0.0f, y, 0.0f)) < kPlayerRadius - kPlayerClearance;
+        }
+        if (inside || Encloses(mesh, feet + Vector3(0.0f, kPlayerHeight * 0.5f, 0.0f)))
+        {
+            _report.Add(at, field,
+                        "the player stands inside the collider of \"" + mesh.sceneObjectName + "\"");
+        }
+    }
+    bool grounded = false;
+    for (const WorldMesh& mesh : _meshes)
+    {
+        grounded = grounded || RayHit(mesh, feet + Vector3(0.0f, kMaxGroundGap, 0.0f),
+                                      Vector3(0.0f, -1.0f, 0.0f), 2.0f * kMaxGroundGap);
+    }
+    if (!grounded)
+    {
+        _report.Add(at, field, "no ground within " + Fixed(kMaxGroundGap, 2) + " m of the player's feet");
+    }
+}
+
+// A cleanable object stands on a piece of walkable ground (a "ground" piece) below its origin.
+void CheckOnGround(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, const JsonNode& _root,
+                   Report& _report)
+{
+    const JsonNode* objects = _root.Member("cleanableObjects");
+    for (size_t i = 0; i < _level.cleanableObjects.size(); ++i)
+    {
+        const Vector3 origin = _level.cleanableObjects[i].model.position + Vector3(0.0f, 1.0f, 0.0f);
+        bool onGround = false;
+        for (const WorldMesh& mesh : _meshes)
+        {
+            onGround = onGround ||
+                       (mesh.recipe == "ground" && RayHit(mesh, origin, Vector3(0.0f, -1.0f, 0.0f), 2.0f));
+        }
+        if (!onGround)
+        {
+            const JsonNode* position = Path(objects->items[i], {"model", "position"});
+            _report.Add(position, "cleanableObjects[" + std::to_string(i) + "].model.position",
+                        "outside the walkable ground: no \"ground\" piece within 1 m below it");
+        }
+    }
+}
+} // namespace
+
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& _file)
+{
+    // 1. The game's own load: its refusal is the one problem reported.
+    LoadedLevelFile loaded = LoadLevelFile(_file);
+    if (!loaded.level)
+    {
+        return {loaded.error};
+    }
+    const engine::ParsedJson parsed = engine::ParseJsonFile(_file);
+    if (!parsed.root)
+    {
+        return {parsed.error};
+    }
+    const LevelFile& level = *loaded.level;
+    Report report{_file.string(), {}};
+    // 2. What the loader lets through.
+    CheckUvOverlap(level, *parsed.root, report);
+    CheckCutScene(level.startCutScene, *parsed.root, "start", report);
+    CheckCutScene(level.endCutScene, *parsed.root, "end", report);
+    const std::vector<WorldMesh> meshes = LevelWorldMeshes(level);
+    CheckSpawn(level, meshes, *parsed.root, report);
+    CheckOnGround(level, meshes, *parsed.root, report);
+    return report.problems;
+}
+
+} // namespace jetwash
