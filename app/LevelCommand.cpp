@@ -53,16 +53,30 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
             return 1;
         }
     }
-    bool clean = true;
+    size_t problems = 0;
+    size_t badFiles = 0;
     for (const fs::path& file : files)
     {
-        for (const std::string& problem : CheckLevelFile(file))
+        const std::vector<std::string> found = CheckLevelFile(file);
+        for (const std::string& problem : found)
         {
             _out << problem << "\n";
-            clean = false;
         }
+        problems += found.size();
+        badFiles += found.empty() ? 0 : 1;
     }
-    return clean ? 0 : 1;
+    // The problems alone go to stdout, one a line, for editors and grep; the tally to stderr.
+    _err << "level check: " << files.size() << (files.size() == 1 ? " file, " : " files, ");
+    if (problems == 0)
+    {
+        _err << "no problems\n";
+    }
+    else
+    {
+        _err << problems << (problems == 1 ? " problem in " : " problems in ") << badFiles
+             << (badFiles == 1 ? " file\n" : " files\n");
+    }
+    return problems == 0 ? 0 : 1;
 }
 
 } // namespace jetwash

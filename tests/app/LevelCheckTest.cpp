@@ -73,6 +73,7 @@ TEST(LevelCheck, EveryFileIsCheckedAndAMissingOneFails)
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.str().find("spawn_off_ground.json:90:"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("no_such_level.json"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "level check: 3 files, 2 problems in 2 files\n");
 }
 
 // Two triangles over one square of texture space: every texel they cover is covered twice.
