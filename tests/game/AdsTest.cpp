@@ -116,13 +116,7 @@ protected:
         harness->StepSeconds(stand->config().analytics.checkDelay + 0.02);
         // Until the main thread has taken over from the worker (it says so in the log), on no
         // game time at all: a busy machine may keep the worker waiting.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!harness->log().Contains("Analytics are ready to use") &&
-               std::chrono::steady_clock::now() < giveUp)
-        {
-            harness->Step(1, 0.0);
-            std::this_thread::yield();
-        }
+        harness->StepUntilLogged("Analytics are ready to use");
         ASSERT_TRUE(FirebaseManager::instance->isInitialized());
     }
 

@@ -368,13 +368,7 @@ void LevelFixture::BootMenu(services::ServicesConfig _config)
     testHarness->LoadScene(0);
     testHarness->StepSeconds(checkDelay + 0.05);
     // The check finishes on a worker thread on wall time; wait for the main thread to take over.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!testHarness->log().Contains("Analytics are ready to use") &&
-           std::chrono::steady_clock::now() < giveUp)
-    {
-        testHarness->Step(1, 0.0);
-        std::this_thread::yield();
-    }
+    testHarness->StepUntilLogged("Analytics are ready to use");
     testHarness->StepSeconds(0.5); // consent, network start-up and the first loads
 }
 

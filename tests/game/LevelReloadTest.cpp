@@ -101,13 +101,7 @@ protected:
                               });
         stand = std::make_unique<services::Services>(harness.world(), testing_support::QuickServices());
         harness.LoadScene(0);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!harness.log().Contains("Analytics are ready to use") &&
-               std::chrono::steady_clock::now() < giveUp)
-        {
-            harness.Step(1, 0.0);
-            std::this_thread::yield();
-        }
+        harness.StepUntilLogged("Analytics are ready to use");
         harness.StepSeconds(0.5);
 
         LevelManager& levels = GameManager::instance->levelManager;

@@ -3,8 +3,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 namespace testing_support
 {
@@ -105,6 +107,21 @@ void Harness::Step(int _count, double _step)
 void Harness::StepSeconds(double _seconds)
 {
     Step(static_cast<int>(std::ceil(_seconds / kFrameStep - 1e-6)));
+}
+
+bool Harness::StepUntilLogged(const std::string& _text)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!capture.Contains(_text))
+    {
+        if (std::chrono::steady_clock::now() >= giveUp)
+        {
+            return false;
+        }
+        Step(1, 0.0);
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 } // namespace testing_support

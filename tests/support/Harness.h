@@ -79,6 +79,9 @@ public:
     void Step(int _count = 1, double _step = kFrameStep);
     // Runs frames of kFrameStep until _seconds of clock time have passed.
     void StepSeconds(double _seconds);
+    // Runs frames on no game time at all until the log holds _text: for what a worker thread
+    // hands to the main thread. Gives up after ten seconds of wall time; false then.
+    bool StepUntilLogged(const std::string& _text);
 
 private:
     LogCapture capture;
