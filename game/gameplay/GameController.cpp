@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 #include "engine/time/FramePacing.h"
@@ -36,6 +37,19 @@ engine::Handle<GameController> GameController::instance;
 
 namespace
 {
+// How far below a place the ground may be, and how far above it the ray starts (a saved
+// place may sit a little inside a slope).
+constexpr float kGroundSearchBelow = 200.0f;
+constexpr float kGroundSearchAbove = 1.0f;
+
+bool HasGroundBelow(const engine::Vector3& _place)
+{
+    engine::RaycastHit hit;
+    return std::isfinite(_place.x) && std::isfinite(_place.y) && std::isfinite(_place.z) &&
+           engine::Physics::Raycast(_place + engine::Vector3(0.0f, kGroundSearchAbove, 0.0f),
+                                    engine::Vector3(0.0f, -1.0f, 0.0f), hit,
+                                    kGroundSearchAbove + kGroundSearchBelow);
+}
 
 constexpr float kStandRadius = 0.2f;
 constexpr float kSitRadius = 0.4f;
@@ -662,6 +676,13 @@ GameData GameController::LoadGameData()
     if (std::optional<GameData> saved =
             SerializationManager::LoadRecord<GameData>(LevelDirectory(), LevelItem()))
     {
+        // A saved place with nothing under it (the level changed, or the file was edited) would
+        // drop the player for ever: they start at the spawn point, the rest of the state stays.
+        if (playerSpawnPoint && !HasGroundBelow(saved->playerPos))
+        {
+            engine::Debug::LogWarning("the saved place has no ground under it; starting at the spawn point");
+            saved->playerPos = playerSpawnPoint->position();
+        }
         return std::move(*saved);
     }
     engine::Debug::Log("Constructor called");

@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
     CropDuster, AutoplayUnreachable,
     testing::Values(
         Unreachable{"ShutInTheHangar", {true, true, true, true, false}, -14.0f, 0.0f, 22.0f, {"Tool Hut"}},
-        Unreachable{"BelowTheGround",
+        Unreachable{"ShutInTheHangarWithTwoLeft",
                     {true, true, true, false, false},
-                    -7.0f,
-                    -3.0f,
-                    -9.0f,
+                    -14.0f,
+                    0.0f,
+                    22.0f,
                     {"Pilots' Bench", "Tool Hut"}}),
     [](const testing::TestParamInfo<Unreachable>& _info) { return _info.param.name; });
 

@@ -153,6 +153,27 @@ TEST_F(GameControllerTest, TheSpawnedPlayerLooksWithTheStoredSensitivity)
     EXPECT_FLOAT_EQ(look.YSensitivity, look.startVerSensitivity - 4 * LookSensitivity::kStep);
 }
 
+// A saved place with nothing under it (the level changed, or the file was edited) would drop
+// the player for ever: the level starts them at its spawn point and keeps the rest of the state.
+TEST_F(GameControllerTest, ASavedPlaceWithNoGroundUnderItStartsThePlayerAtTheSpawnPoint)
+{
+    for (const engine::Vector3 place :
+         {engine::Vector3(1.0f, -40.0f, 2.0f), engine::Vector3(900.0f, 1.5f, 0.0f)})
+    {
+        SCOPED_TRACE(place.x);
+        Fresh();
+        GameData state = SittingState();
+        state.playerPos = place;
+        ASSERT_TRUE(SerializationManager::Save("st", "4stdata", state).ok);
+        level().EnterLevel(ModeType::StoryMode, 4);
+        harness().Step(2);
+        ASSERT_NE(level().player(), nullptr);
+        EXPECT_NEAR(glm::distance(level().player()->transform().position(), level_fixture::kSpawnPosition),
+                    0.0f, 1e-4f);
+        EXPECT_EQ(level().controller().gameData.cleanedObjects, state.cleanedObjects);
+    }
+}
+
 TEST_F(GameControllerTest, AResumedSittingPlayerIsRestoredAndPlaysAtOnce)
 {
     ASSERT_TRUE(SerializationManager::Save("st", "4stdata", SittingState()).ok);
