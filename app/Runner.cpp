@@ -102,6 +102,22 @@ std::vector<engine::QuitSave> QuitSnapshot()
     return saves;
 }
 
+// What the snapshot above was taken of: it is taken again only when either has changed, so a
+// frame that changes neither encodes nothing.
+struct SnapshotSource
+{
+    std::uint64_t settings = 0;
+    const GameManager* manager = nullptr;
+    std::uint64_t record = 0;
+
+    static SnapshotSource Now()
+    {
+        const GameManager* manager = GameManager::instance.get();
+        return {engine::SettingsStore::Revision(), manager, manager ? manager->RecordRevision() : 0};
+    }
+    bool operator==(const SnapshotSource&) const = default;
+};
+
 // For tests of the quit signal: JETWASH_TEST_STALL_AT_FRAME=N makes frame N never end.
 std::optional<long long> StallFrameForTesting()
 {
@@ -127,6 +143,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
                InputDriver* _driver, engine::QuitWatchdog& _watchdog)
 {
     const std::optional<long long> stallAt = StallFrameForTesting();
+    std::optional<SnapshotSource> snapshotOf;
     bool screenshotAsked = false;
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
@@ -169,7 +186,12 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             _driver->BeforeFrame(_clock.Now());
         }
         _world.Frame();
-        _watchdog.Snapshot(QuitSnapshot()); // the frame has ended: a safe point
+        // The frame has ended: a safe point.
+        if (const SnapshotSource source = SnapshotSource::Now(); !snapshotOf || !(*snapshotOf == source))
+        {
+            _watchdog.Snapshot(QuitSnapshot());
+            snapshotOf = source;
+        }
         if (stallAt && frame == *stallAt)
         {
             StallForTesting(frame);

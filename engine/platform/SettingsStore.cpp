@@ -25,6 +25,7 @@ struct Store
     std::optional<std::map<std::string, int>> values;
     std::string loadedFrom;
     std::string keptUnread; // why the file could not be read, so it must not be written over
+    std::uint64_t revision = 0;
 };
 
 Store& TheStore()
@@ -168,6 +169,7 @@ int SettingsStore::GetInt(const std::string& _key, int _default)
 void SettingsStore::SetInt(const std::string& _key, int _value)
 {
     Values()[_key] = _value;
+    ++TheStore().revision;
 }
 
 bool SettingsStore::HasKey(const std::string& _key)
@@ -178,11 +180,13 @@ bool SettingsStore::HasKey(const std::string& _key)
 void SettingsStore::DeleteKey(const std::string& _key)
 {
     Values().erase(_key);
+    ++TheStore().revision;
 }
 
 void SettingsStore::DeleteAll()
 {
     Values().clear();
+    ++TheStore().revision;
 }
 
 bool SettingsStore::Save()
@@ -226,6 +230,12 @@ std::optional<QuitSave> SettingsStore::QuitSnapshot()
 void SettingsStore::Reload()
 {
     TheStore().values.reset();
+    ++TheStore().revision;
+}
+
+std::uint64_t SettingsStore::Revision()
+{
+    return TheStore().revision;
 }
 
 } // namespace engine

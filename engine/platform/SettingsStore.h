@@ -9,6 +9,7 @@
 
 #include "engine/platform/QuitWatchdog.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ public:
     // The file and what Save() would write now, for a last-resort save off the main thread;
     // none when the file must not be written over.
     static std::optional<QuitSave> QuitSnapshot();
+    // Counts the changes made in memory (and reloads), so a caller can tell that what
+    // QuitSnapshot() would give has not changed without encoding it.
+    static std::uint64_t Revision();
     // Forgets what is in memory; the next access reads the file again.
     static void Reload();
 

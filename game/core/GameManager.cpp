@@ -131,6 +131,7 @@ void GameManager::LoadPlayerData()
     playerData.playerDynamicData = saved ? std::make_unique<PlayerDynamicData>(std::move(*saved))
                                          : std::make_unique<PlayerDynamicData>();
     CorrectPlayerRecord(*playerData.playerDynamicData, guns, levelManager);
+    ++recordRevision;
 }
 
 engine::FileResult GameManager::SavePlayerData()
@@ -157,6 +158,7 @@ PlayerDynamicData& GameManager::Record()
 PlayerDynamicData& GameManager::ChangedRecord()
 {
     recordChanged = true;
+    ++recordRevision;
     return Record();
 }
 

@@ -19,6 +19,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelProgress.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // The record's file and encoding now, for a last-resort save off the main thread; none
     // before the record is loaded or when its file must not be written over.
     std::optional<engine::QuitSave> QuitSnapshot() const;
+    // Counts the loads of the record and the changes made through this manager, so a caller
+    // can tell that QuitSnapshot() would give the same bytes without encoding them.
+    std::uint64_t RecordRevision() const { return recordRevision; }
 
     // The getters read a new player's record until the saved one is loaded (in Start, or by
     // the first change that comes before it).
@@ -111,6 +115,7 @@ private:
 
     int minuteCounter = 0;
     bool recordChanged = false; // since the last save
+    std::uint64_t recordRevision = 0;
 };
 
 } // namespace jetwash
