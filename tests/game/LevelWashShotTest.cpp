@@ -37,6 +37,19 @@ namespace
 const std::filesystem::path kContent = JETWASH_CONTENT_DIR;
 constexpr int kCell = 4; // pictures are compared in cells of this many pixels a side
 
+// The persistent game manager over the shipped catalogues, as the menu scene brings it.
+jetwash::GameManager& AddGameManager(testing_support::Harness& _harness, const jetwash::GameContent& _content)
+{
+    jetwash::GameManager& record = _harness.world()
+                                       .scenes()
+                                       .persistentScene()
+                                       .CreateObject("GameManager")
+                                       .AddComponent<jetwash::GameManager>();
+    record.guns = _content.guns;
+    record.levelManager = _content.levelManager;
+    return record;
+}
+
 struct Box
 {
     int x0, y0, x1, y1;
@@ -130,13 +143,7 @@ TEST_F(LevelWashShotTest, TheJetShowsTheCleanPaintWhereItLandsAndTheHighlightLig
     ASSERT_TRUE(index.error.empty()) << index.error;
     // The player's record as the menu leaves it: a fresh player, given for each level a gun
     // that can clean it.
-    jetwash::GameManager& record = harness->world()
-                                       .scenes()
-                                       .persistentScene()
-                                       .CreateObject("GameManager")
-                                       .AddComponent<jetwash::GameManager>();
-    record.guns = content.content->guns;
-    record.levelManager = content.content->levelManager;
+    jetwash::GameManager& record = AddGameManager(*harness, *content.content);
     harness->Step(2);
     ASSERT_TRUE(record.isDataLoaded);
     for (const auto& [sceneIndex, file] : index.files)
@@ -299,13 +306,7 @@ TEST_F(LevelWashShotTest, ACleanTyreIsPlainRubberWithoutSpecksOfPaint)
     const jetwash::LoadedLevelFile loaded =
         jetwash::LoadLevelFile(kContent / "levels" / "mossy_driveway.json");
     ASSERT_TRUE(loaded.level) << loaded.error;
-    jetwash::GameManager& record = harness->world()
-                                       .scenes()
-                                       .persistentScene()
-                                       .CreateObject("GameManager")
-                                       .AddComponent<jetwash::GameManager>();
-    record.guns = content.content->guns;
-    record.levelManager = content.content->levelManager;
+    AddGameManager(*harness, *content.content);
     harness->Step(2);
     harness->RegisterScene(loaded.level->sceneIndex, "Level",
                            [&](Scene& _scene)
