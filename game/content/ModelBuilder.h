@@ -1,0 +1,74 @@
+#pragma once
+
+// What a model recipe builds with: pieces collected by part and laid out side by side in one
+// texture atlas, each in a rectangle with its own proportions and sized by its area, so a mask
+// pixel covers about the same patch everywhere and a texture painted in metres is not
+// stretched. The builder owns the pieces until Finish(); cost is linear in the triangles.
+
+#include "game/content/ModelRecipes.h"
+
+#include <string>
+#include <vector>
+
+namespace jetwash::recipes
+{
+
+// Faces of a block to leave out: the underside on the ground, a back against a wall.
+enum Face : unsigned
+{
+    kPosX = 1,
+    kNegX = 2,
+    kPosY = 4,
+    kNegY = 8,
+    kPosZ = 16,
+    kNegZ = 32
+};
+
+// A translation, then a turn by Euler angles in degrees.
+engine::Matrix4 Place(const engine::Vector3& _at, const engine::Vector3& _euler = engine::Vector3(0.0f));
+
+class ModelBuilder
+{
+public:
+    explicit ModelBuilder(const std::vector<std::string>& _parts) : partNames(_parts) {}
+
+    // A rectangle facing cross(_u, _v); _u and _v are its half extents.
+    void Quad(const std::string& _part, const engine::Matrix4& _at, const engine::Vector3& _u,
+              const engine::Vector3& _v);
+    // A box of separate faces, each with its own area of the atlas.
+    void Block(const std::string& _part, const engine::Matrix4& _at, const engine::Vector3& _size,
+               unsigned _skip = 0);
+    void Block(const std::string& _part, const engine::Vector3& _center, const engine::Vector3& _size,
+               unsigned _skip = 0)
+    {
+        Block(_part, Place(_center), _size, _skip);
+    }
+    // A wheel: a cylinder turned to roll along Z.
+    void Wheel(const std::string& _part, const engine::Vector3& _center, float _radius, float _width);
+    // A primitive with its own unit-square layout: a square of the atlas of its area.
+    void Mesh(const std::string& _part, engine::MeshData _mesh, const engine::Matrix4& _at);
+
+    BuiltModel Finish() const;
+
+private:
+    struct Piece
+    {
+        std::string part;
+        engine::MeshData mesh;
+        engine::Matrix4 at;
+        engine::Vector2 metres; // the piece's size on its surface, along u and v
+    };
+
+    void Add(const std::string& _part, engine::MeshData _mesh, const engine::Matrix4& _at,
+             const engine::Vector2& _metres);
+
+    std::vector<std::string> partNames;
+    std::vector<Piece> pieces;
+};
+
+// A parameter's value (every one is filled in before a recipe builds), and one rounded to a
+// count of at least 1.
+float Get(const RecipeValues& _values, const char* _name);
+int Count(const RecipeValues& _values, const char* _name);
+
+} // namespace jetwash::recipes

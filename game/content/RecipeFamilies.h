@@ -1,0 +1,24 @@
+#pragma once
+
+// The model recipes, family by family, each with its parameter table beside the code that
+// reads it. ModelRecipes() joins them; a new family adds its function here and there.
+
+#include "game/content/ModelRecipes.h"
+
+#include <vector>
+
+namespace jetwash::recipes
+{
+
+// Road vehicles: cars, pickups and vans, with wheels, glass and lights.
+std::vector<ModelRecipe> VehicleRecipes();
+// Garden things: fences, patio slabs, benches and gnomes.
+std::vector<ModelRecipe> GardenRecipes();
+// Buildings with pitched roofs: sheds and houses.
+std::vector<ModelRecipe> BuildingRecipes();
+// Aircraft and where they are kept.
+std::vector<ModelRecipe> AircraftRecipes();
+// Scenery: ground, walls, hedges and trees.
+std::vector<ModelRecipe> SceneryRecipes();
+
+} // namespace jetwash::recipes
