@@ -1,5 +1,6 @@
 #include "LevelCommand.h"
 
+#include "ExitStatus.h"
 #include "LevelChoice.h"
 
 #include "game/content/CoinTrail.h"
@@ -54,7 +55,7 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
         files = ContentLevelFiles(_contentDir, _err);
         if (files.empty())
         {
-            return 1;
+            return kExitFailed;
         }
     }
     size_t problems = 0;
@@ -80,7 +81,7 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
         _err << problems << (problems == 1 ? " problem in " : " problems in ") << badFiles
              << (badFiles == 1 ? " file\n" : " files\n");
     }
-    return problems == 0 ? 0 : 1;
+    return problems == 0 ? kExitOk : kExitFailed;
 }
 
 int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, std::ostream& _out,
@@ -91,20 +92,20 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
     if (choice.directory.empty())
     {
         _err << "cannot find the content:\n" << choice.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const LoadedContent loaded = LoadGameContent(choice.directory);
     if (!loaded.content)
     {
         _err << loaded.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const GameContent& content = *loaded.content;
     const LevelFileIndex files = IndexLevelFiles(choice.directory / "levels", &content.levelManager);
     if (!files.error.empty())
     {
         _err << files.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     // 2. The walk along the story.
     const CoinTrail trail = WalkCoinTrail(content, files);
@@ -126,16 +127,16 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
         if (!problem.empty() || level.level >= static_cast<int>(count))
         {
             _err << "--player: expected MODE:N of a level of the catalogue, got " << _player << "\n";
-            return 1;
+            return kExitFailed;
         }
         _out << (challenge ? TrailChallengePlayerJson(trail, level.level)
                            : TrailPlayerJson(trail, level.level))
              << "\n";
-        return 0;
+        return kExitOk;
     }
     if (!trail.error.empty())
     {
-        return 1;
+        return kExitFailed;
     }
     const auto gunName = [&](int _gun)
     {
@@ -158,7 +159,7 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
     }
     _err << "level trail: " << trail.steps.size() << " levels, " << trail.coinsAtEnd << " coins at the end, "
          << shortfalls << (shortfalls == 1 ? " shortfall\n" : " shortfalls\n");
-    return shortfalls == 0 ? 0 : 1;
+    return shortfalls == 0 ? kExitOk : kExitFailed;
 }
 
 } // namespace jetwash
