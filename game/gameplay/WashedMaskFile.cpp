@@ -1,5 +1,7 @@
 #include "game/gameplay/WashedMaskFile.h"
 
+#include "engine/core/Hash.h"
+
 #include <cstring>
 
 namespace jetwash
@@ -14,15 +16,10 @@ constexpr std::uint8_t kBits = 1;
 constexpr size_t kHeaderBytes = sizeof(kMagic) + 1 + 4;
 constexpr size_t kBodyFixedBytes = 1 + 2 + 2 + 1; // name length, width, height, encoding
 
-// FNV-1a: tells a damaged entry from a sound one; not a defence against forgery.
+// Tells a damaged entry from a sound one; not a defence against forgery.
 std::uint32_t Checksum(const std::uint8_t* _data, size_t _size)
 {
-    std::uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < _size; ++i)
-    {
-        hash = (hash ^ _data[i]) * 16777619u;
-    }
-    return hash;
+    return engine::Fnv1a32(_data, _size);
 }
 
 void PutU16(engine::Bytes& _out, std::uint32_t _value)
