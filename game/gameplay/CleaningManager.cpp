@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
 #include "game/gameplay/DirtyObject.h"
@@ -16,15 +17,6 @@ namespace jetwash
 {
 
 engine::Handle<CleaningManager> CleaningManager::instance;
-
-namespace
-{
-// Nearest whole number, halves to the even neighbour (the default rounding mode).
-int RoundHalfEven(float _value)
-{
-    return static_cast<int>(std::nearbyint(_value));
-}
-} // namespace
 
 void CleaningManager::Awake()
 {
@@ -120,7 +112,7 @@ void CleaningManager::UpdateOverallProgress()
         const float average = sum / static_cast<float>(totalObjects);
         value = std::isnan(average) ? 0.0f : std::clamp(average, 0.0f, 1.0f) * 100.0f;
     }
-    lastOverallProgress = RoundHalfEven(value);
+    lastOverallProgress = engine::Mathf::RoundToInt(value);
     if (UIController* ui = UIController::instance.get())
     {
         ui->UpdateOverallCleaningTextUpdate(static_cast<float>(lastOverallProgress));
@@ -266,12 +258,12 @@ void CleaningManager::StraightWaterSpraySelect()
 
 void CleaningManager::SetTenPecentCoinsReward()
 {
-    totalCoinsReward = RoundHalfEven(static_cast<float>(totalCoinsReward) / 10.0f);
+    totalCoinsReward = engine::Mathf::RoundToInt(static_cast<float>(totalCoinsReward) / 10.0f);
 }
 
 void CleaningManager::SetTenPecentTicketsReward()
 {
-    totalTicketReward = std::max(1, RoundHalfEven(static_cast<float>(totalTicketReward) / 10.0f));
+    totalTicketReward = std::max(1, engine::Mathf::RoundToInt(static_cast<float>(totalTicketReward) / 10.0f));
 }
 
 } // namespace jetwash

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -451,8 +452,8 @@ void GameController::StepSitStandTransition()
     transitionProgress = std::clamp(transitionProgress + deltaTime / transitionDuration, 0.0f, 1.0f);
     if (characterController)
     {
-        const float radius =
-            SmoothDamp(characterController->radius(), targetRadius, velocity, transitionProgress, deltaTime);
+        const float radius = engine::Mathf::SmoothDamp(characterController->radius(), targetRadius, velocity,
+                                                       transitionProgress, deltaTime);
         characterController->SetRadius(radius);
         if (capsuleCollider)
         {
@@ -481,25 +482,6 @@ void GameController::StepSitStandTransition()
         }
         isTransitioning = false;
     }
-}
-
-float GameController::SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
-                                 float _deltaTime)
-{
-    const float smoothTime = std::max(0.0001f, _smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * _deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = _current - _target; // no speed limit, so nothing to clamp
-    const float temp = (_velocity + omega * change) * _deltaTime;
-    _velocity = (_velocity - omega * temp) * exp;
-    float output = _target + (change + temp) * exp;
-    if ((_target - _current > 0.0f) == (output > _target))
-    {
-        output = _target;
-        _velocity = 0.0f;
-    }
-    return output;
 }
 
 // ---- Interstitial countdown ----
