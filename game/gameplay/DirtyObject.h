@@ -89,6 +89,13 @@ public:
     void OnDustRemoveComplete();
     void UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight);
 
+    // The cleaned share past which CheckCleanedPercentage completes an object: the progress
+    // (share / required) is compared with the required share itself, so required squared.
+    static float CompletionShare(float _requiredCleanPercentage)
+    {
+        return _requiredCleanPercentage * _requiredCleanPercentage;
+    }
+
     // The mask texel at (x, y) is dirt. For tests and the autoplayer's aim.
     bool IsDirtAt(int _x, int _y) const;
 
