@@ -6,6 +6,7 @@
 #include "game/content/JetReach.h"
 #include "game/content/LevelGeometry.h"
 #include "game/content/LevelUvCheck.h"
+#include "game/content/StandingPlaces.h"
 #include "game/content/TriangleTree.h"
 #include "game/gameplay/PlayerReachModel.h"
 
@@ -189,6 +190,44 @@ TEST(LevelCheck, TheAimTurnsTheJetsAxisOntoThePoint)
     level.minimumPitch = -1.0f;
     level.maximumPitch = 1.0f;
     EXPECT_FALSE(jetwash::AimAt({0.0f, 1.6f, 0.0f}, level.standing, {0.0f, 0.0f, 1.5f}, level));
+}
+
+// The walk goes up what a step climbs and nothing higher: slabs 15 cm thick are walked onto, a
+// wall half a metre high and a metre thick is not, though the body would fit on top of it.
+TEST(LevelCheck, TheWalkClimbsStepsButNotWalls)
+{
+    const auto piece =
+        [](const char* _name, const char* _recipe, jetwash::RecipeValues _values, engine::Vector3 _at)
+    {
+        jetwash::EnvironmentPiece made;
+        made.sceneObjectName = _name;
+        made.model = {_recipe, std::move(_values), _at, engine::Vector3(0.0f)};
+        return made;
+    };
+    jetwash::LevelFile level;
+    level.environment.pieces = {
+        piece("Lawn", "ground", {{"width", 12.0f}, {"depth", 12.0f}}, {0.0f, 0.0f, 0.0f}),
+        piece("Step", "patioSlabs", {{"columns", 4.0f}, {"rows", 4.0f}, {"thickness", 0.15f}},
+              {-3.0f, 0.0f, 2.0f}),
+        piece("Wall", "wall", {{"length", 4.0f}, {"height", 0.5f}, {"thickness", 1.0f}}, {3.0f, 0.0f, 2.0f})};
+    const jetwash::TriangleTree world(jetwash::LevelWorldMeshes(level));
+    const std::vector<engine::Vector3> places = jetwash::StandingPlaces(
+        world, {0.0f, 0.0f, -3.0f}, jetwash::GamePlayerReach(), {{-6.0f, -6.0f}, {6.0f, 6.0f}});
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.front(), engine::Vector3(0.0f, 0.0f, -3.0f)) << "the spawn point first";
+    int onSlabs = 0;
+    int onWall = 0;
+    int byWall = 0;
+    for (const engine::Vector3& place : places)
+    {
+        onSlabs += std::fabs(place.y - 0.15f) < 0.01f ? 1 : 0;
+        onWall += place.y > 0.3f ? 1 : 0;
+        byWall +=
+            place.y < 0.01f && std::fabs(place.x - 3.0f) < 1.0f && std::fabs(place.z - 2.0f) < 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(onSlabs, 20);
+    EXPECT_EQ(onWall, 0);
+    EXPECT_EQ(byWall, 0) << "nobody stands inside the wall";
 }
 
 } // namespace
