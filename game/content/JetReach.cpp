@@ -13,15 +13,15 @@ namespace
 {
 using engine::Vector3;
 
-constexpr int kAimSteps = 12;         // the nozzle's swing with the head settles in a few
+constexpr int kAimSteps = 12;         // the nozzle's swing with the head settles in a dozen
 constexpr float kAimedWithin = 2.0f;  // degrees between the jet's axis and the point
 constexpr float kSameFace = 0.02f;    // metres short of the point a hit may be and still be it
 constexpr float kBesidePoints = 1.5f; // metres the eyes may be past the reach, the gun reaching ahead
 constexpr float kFacesUp = 0.25f;     // a face's normal this far up (or down) is washed from above (below)
-constexpr int kBrushProbes = 8;
-constexpr size_t kFewestTried = 20;     // points tried before the share may be settled early
-constexpr double kSettledZ = 3.3;       // about one in a thousand to call it wrongly
-constexpr unsigned kShuffleSeed = 2024; // texels tried round the brush's oval, at its rim and halfway
+constexpr int kBrushProbes = 8;       // texels tried round the brush's oval, at its rim and halfway
+constexpr size_t kFewestTried = 20;   // points tried before the share may be settled early
+constexpr double kSettledZ = 3.3;     // about one in a thousand to call it wrongly
+constexpr unsigned kShuffleSeed = 2024;
 
 float YawOf(const Vector3& _v)
 {
@@ -208,10 +208,10 @@ float ReachableShare(const TriangleTree& _world, int _object, const DirtTexels& 
             for (int k = 0; k < kBrushProbes; ++k)
             {
                 const float angle = 6.2831853f * static_cast<float>(k) / kBrushProbes;
-                const std::optional<DirtPoint> beside = _texels.At(
-                    _point.texelX + static_cast<int>(std::lround(scale * _rules.ovalWidth * std::cos(angle))),
-                    _point.texelY +
-                        static_cast<int>(std::lround(scale * _rules.ovalHeight * std::sin(angle))));
+                // Cut towards the centre, so the texel lies inside the oval.
+                const std::optional<DirtPoint> beside =
+                    _texels.At(_point.texelX + static_cast<int>(scale * _rules.ovalWidth * std::cos(angle)),
+                               _point.texelY + static_cast<int>(scale * _rules.ovalHeight * std::sin(angle)));
                 if (beside && !SameFace(_point, *beside) && sees(*beside))
                 {
                     return true;

@@ -1,15 +1,14 @@
 #pragma once
 
-// Which of an object's dirt points the jet reaches from the places a player can stand. At a
-// place, in either posture, the player turns the head so that the jet's spray covers the
-// point, its axis tilted up by the spray's angle for a face that looks up (the nozzle swings
-// with the head, so a raised look lifts it) and down for one that looks down; the point counts when
-// the straight ray from the nozzle first meets the object at the point itself, within the
-// reach of both the strike ray and the water, and the gun's own length from the eyes to the
-// nozzle is clear (no aiming through a wall one stands against). A point out of sight still
-// counts when the brush's oval round a strike on a texel beside it in the mask covers it. Cost: per point,
-// the nozzle sums for each place near enough and a ray for each place in front of the point's face, stopping
-// at the first that sees it.
+// Which of an object's dirt points the water washes from the places a player can stand. At a
+// place, standing or seated, the head turns so the spray covers the point: the jet's axis on
+// it, or tilted up by the spray's angle for a face that looks up (the nozzle swings with the
+// head, so a raised look lifts it) and down for one that looks down. The point counts when the
+// straight ray from the nozzle first meets the object at the point, within the strike ray's
+// length and the water's flight, and the gun is clear from the eyes to the nozzle (no aiming
+// through a wall one stands against); or when the brush's oval round a strike on a texel beside
+// it in the mask covers it. Cost: per point, the aim's sums at each place near enough and a ray
+// where the nozzle is in front of its face, up to the first place that sees it.
 
 #include "game/content/DirtTexelSamples.h"
 #include "game/content/PlayerReach.h"

@@ -4,8 +4,8 @@
 // problem the game would only show in play, each as "file:line: field: what is wrong" —
 // texture coordinates of a cleanable model that overlap, an end cut-scene event long after its
 // clip's last key, a spawn point inside a collider or off the ground, a cleanable object off
-// the walkable ground, a cleanable object whose dirt the jet cannot reach from where a player can
-// stand (as much of it as completion needs). Cost: building the level's meshes once, a texel
+// the walkable ground, a cleanable object less of whose dirt the jet reaches from where a
+// player can stand than its completion needs. Cost: building the level's meshes once, a texel
 // pass per object, a walk over the ground near the objects and a few rays per dirt point.
 
 #include "game/content/PlayerReach.h"
