@@ -7,6 +7,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/LevelCheck.h"
 #include "game/content/LevelFileIndex.h"
+#include "game/gameplay/PlayerReachModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -58,11 +59,12 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
             return kExitFailed;
         }
     }
+    const PlayerReach player = GamePlayerReach();
     size_t problems = 0;
     size_t badFiles = 0;
     for (const fs::path& file : files)
     {
-        const std::vector<std::string> found = CheckLevelFile(file);
+        const std::vector<std::string> found = CheckLevelFile(file, player);
         for (const std::string& problem : found)
         {
             _out << problem << "\n";

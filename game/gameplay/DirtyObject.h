@@ -97,6 +97,13 @@ public:
     // nothing changed, when the flags are not one per texel of the mask.
     bool RestoreCleanTexels(const std::vector<std::uint8_t>& _clean);
 
+    // The cleaned share past which CheckCleanedPercentage completes an object: the progress
+    // (share / required) is compared with the required share itself, so required squared.
+    static float CompletionShare(float _requiredCleanPercentage)
+    {
+        return _requiredCleanPercentage * _requiredCleanPercentage;
+    }
+
     // The mask texel at (x, y) is dirt. For tests and the autoplayer's aim.
     bool IsDirtAt(int _x, int _y) const;
 

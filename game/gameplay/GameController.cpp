@@ -54,8 +54,8 @@ bool HasGroundBelow(const engine::Vector3& _place)
 }
 
 constexpr float kStandRadius = 0.2f;
-constexpr float kSitRadius = 0.4f;
-constexpr float kSitScale = 0.4f;
+constexpr float kSitRadius = GameController::sitRadius;
+constexpr float kSitScale = GameController::sitScale;
 constexpr float kAdNoticeSeconds = 5.0f;
 constexpr float kUpdateGunHintSeconds = 5.0f;
 const char* const kStoryDirectory = "st";

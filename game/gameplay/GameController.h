@@ -45,6 +45,9 @@ public:
 
     static constexpr float transitionDuration = 1.0f;
     static constexpr float adShowTime = 120.0f;
+    // Seated, the whole player is scaled down and its capsule's radius (before the scale) grows.
+    static constexpr float sitScale = 0.4f;
+    static constexpr float sitRadius = 0.4f;
 
     bool isSitting = false;
     float targetRadius = 0.2f;
