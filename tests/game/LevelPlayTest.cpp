@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsObjects.h"
@@ -32,6 +33,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
@@ -45,6 +47,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace
@@ -422,6 +425,87 @@ TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHit
     GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
     harness.StepSeconds(3.0); // the sky
     EXPECT_EQ(TextOf(hud.currentObjectNameTxt), "");
+}
+
+// Whatever skips it, a cut-scene jumps to its end at once and what its end brings happens
+// once; the press that skipped does nothing more once play or the reward panel is up, even
+// when it lands where the claim button comes.
+TEST_F(LevelPlayTest, ATapSpaceOrEscapeSkipsEachCutSceneToItsEndOnce)
+{
+    const Vector2 claimSpot{Screen::width() * 0.5f, Screen::height() * 0.5f - 190.0f};
+    const struct
+    {
+        const char* name;
+        std::function<void()> press; // two frames: down, then up
+    } ways[] = {
+        {"finger",
+         [&]
+         {
+             Input::FeedTouch(3, TouchPhase::Began, claimSpot);
+             harness.Step();
+             Input::FeedTouch(3, TouchPhase::Ended, claimSpot);
+             harness.Step();
+         }},
+        {"mouse",
+         [&]
+         {
+             Click(claimSpot);
+         }},
+        {"Space",
+         [&]
+         {
+             KeyPress(KeyCode::Space);
+         }},
+        {"Escape",
+         [&]
+         {
+             KeyPress(KeyCode::Escape);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        harness.log().Clear();
+        Enter(0);
+        for (int frame = 0;
+             frame < 60 * 20 && !(GameController::instance && GameController::instance->cutSceneManager &&
+                                  GameController::instance->cutSceneManager->IsPlaying());
+             ++frame)
+        {
+            harness.Step();
+        }
+        CutSceneManager& cutScene = *GameController::instance->cutSceneManager;
+        ASSERT_TRUE(cutScene.IsPlaying());
+        harness.StepSeconds(0.5);
+        ASSERT_FALSE(GameController::instance->gameStarted);
+        way.press();
+        UIController& hud = *UIController::instance;
+        EXPECT_TRUE(GameController::instance->gameStarted);
+        EXPECT_FALSE(cutScene.cameraOn());
+        EXPECT_FALSE(Shown(hud.pausePanel));
+        EXPECT_FALSE(hud.isWaterParticleEnable);
+
+        const int coins = GameManager::instance->GetCoins();
+        for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+        {
+            object->SetDirtMaskToBlack();
+        }
+        harness.StepSeconds(1.2);
+        ASSERT_TRUE(cutScene.IsPlaying()) << "the end cut-scene";
+        way.press();
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_TRUE(cutScene.cameraOn()) << "the view behind the reward panel";
+        harness.StepSeconds(8.0); // longer than either clip
+        EXPECT_EQ(harness.log().Count("StartCutscene finished"), 1);
+        EXPECT_EQ(harness.log().Count("EndCutscene finished"), 1);
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_EQ(GameManager::instance->GetCoins(), coins) << "the reward is not claimed by the skip";
+        Handle<GameObject> claim(testing_support::FindNamed(harness.world(), "RewardClaimBtn"));
+        ASSERT_TRUE(claim);
+        EXPECT_TRUE(ui::RectTransformUtility::RectangleContainsScreenPoint(
+            *claim->GetComponent<ui::RectTransform>(), claimSpot))
+            << "the finger and the mouse landed where the claim button came";
+    }
 }
 
 } // namespace
