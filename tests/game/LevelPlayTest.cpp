@@ -34,6 +34,7 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
@@ -506,6 +507,105 @@ TEST_F(LevelPlayTest, ATapSpaceOrEscapeSkipsEachCutSceneToItsEndOnce)
             *claim->GetComponent<ui::RectTransform>(), claimSpot))
             << "the finger and the mouse landed where the claim button came";
     }
+}
+
+// The dirt marker, as a player meets it: asked for with F it rings the nearest dirt in view and
+// points the way with an arrow at the edge when the player turns from it; panels and a second F
+// put it away; once the level is nearly clean it comes by itself, and it never shows once the
+// level is done.
+TEST_F(LevelPlayTest, TheDirtMarkerRingsOrPointsToTheNearestDirtWhenAskedOrNearlyClean)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    DirtMarker& marker = *hud.GetComponent<DirtMarker>();
+    const auto ring = [&]
+    {
+        return marker.ring->gameObject().activeSelf();
+    };
+    const auto arrow = [&]
+    {
+        return marker.arrow->gameObject().activeSelf();
+    };
+    const auto centreOf = [](const ui::Image& _image)
+    {
+        const ui::UiRect r = _image.rectTransform()->screenRect();
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    };
+    GameObject& body = *GameController::instance->player;
+    Transform& head = body.child(0)->transform();
+    // Turns the body and tilts the head so the eye looks at _point (or straight away from it).
+    const auto look = [&](const Vector3& _point, bool _away)
+    {
+        Vector3 along = _point - head.position();
+        along = _away ? Vector3{-along.x, 0.0f, -along.z} : along;
+        const float yaw = glm::degrees(std::atan2(along.x, along.z));
+        const float pitch = -glm::degrees(std::atan2(along.y, glm::length(Vector2{along.x, along.z})));
+        body.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        head.SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+        harness.Step();
+    };
+
+    harness.Step(5);
+    EXPECT_FALSE(ring() || arrow()) << "a fresh level is far from clean";
+    KeyPress(KeyCode::F);
+    ASSERT_TRUE(marker.requested());
+    ASSERT_TRUE(marker.target());
+    const DirtSpot first = *marker.target();
+    ASSERT_TRUE(first.object);
+    EXPECT_FALSE(first.object->isCompleted);
+
+    look(first.position, false);
+    ASSERT_TRUE(ring());
+    EXPECT_FALSE(arrow());
+    const Vector3 onScreen = Camera::main()->WorldToScreenPoint(marker.target()->position);
+    EXPECT_LT(glm::distance(centreOf(*marker.ring), Vector2{onScreen.x, onScreen.y}), 2.0f);
+
+    look(first.position, true);
+    EXPECT_FALSE(ring());
+    ASSERT_TRUE(arrow());
+    const Vector2 edge = centreOf(*marker.arrow);
+    const float margin = DirtMarker::kEdgeMargin * Screen::height() / 1080.0f;
+    EXPECT_TRUE(std::fabs(edge.x - margin) < 2.0f || std::fabs(edge.x - (Screen::width() - margin)) < 2.0f ||
+                std::fabs(edge.y - margin) < 2.0f || std::fabs(edge.y - (Screen::height() - margin)) < 2.0f)
+        << "at the edge: " << edge.x << ", " << edge.y;
+
+    KeyPress(KeyCode::P);
+    ASSERT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(ring() || arrow()) << "not over the pause panel";
+    KeyPress(KeyCode::P);
+    EXPECT_TRUE(ring() || arrow());
+    KeyPress(KeyCode::F);
+    EXPECT_FALSE(marker.requested());
+    EXPECT_FALSE(ring() || arrow());
+
+    // Every object clean but one, which has done 85% of what it needs: the marker comes by
+    // itself and points at that one.
+    CleaningManager& cleaning = *CleaningManager::instance;
+    DirtyObject& last = *cleaning.dirtyObjects.back();
+    for (const Handle<DirtyObject>& object : cleaning.dirtyObjects)
+    {
+        if (object.get() != &last)
+        {
+            object->SetDirtMaskToBlack();
+        }
+    }
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    const float r = last.requiredCleanPercentage;
+    last.cleanedPixels = static_cast<int>(0.85f * r * r * static_cast<float>(last.totalPixels));
+    last.CheckCleanedPercentage();
+    ASSERT_FALSE(last.isCompleted);
+    harness.Step();
+    EXPECT_TRUE(ring() || arrow());
+    ASSERT_TRUE(marker.target());
+    EXPECT_EQ(marker.target()->object.get(), &last);
+
+    last.SetDirtMaskToBlack();
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    harness.StepSeconds(1.5); // the end cut-scene
+    EXPECT_FALSE(ring() || arrow());
 }
 
 } // namespace
