@@ -35,13 +35,33 @@ void CentreSpan(float _low, float _high, int _size, int& _first, int& _last)
     _last = std::min(_size - 1, static_cast<int>(std::floor(std::clamp(_high - 0.5f, -1.0f, limit))));
 }
 
-// The patches of one triangle, cell by cell over its box in texel space.
-void AddTrianglePatches(const Corner (&_c)[3], int _width, int _height, std::vector<DirtPatch>& _out)
+struct Accumulator
+{
+    std::uint64_t texels = 0;
+    float sumX = 0.0f; // of the covered texels' centres, in texels
+    float sumY = 0.0f;
+    int count = 0;
+};
+
+struct Affine
+{
+    float c;
+    float bx;
+    float by;
+    float overBx = 0.0f; // 1 / bx, or 0 when the weight does not change along a row
+};
+
+// The patches of one triangle. Row by row over its box in texel space, the texels whose centres
+// lie inside form one run (the triangle is convex); a run's part in each cell adds its texels
+// to the cell's bits and count and its length times its middle to the cell's sum of centres.
+// Cost: a few operations per row and cell, not per texel.
+void AddTrianglePatches(const Corner (&_c)[3], int _width, int _height, std::vector<Accumulator>& _cells,
+                        std::vector<DirtPatch>& _out)
 {
     const Vector2 e1 = _c[1].texel - _c[0].texel;
     const Vector2 e2 = _c[2].texel - _c[0].texel;
     const float area2 = Cross(e1, e2);
-    if (!(std::fabs(area2) > 1e-9f))
+    if (!(std::fabs(area2) > 1e-9f) || !std::isfinite(area2))
     {
         return; // no area in texture space (or not a number)
     }
@@ -53,62 +73,125 @@ void AddTrianglePatches(const Corner (&_c)[3], int _width, int _height, std::vec
                std::max({_c[0].texel.x, _c[1].texel.x, _c[2].texel.x}), _width, firstX, lastX);
     CentreSpan(std::min({_c[0].texel.y, _c[1].texel.y, _c[2].texel.y}),
                std::max({_c[0].texel.y, _c[1].texel.y, _c[2].texel.y}), _height, firstY, lastY);
-    constexpr int kCell = DirtMap::kCell;
-    for (int cellY = firstY / kCell; cellY <= lastY / kCell && firstY <= lastY; ++cellY)
+    if (firstX > lastX || firstY > lastY)
     {
-        for (int cellX = firstX / kCell; cellX <= lastX / kCell && firstX <= lastX; ++cellX)
+        return;
+    }
+    constexpr int kCell = DirtMap::kCell;
+    const int cellX0 = firstX / kCell;
+    const int cellY0 = firstY / kCell;
+    const int columns = lastX / kCell - cellX0 + 1;
+    const int rows = lastY / kCell - cellY0 + 1;
+    _cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), Accumulator{});
+
+    // Each weight as an affine function of the texel-space point: c + bx * x + by * y.
+    const Vector2 a = _c[0].texel;
+    Affine weight[3];
+    weight[1] = {(a.y * e2.x - a.x * e2.y) / area2, e2.y / area2, -e2.x / area2};
+    weight[2] = {(a.x * e1.y - a.y * e1.x) / area2, -e1.y / area2, e1.x / area2};
+    weight[0] = {1.0f - weight[1].c - weight[2].c, -weight[1].bx - weight[2].bx,
+                 -weight[1].by - weight[2].by};
+    for (Affine& w : weight)
+    {
+        w.overBx = std::fabs(w.bx) < 1e-12f ? 0.0f : 1.0f / w.bx;
+    }
+    const float low = static_cast<float>(firstX) - 1.0f;
+    const float high = static_cast<float>(lastX) + 1.0f;
+    for (int y = firstY; y <= lastY; ++y)
+    {
+        // 1. The run of centres inside: every weight at least -kEdgeSlack.
+        const float v = static_cast<float>(y) + 0.5f;
+        float from = low;
+        float to = high;
+        for (const Affine& w : weight)
         {
-            DirtPatch patch;
-            patch.cellX = cellX;
-            patch.cellY = cellY;
-            int count = 0;
-            const int y0 = std::max(firstY, cellY * kCell);
-            const int y1 = std::min(lastY, cellY * kCell + kCell - 1);
-            const int x0 = std::max(firstX, cellX * kCell);
-            const int x1 = std::min(lastX, cellX * kCell + kCell - 1);
-            for (int y = y0; y <= y1; ++y)
+            const float along = w.c + w.by * v; // the weight at x = 0 on this row
+            if (w.overBx == 0.0f)
             {
-                for (int x = x0; x <= x1; ++x)
-                {
-                    const Vector2 d =
-                        Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - _c[0].texel;
-                    const float l1 = Cross(d, e2) / area2;
-                    const float l2 = Cross(e1, d) / area2;
-                    const float l0 = 1.0f - l1 - l2;
-                    if (l0 < -kEdgeSlack || l1 < -kEdgeSlack || l2 < -kEdgeSlack)
-                    {
-                        continue;
-                    }
-                    patch.texels |= std::uint64_t{1} << ((y - cellY * kCell) * kCell + (x - cellX * kCell));
-                    patch.position += _c[0].position * l0 + _c[1].position * l1 + _c[2].position * l2;
-                    patch.normal += _c[0].normal * l0 + _c[1].normal * l1 + _c[2].normal * l2;
-                    ++count;
-                }
+                from = along < -kEdgeSlack ? high + 1.0f : from; // constant along the row
+                continue;
             }
-            if (count == 0)
+            const float edge = (-kEdgeSlack - along) * w.overBx;
+            from = w.bx > 0.0f ? std::max(from, edge) : from;
+            to = w.bx < 0.0f ? std::min(to, edge) : to;
+        }
+        const int x0 =
+            std::max(firstX, static_cast<int>(std::ceil(std::clamp(from, low, high + 1.0f) - 0.5f)));
+        const int x1 = std::min(lastX, static_cast<int>(std::floor(std::clamp(to, low, high) - 0.5f)));
+
+        // 2. Its part in each cell: the texels' bits, count and the sum of their centres.
+        for (int x = x0; x <= x1;)
+        {
+            const int cellX = x / kCell;
+            const int end = std::min(x1, cellX * kCell + kCell - 1);
+            const int length = end - x + 1;
+            Accumulator& cell =
+                _cells[static_cast<size_t>((y / kCell - cellY0) * columns + (cellX - cellX0))];
+            cell.texels |= ((std::uint64_t{1} << length) - 1) << ((y % kCell) * kCell + (x % kCell));
+            const float n = static_cast<float>(length);
+            cell.sumX += n * ((static_cast<float>(x) + static_cast<float>(end)) * 0.5f + 0.5f);
+            cell.sumY += n * v;
+            cell.count += length;
+            x = end + 1;
+        }
+    }
+
+    // 3. One patch per cell it covers.
+    for (int r = 0; r < rows; ++r)
+    {
+        for (int c = 0; c < columns; ++c)
+        {
+            const Accumulator& cell = _cells[static_cast<size_t>(r * columns + c)];
+            if (cell.count == 0)
             {
                 continue;
             }
-            patch.position /= static_cast<float>(count);
-            const float length = glm::length(patch.normal);
-            patch.normal = length > 1e-6f ? patch.normal / length : Vector3(0.0f);
+            DirtPatch patch;
+            patch.texels = cell.texels;
+            patch.cellX = cellX0 + c;
+            patch.cellY = cellY0 + r;
+            // The surface is affine over the triangle: the mean of its texels' points is the
+            // point at the mean of their centres.
+            const float x = cell.sumX / static_cast<float>(cell.count);
+            const float y = cell.sumY / static_cast<float>(cell.count);
+            Vector3 normal(0.0f);
+            for (int i = 0; i < 3; ++i)
+            {
+                const float w = weight[i].c + weight[i].bx * x + weight[i].by * y;
+                patch.position += _c[i].position * w;
+                normal += _c[i].normal * w;
+            }
+            const float length = glm::length(normal);
+            patch.normal = length > 1e-6f ? normal / length : Vector3(0.0f);
             _out.push_back(patch);
         }
     }
 }
 } // namespace
 
-DirtMap::DirtMap(const engine::MeshData& _mesh, int _maskWidth, int _maskHeight)
+DirtMap::DirtMap(int _maskWidth, int _maskHeight)
     : width(std::max(_maskWidth, 0)), height(std::max(_maskHeight, 0))
 {
+}
+
+DirtMap::DirtMap(const engine::MeshData& _mesh, int _maskWidth, int _maskHeight)
+    : DirtMap(_maskWidth, _maskHeight)
+{
+    MapTriangles(_mesh, 0, _mesh.triangleCount());
+}
+
+int DirtMap::MapTriangles(const engine::MeshData& _mesh, int _first, int _count)
+{
+    const int end = std::clamp(_first + std::max(_count, 0), 0, _mesh.triangleCount());
     const size_t vertices = _mesh.positions.size();
     if (width == 0 || height == 0 || _mesh.uvs.size() != vertices)
     {
-        return;
+        return _mesh.triangleCount(); // nothing of it can be mapped
     }
     const bool hasNormals = _mesh.normals.size() == vertices;
     const Vector2 size(static_cast<float>(width), static_cast<float>(height));
-    for (int t = 0; t < _mesh.triangleCount(); ++t)
+    std::vector<Accumulator> cells; // one triangle's, reused
+    for (int t = std::max(_first, 0); t < end; ++t)
     {
         Corner corners[3];
         bool valid = true;
@@ -124,9 +207,10 @@ DirtMap::DirtMap(const engine::MeshData& _mesh, int _maskWidth, int _maskHeight)
         }
         if (valid)
         {
-            AddTrianglePatches(corners, width, height, patchList);
+            AddTrianglePatches(corners, width, height, cells, patchList);
         }
     }
+    return end;
 }
 
 bool DirtMap::HoldsDirt(const DirtPatch& _patch, const std::uint8_t* _mask) const

@@ -6,9 +6,10 @@
 // normal in the mesh's own space. A texel belongs to a triangle when its centre lies in the
 // triangle's texture coordinates, which is the texel the brush clears for a strike there.
 //
-// Built once per mesh and mask size (cost linear in the covered texels plus the triangles'
-// boxes in texel space); asking whether a patch still holds dirt reads at most kCell² texels.
-// Plain data, no engine objects; safe to copy.
+// Built once per mesh and mask size, at once or a few triangles at a time (cost: a few
+// operations per texel row and cell of each triangle's box in texel space); asking whether a
+// patch still holds dirt reads at most kCell² texels. Plain data, no engine objects; safe to
+// copy.
 
 #include "engine/core/Math.h"
 #include "engine/core/MeshData.h"
@@ -34,7 +35,15 @@ public:
     static constexpr int kCell = 8;
 
     DirtMap() = default;
+    // Every triangle of _mesh mapped at once.
     DirtMap(const engine::MeshData& _mesh, int _maskWidth, int _maskHeight);
+    // Nothing mapped yet: MapTriangles adds the triangles a few at a time.
+    DirtMap(int _maskWidth, int _maskHeight);
+
+    // Maps the triangles _first.._first + _count - 1 of _mesh (their patches go after those
+    // already there) and returns the index after the last one mapped: _mesh.triangleCount()
+    // once it is done, at once for a mesh it cannot map (no texture coordinates).
+    int MapTriangles(const engine::MeshData& _mesh, int _first, int _count);
 
     int maskWidth() const { return width; }
     int maskHeight() const { return height; }

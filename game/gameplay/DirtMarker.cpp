@@ -59,7 +59,7 @@ void DirtMarker::FindDirtBtnClicked()
     }
 }
 
-bool DirtMarker::ShouldShow() const
+bool DirtMarker::InPlay() const
 {
     const UIController* ui = UIController::instance.get();
     const CleaningManager* cleaning = CleaningManager::instance.get();
@@ -69,12 +69,8 @@ bool DirtMarker::ShouldShow() const
     {
         return false;
     }
-    if (!ui->gamePlayCanvas || !ui->gamePlayCanvas->activeInHierarchy() || HudPanelOpen(*ui) ||
-        engine::Time::timeScale() <= 0.0f || engine::Input::modalOverlayShown())
-    {
-        return false;
-    }
-    return asked || LevelNearlyClean(cleaning->dirtyObjects);
+    return ui->gamePlayCanvas && ui->gamePlayCanvas->activeInHierarchy() && !HudPanelOpen(*ui) &&
+           engine::Time::timeScale() > 0.0f && !engine::Input::modalOverlayShown();
 }
 
 void DirtMarker::Hide()
@@ -88,9 +84,15 @@ void DirtMarker::Hide()
 void DirtMarker::LateUpdate()
 {
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera || !area || !ShouldShow())
+    const bool inPlay = camera && area && InPlay();
+    if (!inPlay || !(asked || LevelNearlyClean(CleaningManager::instance->dirtyObjects)))
     {
         Hide();
+        if (inPlay)
+        {
+            // Maps the objects bit by bit while nobody looks, so showing it costs no hitch.
+            search.Prepare(CleaningManager::instance->dirtyObjects, kPrepareTrianglesPerFrame);
+        }
         return;
     }
     const Vector3 eye = camera->transform().position();

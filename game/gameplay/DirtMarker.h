@@ -11,7 +11,8 @@
 // the HUD's tree, not owned). Each frame it shows it costs a LevelNearlyClean pass over the
 // objects, a dirt check of the spot it points at and one projection; the full search for the
 // nearest spot (RemainingDirtFinder) runs when that spot has been washed off and otherwise
-// kRefreshSeconds apart, as the player moves. Main thread only.
+// kRefreshSeconds apart, as the player moves. Hidden in play, it maps the objects' meshes onto
+// their masks a little each frame until all are mapped. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -37,6 +38,8 @@ class DirtMarker : public engine::Behaviour
 {
 public:
     static constexpr float kRefreshSeconds = 0.25f;
+    // While it is hidden in play, this many mesh triangles a frame are mapped ahead of need.
+    static constexpr int kPrepareTrianglesPerFrame = 64;
     // The arrow keeps this far (canvas units) from the screen's edges, the ring counts as in
     // view only this far inside them.
     static constexpr float kEdgeMargin = 90.0f;
@@ -60,7 +63,7 @@ public:
     RemainingDirtFinder& finder() { return search; }
 
 private:
-    bool ShouldShow() const;
+    bool InPlay() const;
     void Hide();
     void RefreshTarget(const engine::Vector3& _eye);
     void Point();

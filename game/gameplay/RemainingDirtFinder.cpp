@@ -14,6 +14,10 @@ namespace jetwash
 
 namespace
 {
+// Listed patches of each object checked for dirt per query besides the nearest ones, so a
+// mostly clean object soon costs only its dirty patches.
+constexpr size_t kSweepPerQuery = 256;
+
 float ShareOf(const DirtyObject& _object)
 {
     const float share = _object.cleanedPercentage;
@@ -56,33 +60,63 @@ bool LevelNearlyClean(const std::vector<engine::Handle<DirtyObject>>& _objects)
 struct RemainingDirtFinder::ObjectCache
 {
     engine::Handle<DirtyObject> object;
-    const engine::Texture* mask = nullptr; // the object's working mask the map was made for
-    const engine::Mesh* mesh = nullptr;
+    const engine::Texture* mask = nullptr; // the object's working mask the map is made for
+    std::shared_ptr<const engine::Mesh> mesh;
     DirtMap map;
+    int mapped = 0;                     // triangles of the mesh mapped so far
     std::vector<int> live;              // patches not yet found clean
+    size_t sweepAt = 0;                 // where the next sweep of `live` goes on
     std::vector<engine::Vector3> world; // by patch, placed with `placedWith`
     engine::Matrix4 placedWith{0.0f};
-    bool placed = false;
 
     bool Matches(const DirtyObject& _object) const
     {
-        return object.get() == &_object && mask == _object.templateDirtMask.get() && mesh == MeshOf(_object);
+        return object.get() == &_object && mask == _object.templateDirtMask.get() &&
+               mesh.get() == MeshOf(_object);
     }
 
+    int TrianglesLeft() const { return mesh->data().triangleCount() - mapped; }
+
+    // Maps up to _count more triangles; their patches join the list.
+    void MapSome(int _count)
+    {
+        const size_t before = map.patches().size();
+        mapped = map.MapTriangles(mesh->data(), mapped, _count);
+        for (size_t i = before; i < map.patches().size(); ++i)
+        {
+            live.push_back(static_cast<int>(i));
+        }
+    }
+
+    // World places for the patches: the new ones, or all of them once the object has moved.
     void Place()
     {
         const engine::Matrix4& now = object->transform().localToWorldMatrix();
-        if (placed && now == placedWith)
-        {
-            return;
-        }
+        const size_t from = now == placedWith ? world.size() : 0;
         world.resize(map.patches().size());
-        for (size_t i = 0; i < world.size(); ++i)
+        for (size_t i = from; i < world.size(); ++i)
         {
             world[i] = engine::Vector3(now * engine::Vector4(map.patches()[i].position, 1.0f));
         }
         placedWith = now;
-        placed = true;
+    }
+
+    // Checks the next _count listed patches (round the list) and drops those found clean.
+    void Sweep(size_t _count)
+    {
+        for (size_t n = 0; n < _count && !live.empty(); ++n)
+        {
+            sweepAt = sweepAt < live.size() ? sweepAt : 0;
+            if (HoldsDirt(live[sweepAt]))
+            {
+                ++sweepAt;
+            }
+            else
+            {
+                live[sweepAt] = live.back();
+                live.pop_back();
+            }
+        }
     }
 
     bool HoldsDirt(int _patch) const
@@ -100,8 +134,8 @@ RemainingDirtFinder& RemainingDirtFinder::operator=(RemainingDirtFinder&&) noexc
 RemainingDirtFinder::ObjectCache* RemainingDirtFinder::CacheFor(DirtyObject& _object)
 {
     const engine::Texture* mask = _object.templateDirtMask.get();
-    const engine::Mesh* mesh = MeshOf(_object);
-    if (!mask || !mesh || mask->format() != engine::TextureFormat::R8)
+    const auto* renderer = _object.GetComponent<engine::MeshRenderer>();
+    if (!mask || !renderer || !renderer->mesh() || mask->format() != engine::TextureFormat::R8)
     {
         return nullptr;
     }
@@ -115,20 +149,30 @@ RemainingDirtFinder::ObjectCache* RemainingDirtFinder::CacheFor(DirtyObject& _ob
     auto cache = std::make_unique<ObjectCache>();
     cache->object = engine::Handle<DirtyObject>(&_object);
     cache->mask = mask;
-    cache->mesh = mesh;
-    cache->map = DirtMap(mesh->data(), mask->width(), mask->height());
-    cache->live.resize(cache->map.patches().size());
-    for (size_t i = 0; i < cache->live.size(); ++i)
-    {
-        cache->live[i] = static_cast<int>(i);
-    }
+    cache->mesh = renderer->mesh();
+    cache->map = DirtMap(mask->width(), mask->height());
     if (it != caches.end())
     {
-        *it = std::move(cache);
+        *it = std::move(cache); // a new mask or mesh: mapped afresh
         return it->get();
     }
     caches.push_back(std::move(cache));
     return caches.back().get();
+}
+
+void RemainingDirtFinder::Prepare(const std::vector<engine::Handle<DirtyObject>>& _objects, int _triangles)
+{
+    for (const engine::Handle<DirtyObject>& handle : _objects)
+    {
+        DirtyObject* object = handle.get();
+        ObjectCache* cache = _triangles > 0 && object && !object->isCompleted ? CacheFor(*object) : nullptr;
+        if (cache && cache->TrianglesLeft() > 0)
+        {
+            const int now = std::min(_triangles, cache->TrianglesLeft());
+            cache->MapSome(now);
+            _triangles -= now;
+        }
+    }
 }
 
 const RemainingDirtFinder::ObjectCache* RemainingDirtFinder::Find(const DirtyObject* _object) const
@@ -166,7 +210,9 @@ RemainingDirtFinder::FindNearest(const std::vector<engine::Handle<DirtyObject>>&
         {
             continue;
         }
+        cache->MapSome(cache->TrianglesLeft());
         cache->Place();
+        cache->Sweep(kSweepPerQuery);
         for (size_t slot = 0; slot < cache->live.size(); ++slot)
         {
             const engine::Vector3 offset = cache->world[static_cast<size_t>(cache->live[slot])] - _from;

@@ -5,13 +5,16 @@
 // place on the surface where dirt really is, not the object's centre. For the HUD's dirt marker
 // and anyone else who needs to know where the dirt is (an automatic player, say).
 //
-// What it caches, per object: the DirtMap of its mesh and mask size (built the first time the
-// object is asked about), the patches' places in the world (again only when the object has
-// moved) and the list of patches still worth looking at: dirt only ever comes off, so a patch
-// found clean is never looked at again. A query costs one distance per patch still listed, plus
-// a dirt check (up to 64 texels) of the nearest ones until one holds dirt; every patch is found
-// clean at most once over the whole level. An object replaced (a live reload) or given a new
-// mask is mapped afresh. Not thread-safe; main thread only, like the objects it reads.
+// What it caches, per object: the DirtMap of its mesh and mask size (built by Prepare a few
+// triangles at a time, or whatever is left of it the first time the object is searched), the
+// patches' places in the world (again only when the object has moved) and the list of patches
+// still worth looking at: dirt only ever comes off, so a patch found clean is never looked at
+// again. A query costs one distance per patch still listed, a dirt check (up to 64 texels) of
+// the nearest ones until one holds dirt, and a sweep of a few hundred more per object that drops
+// clean ones from the list. Mapping an object at once costs a few milliseconds for a 1024 x 1024
+// mask (bench_dirt_finder), which Prepare spreads out. An object replaced (a live reload) or
+// given a new mask is mapped afresh. Not thread-safe; main thread only, like the objects it
+// reads.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -62,6 +65,10 @@ public:
 
     // The spot's object is still there and unfinished and its patch still holds dirt. Cheap.
     bool StillDirty(const DirtSpot& _spot) const;
+
+    // Maps up to _triangles more mesh triangles of the unfinished objects not mapped yet, so
+    // that a later FindNearest need not map them all at once (call it a frame at a time).
+    void Prepare(const std::vector<engine::Handle<DirtyObject>>& _objects, int _triangles);
 
 private:
     struct ObjectCache;

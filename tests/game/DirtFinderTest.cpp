@@ -80,6 +80,52 @@ TEST(DirtMap, PatchesCoverTheMappedTexelsOnlyAndLieWhereTheirTexelsAreOnTheSurfa
     EXPECT_EQ(dirtyPatches(MaskWithDirtAt(16, 16, {{1, 12}})), 1);
 }
 
+// A fine grid of triangles over the whole of a large mask: every texel is mapped, none twice
+// more than the grid's edges allow.
+TEST(DirtMap, AGridOverTheWholeMaskMapsEveryTexel)
+{
+    constexpr int kGrid = 24;
+    constexpr int kSide = 512;
+    MeshData mesh;
+    for (int j = 0; j <= kGrid; ++j)
+    {
+        for (int i = 0; i <= kGrid; ++i)
+        {
+            const Vector2 uv(static_cast<float>(i) / kGrid, static_cast<float>(j) / kGrid);
+            mesh.positions.emplace_back(uv.x, uv.y, 0.0f);
+            mesh.uvs.push_back(uv);
+        }
+    }
+    for (std::uint32_t j = 0; j < kGrid; ++j)
+    {
+        for (std::uint32_t i = 0; i < kGrid; ++i)
+        {
+            const std::uint32_t a = j * (kGrid + 1) + i;
+            mesh.indices.insert(mesh.indices.end(),
+                                {a, a + kGrid + 1, a + 1, a + 1, a + kGrid + 1, a + kGrid + 2});
+        }
+    }
+    const DirtMap map(mesh, kSide, kSide);
+    std::vector<int> covered(kSide * kSide, 0);
+    for (const DirtPatch& patch : map.patches())
+    {
+        for (int bit = 0; bit < 64; ++bit)
+        {
+            if (patch.texels >> bit & 1u)
+            {
+                ++covered[static_cast<size_t>((patch.cellY * 8 + bit / 8) * kSide + patch.cellX * 8 +
+                                              bit % 8)];
+            }
+        }
+    }
+    int unmapped = 0;
+    for (const int count : covered)
+    {
+        unmapped += count == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(unmapped, 0);
+}
+
 TEST(DirtMap, BrokenOrUnmappedMeshesGiveNoPatchesAndWildCoordinatesStayInTheMask)
 {
     MeshData noUvs = HalfMappedSquare();
@@ -113,6 +159,47 @@ void LeaveDirtInTheCorner(DirtyObject& _object)
             mask.data()[y * mask.width() + x] = 255;
         }
     }
+}
+
+// Mapping a few triangles at a time ends where mapping at once does, and a finder prepared that
+// way, a triangle a frame, finds what a fresh one finds.
+TEST_F(CleaningFixture, MappingBitByBitGivesTheSameMapAndTheSameSpot)
+{
+    const MeshData mesh = HalfMappedSquare();
+    const DirtMap whole(mesh, 16, 16);
+    DirtMap steps(16, 16);
+    int next = 0;
+    for (int call = 0; call < 10 && next < mesh.triangleCount(); ++call)
+    {
+        next = steps.MapTriangles(mesh, next, 1);
+        EXPECT_EQ(next, std::min(call + 1, mesh.triangleCount()));
+    }
+    ASSERT_EQ(steps.patches().size(), whole.patches().size());
+    for (size_t i = 0; i < whole.patches().size(); ++i)
+    {
+        EXPECT_EQ(steps.patches()[i].texels, whole.patches()[i].texels);
+        EXPECT_EQ(steps.patches()[i].position, whole.patches()[i].position);
+    }
+
+    LoadLevel({{"Left", 16, 16, {-3.0f, 0.0f, 5.0f}}, {"Right", 16, 16, {3.0f, 0.0f, 5.0f}}});
+    LeaveDirtInTheCorner(object(0));
+    LeaveDirtInTheCorner(object(1));
+    RemainingDirtFinder prepared;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        prepared.Prepare(manager->dirtyObjects, 1); // a quad's four triangles take four frames
+    }
+    const std::optional<DirtSpot> fresh = RemainingDirtFinder().FindNearest(manager->dirtyObjects, {2, 0, 0});
+    const std::optional<DirtSpot> early = prepared.FindNearest(manager->dirtyObjects, {2, 0, 0});
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        prepared.Prepare(manager->dirtyObjects, 1);
+    }
+    const std::optional<DirtSpot> late = prepared.FindNearest(manager->dirtyObjects, {2, 0, 0});
+    ASSERT_TRUE(fresh && early && late);
+    EXPECT_EQ(fresh->object.get(), &object(1));
+    EXPECT_EQ(early->position, fresh->position);
+    EXPECT_EQ(late->position, fresh->position);
 }
 
 TEST_F(CleaningFixture, TheFinderPointsAtTheNearestDirtLeftNotAtTheObjectsCentre)
