@@ -191,17 +191,13 @@ std::optional<DirtSpot>
 RemainingDirtFinder::FindNearest(const std::vector<engine::Handle<DirtyObject>>& _objects,
                                  const engine::Vector3& _from)
 {
-    // 1. Forget objects that are gone.
-    std::erase_if(caches, [](const std::unique_ptr<ObjectCache>& _cache) { return !_cache->object; });
+    // 1. Forget objects that are gone or complete (an object never becomes dirty again).
+    std::erase_if(caches, [](const std::unique_ptr<ObjectCache>& _cache)
+                  { return !_cache->object || _cache->object->isCompleted; });
 
     // 2. Every listed patch of the unfinished objects, by its distance.
-    struct Candidate
-    {
-        float distance2;
-        ObjectCache* cache;
-        size_t slot; // in cache->live
-    };
-    std::vector<Candidate> candidates;
+    std::vector<Candidate>& candidates = scratch; // its storage kept from query to query
+    candidates.clear();
     for (const engine::Handle<DirtyObject>& handle : _objects)
     {
         DirtyObject* object = handle.get();

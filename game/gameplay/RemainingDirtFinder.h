@@ -75,7 +75,15 @@ private:
     ObjectCache* CacheFor(DirtyObject& _object);
     const ObjectCache* Find(const DirtyObject* _object) const;
 
+    struct Candidate
+    {
+        float distance2;
+        ObjectCache* cache;
+        size_t slot; // in cache->live
+    };
+
     std::vector<std::unique_ptr<ObjectCache>> caches;
+    std::vector<Candidate> scratch;
 };
 
 } // namespace jetwash
