@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Notices.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
 #include "game/gameplay/DirtyObject.h"
@@ -62,10 +63,28 @@ void CleaningManager::SetCleaningObjects(const std::vector<bool>& _cleanedObject
 
 void CleaningManager::SetObjectCleaned(int _objID)
 {
+    AnnounceObjectCleaned(_objID);
     if (GameController* controller = GameController::instance.get())
     {
         controller->ObjectCleaned(_objID);
     }
+}
+
+void CleaningManager::AnnounceObjectCleaned(int _objID) const
+{
+    const DirtyObject* washed = _objID >= 0 && static_cast<size_t>(_objID) < dirtyObjects.size()
+                                    ? dirtyObjects[_objID].get()
+                                    : nullptr;
+    if (!washed)
+    {
+        return;
+    }
+    // The washed object counts already: it is marked complete before it reports here.
+    const auto clean = std::count_if(dirtyObjects.begin(), dirtyObjects.end(),
+                                     [](const engine::Handle<DirtyObject>& _object)
+                                     { return _object && _object->isCompleted; });
+    engine::Notices::Inform(washed->objectName + " washed: " + std::to_string(clean) + " of " +
+                            std::to_string(totalObjects) + " clean");
 }
 
 void CleaningManager::ObjectCleaned()

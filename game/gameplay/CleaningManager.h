@@ -61,6 +61,9 @@ public:
 
     void RegisterCleanMesh(DirtyObject& _dirtyObj);
     void SetCleaningObjects(const std::vector<bool>& _cleanedObjectsFlags);
+    // An object washed past its share: the level state hears of it, and the player gets a short
+    // notice with the count of clean objects ("Garden Bench washed: 3 of 5 clean"). Restored and
+    // developer-cleaned objects complete without it.
     void SetObjectCleaned(int _objID);
     void ObjectCleaned();
     void UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight);
@@ -83,6 +86,7 @@ public:
     int overallProgress() const { return lastOverallProgress; }
 
 private:
+    void AnnounceObjectCleaned(int _objID) const;
     void ApplyNozzleRoll(engine::GameObject& _particleObject) const;
     void ParticleSystemSetting(float _angle, bool _sizeOverLifeTimeEnable);
     // Water off, the shape's roll (nullptr keeps it), cone and size switch, the brush (semi-axes

@@ -1,5 +1,6 @@
 #include "game/gameplay/HudTemplate.h"
 
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/HudBindings.h"
 
 #include "engine/core/GameObject.h"
@@ -299,6 +300,31 @@ void BuildPlayButtons(GameObject& _play, UIController& _ui)
     Place(RectOf(changeGun), topRight, {-40.0f, -320.0f}, {120.0f, 120.0f});
 }
 
+// The remaining-dirt marker over the view (under the controls; it takes no touches) and its
+// finder button under the pause button.
+void BuildDirtMarker(GameObject& _root, GameObject& _play)
+{
+    DirtMarker& marker = _root.AddComponent<DirtMarker>();
+    RectTransform& area = UiFactory::CreateRect(_play, "DirtMarker");
+    UiFactory::Stretch(area);
+    marker.area = area;
+    Image& ring = Picture(area.gameObject(), "DirtRing", hud_icons::Get(Icon::DirtRing), 150.0f, kGold);
+    ring.gameObject().SetActive(false);
+    marker.ring = ring;
+    Image& arrow = Picture(area.gameObject(), "DirtArrow", hud_icons::DirtArrow(0), 120.0f, kGold);
+    arrow.gameObject().SetActive(false);
+    marker.arrow = arrow;
+
+    DirtMarker* finder = &marker;
+    Button& button = Wire(RoundButton(_play, "FindDirtBtn", Icon::FindDirt, 120.0f),
+                          [finder] { finder->FindDirtBtnClicked(); });
+    Place(RectOf(button), {0.0f, 1.0f}, {40.0f, -180.0f}, {120.0f, 120.0f});
+    marker.findDirtBtn = button.gameObject();
+    marker.findDirtBtnImg = *button.GetComponent<Image>();
+    marker.idleColor = kGlass;
+    marker.litColor = Color{kGold.r, kGold.g, kGold.b, 0.85f};
+}
+
 void BuildDeveloperButtons(GameObject& _play, UIController& _ui)
 {
     UIController* ui = &_ui;
@@ -553,6 +579,7 @@ engine::Prefab MakeHudPrefab(const std::vector<GunData>& _guns, const HudOptions
             touchPad.verticalAxisName = "Mouse Y";
             ui.touchPad = touchPad;
 
+            BuildDirtMarker(_root, p);
             BuildJoystick(p, ui);
             BuildReadOuts(p, ui);
             BuildPlayButtons(p, ui);

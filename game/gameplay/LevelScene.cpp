@@ -13,6 +13,7 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneCamera.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/CutSceneSkip.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/HudTemplate.h"
@@ -104,7 +105,9 @@ CutSceneManager& AddCutSceneCamera(engine::Scene& _scene, const LevelFile& _leve
     auto& listener = rig.AddComponent<engine::AudioListener>();
     listener.SetEnabled(false);
     rig.AddComponent<engine::Animator>(MakeCutSceneController(_level.startCutScene, _level.endCutScene));
-    return rig.AddComponent<CutSceneManager>();
+    CutSceneManager& manager = rig.AddComponent<CutSceneManager>();
+    rig.AddComponent<CutSceneSkip>();
+    return manager;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "CleaningFixture.h"
 
+#include "engine/core/Notices.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include <cmath>
@@ -126,6 +127,34 @@ TEST_F(CleaningFixture, RemovingAllDustCompletesTheRestAndCountsEachOnce)
     manager->RemoveAllDustPart();
     object(0).SetDirtMaskToBlack();
     EXPECT_EQ(manager->objectCleaned, 5);
+}
+
+// Washing an object clean tells the player how many are clean of how many; objects restored
+// from the level state or cleaned by the developer button complete without a word.
+TEST_F(CleaningFixture, AnObjectWashedCleanGivesANoticeWithTheCountOfCleanObjects)
+{
+    LoadLevel(Crates(5));
+    Notices::Clear();
+    manager->SetCleaningObjects({false, true, false, false, false});
+    const auto wash = [&](size_t _i)
+    {
+        DirtyObjectTestAccess::Brush(object(_i), 4, 4); // the default oval covers the whole mask
+        DirtyObjectTestAccess::EndCallback(object(_i));
+        ASSERT_TRUE(object(_i).isCompleted);
+    };
+    wash(3);
+    wash(0);
+    DirtyObjectTestAccess::EndCallback(object(0)); // a later strike on the clean object
+    manager->RemoveAllDustPart();
+    std::vector<std::string> texts;
+    for (const Notice& notice : Notices::Since(0))
+    {
+        EXPECT_EQ(notice.kind, NoticeKind::Info);
+        texts.push_back(notice.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Crate3 (shown) washed: 2 of 5 clean",
+                                               "Crate0 (shown) washed: 3 of 5 clean"}));
+    Notices::Clear();
 }
 
 TEST_F(CleaningFixture, ReplayRewardsAreCutToATenth)

@@ -415,6 +415,27 @@ TEST_F(GameControllerTest, CompletingALevelDecidesProgressAndPlaysTheEndCutScene
     }
 }
 
+// Skipping is the clip played out at once: asked for before the animator has even taken the
+// trigger, or twice, the end event comes once, and the clip does not bring it again later.
+TEST_F(GameControllerTest, ASkippedCutSceneEndsOnceWhenItsTriggerIsStillPendingOrItIsSkippedTwice)
+{
+    level().EnterLevel(ModeType::StoryMode, 4);
+    ASSERT_TRUE(level().PlayUntilStarted());
+    CutSceneManager& cutScene = level().cutScene();
+    EXPECT_FALSE(cutScene.IsPlaying());
+    EXPECT_FALSE(cutScene.SkipCutScene()) << "nothing to skip in play";
+
+    cutScene.SetEndCutScene();
+    ASSERT_TRUE(cutScene.IsPlaying());
+    EXPECT_TRUE(cutScene.SkipCutScene());
+    EXPECT_FALSE(cutScene.SkipCutScene());
+    EXPECT_FALSE(cutScene.IsPlaying());
+    EXPECT_EQ(harness().log().Count("EndCutscene finished"), 1);
+    EXPECT_TRUE(cutScene.cameraOn());
+    harness().StepSeconds(level_fixture::kCutSceneLength + 0.5);
+    EXPECT_EQ(harness().log().Count("EndCutscene finished"), 1);
+}
+
 // FINISH, then the last object cleaning itself a moment later: the level is credited once, and
 // the level after it is not.
 TEST_F(GameControllerTest, ALevelCompletesOnce)

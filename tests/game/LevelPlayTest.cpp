@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsObjects.h"
@@ -32,6 +33,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
@@ -45,6 +48,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace
@@ -476,6 +480,186 @@ TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHit
     GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
     harness.StepSeconds(3.0); // the sky
     EXPECT_EQ(TextOf(hud.currentObjectNameTxt), "");
+}
+
+// Whatever skips it, a cut-scene jumps to its end at once and what its end brings happens
+// once; the press that skipped does nothing more once play or the reward panel is up, even
+// when it lands where the claim button comes.
+TEST_F(LevelPlayTest, ATapSpaceOrEscapeSkipsEachCutSceneToItsEndOnce)
+{
+    const Vector2 claimSpot{Screen::width() * 0.5f, Screen::height() * 0.5f - 190.0f};
+    const struct
+    {
+        const char* name;
+        std::function<void()> press; // two frames: down, then up
+    } ways[] = {
+        {"finger",
+         [&]
+         {
+             Input::FeedTouch(3, TouchPhase::Began, claimSpot);
+             harness.Step();
+             Input::FeedTouch(3, TouchPhase::Ended, claimSpot);
+             harness.Step();
+         }},
+        {"mouse",
+         [&]
+         {
+             Click(claimSpot);
+         }},
+        {"Space",
+         [&]
+         {
+             KeyPress(KeyCode::Space);
+         }},
+        {"Escape",
+         [&]
+         {
+             KeyPress(KeyCode::Escape);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        harness.log().Clear();
+        Enter(0);
+        for (int frame = 0;
+             frame < 60 * 20 && !(GameController::instance && GameController::instance->cutSceneManager &&
+                                  GameController::instance->cutSceneManager->IsPlaying());
+             ++frame)
+        {
+            harness.Step();
+        }
+        CutSceneManager& cutScene = *GameController::instance->cutSceneManager;
+        ASSERT_TRUE(cutScene.IsPlaying());
+        harness.StepSeconds(0.5);
+        ASSERT_FALSE(GameController::instance->gameStarted);
+        way.press();
+        UIController& hud = *UIController::instance;
+        EXPECT_TRUE(GameController::instance->gameStarted);
+        EXPECT_FALSE(cutScene.cameraOn());
+        EXPECT_FALSE(Shown(hud.pausePanel));
+        EXPECT_FALSE(hud.isWaterParticleEnable);
+
+        const int coins = GameManager::instance->GetCoins();
+        for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+        {
+            object->SetDirtMaskToBlack();
+        }
+        harness.StepSeconds(1.2);
+        ASSERT_TRUE(cutScene.IsPlaying()) << "the end cut-scene";
+        way.press();
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_TRUE(cutScene.cameraOn()) << "the view behind the reward panel";
+        harness.StepSeconds(8.0); // longer than either clip
+        EXPECT_EQ(harness.log().Count("StartCutscene finished"), 1);
+        EXPECT_EQ(harness.log().Count("EndCutscene finished"), 1);
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_EQ(GameManager::instance->GetCoins(), coins) << "the reward is not claimed by the skip";
+        Handle<GameObject> claim(testing_support::FindNamed(harness.world(), "RewardClaimBtn"));
+        ASSERT_TRUE(claim);
+        EXPECT_TRUE(ui::RectTransformUtility::RectangleContainsScreenPoint(
+            *claim->GetComponent<ui::RectTransform>(), claimSpot))
+            << "the finger and the mouse landed where the claim button came";
+    }
+}
+
+// The dirt marker, as a player meets it: asked for with F it rings the nearest dirt in view and
+// points the way with an arrow at the edge when the player turns from it; panels and a second F
+// put it away; once the level is nearly clean it comes by itself, and it never shows once the
+// level is done.
+TEST_F(LevelPlayTest, TheDirtMarkerRingsOrPointsToTheNearestDirtWhenAskedOrNearlyClean)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    DirtMarker& marker = *hud.GetComponent<DirtMarker>();
+    const auto ring = [&]
+    {
+        return marker.ring->gameObject().activeSelf();
+    };
+    const auto arrow = [&]
+    {
+        return marker.arrow->gameObject().activeSelf();
+    };
+    const auto centreOf = [](const ui::Image& _image)
+    {
+        const ui::UiRect r = _image.rectTransform()->screenRect();
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    };
+    GameObject& body = *GameController::instance->player;
+    Transform& head = body.child(0)->transform();
+    // Turns the body and tilts the head so the eye looks at _point (or straight away from it).
+    const auto look = [&](const Vector3& _point, bool _away)
+    {
+        Vector3 along = _point - head.position();
+        along = _away ? Vector3{-along.x, 0.0f, -along.z} : along;
+        const float yaw = glm::degrees(std::atan2(along.x, along.z));
+        const float pitch = -glm::degrees(std::atan2(along.y, glm::length(Vector2{along.x, along.z})));
+        body.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        head.SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+        harness.Step();
+    };
+
+    harness.Step(5);
+    EXPECT_FALSE(ring() || arrow()) << "a fresh level is far from clean";
+    KeyPress(KeyCode::F);
+    ASSERT_TRUE(marker.requested());
+    ASSERT_TRUE(marker.target());
+    const DirtSpot first = *marker.target();
+    ASSERT_TRUE(first.object);
+    EXPECT_FALSE(first.object->isCompleted);
+
+    look(first.position, false);
+    ASSERT_TRUE(ring());
+    EXPECT_FALSE(arrow());
+    const Vector3 onScreen = Camera::main()->WorldToScreenPoint(marker.target()->position);
+    EXPECT_LT(glm::distance(centreOf(*marker.ring), Vector2{onScreen.x, onScreen.y}), 2.0f);
+
+    look(first.position, true);
+    EXPECT_FALSE(ring());
+    ASSERT_TRUE(arrow());
+    const Vector2 edge = centreOf(*marker.arrow);
+    const float margin = DirtMarker::kEdgeMargin * Screen::height() / 1080.0f;
+    EXPECT_TRUE(std::fabs(edge.x - margin) < 2.0f || std::fabs(edge.x - (Screen::width() - margin)) < 2.0f ||
+                std::fabs(edge.y - margin) < 2.0f || std::fabs(edge.y - (Screen::height() - margin)) < 2.0f)
+        << "at the edge: " << edge.x << ", " << edge.y;
+
+    KeyPress(KeyCode::P);
+    ASSERT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(ring() || arrow()) << "not over the pause panel";
+    KeyPress(KeyCode::P);
+    EXPECT_TRUE(ring() || arrow());
+    KeyPress(KeyCode::F);
+    EXPECT_FALSE(marker.requested());
+    EXPECT_FALSE(ring() || arrow());
+
+    // Every object clean but one, which has done 85% of what it needs: the marker comes by
+    // itself and points at that one.
+    CleaningManager& cleaning = *CleaningManager::instance;
+    DirtyObject& last = *cleaning.dirtyObjects.back();
+    for (const Handle<DirtyObject>& object : cleaning.dirtyObjects)
+    {
+        if (object.get() != &last)
+        {
+            object->SetDirtMaskToBlack();
+        }
+    }
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    const float r = last.requiredCleanPercentage;
+    last.cleanedPixels = static_cast<int>(0.85f * r * r * static_cast<float>(last.totalPixels));
+    last.CheckCleanedPercentage();
+    ASSERT_FALSE(last.isCompleted);
+    harness.Step();
+    EXPECT_TRUE(ring() || arrow());
+    ASSERT_TRUE(marker.target());
+    EXPECT_EQ(marker.target()->object.get(), &last);
+
+    last.SetDirtMaskToBlack();
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    harness.StepSeconds(1.5); // the end cut-scene
+    EXPECT_FALSE(ring() || arrow());
 }
 
 } // namespace
