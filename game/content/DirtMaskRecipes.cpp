@@ -81,13 +81,14 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy)
     }
     case Kind::Soot:
     {
-        // A fine, even film, darker in thin streaks that rain has drawn down the v direction.
+        // A fine film, thin enough to show the paint, darker in streaks that rain has drawn down
+        // the v direction.
         const float film = Fbm(_u * 5.0f, _v * 5.0f, _seed);
         const float streaks = Value(_u * 90.0f, _v * 2.5f, _seed + 19);
         const float fine = Value(_u * 140.0f, _v * 140.0f, _seed + 23);
-        return std::clamp(0.3f + 0.2f * Smooth(0.4f - 0.2f * _heavy, 0.8f - 0.2f * _heavy, film) +
-                              0.45f * Smooth(0.55f - 0.25f * _heavy, 0.85f - 0.2f * _heavy, streaks) +
-                              0.1f * (fine - 0.5f),
+        return std::clamp(0.04f + 0.16f * Smooth(0.4f - 0.2f * _heavy, 0.8f - 0.2f * _heavy, film) +
+                              0.8f * Smooth(0.55f - 0.25f * _heavy, 0.85f - 0.2f * _heavy, streaks) +
+                              0.06f * (fine - 0.5f),
                           0.0f, 1.0f);
     }
     case Kind::Grease:
@@ -126,7 +127,7 @@ Color BaseColor(Kind _kind)
     case Kind::Rust:
         return {0.50f, 0.24f, 0.10f, 1.0f};
     case Kind::Soot:
-        return {0.08f, 0.08f, 0.085f, 1.0f};
+        return {0.3f, 0.29f, 0.29f, 1.0f};
     case Kind::Grease:
         return {0.38f, 0.26f, 0.1f, 1.0f};
     }

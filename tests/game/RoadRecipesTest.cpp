@@ -153,7 +153,8 @@ TEST(RoadRecipesTest, SootIsAStreakedBlackFilmAndGreaseABrownSmearUnlikeTheOther
         EXPECT_NE(std::memcmp(mask.mask->data(), soot.mask->data(), mask.mask->sizeInBytes()), 0) << other;
         EXPECT_NE(std::memcmp(mask.mask->data(), grease.mask->data(), mask.mask->sizeInBytes()), 0) << other;
     }
-    EXPECT_LT(soot.color.r + soot.color.g + soot.color.b, 0.3f);
+    EXPECT_LT(soot.color.r + soot.color.g + soot.color.b, 0.8f);
+    EXPECT_LT(std::fabs(soot.color.r - soot.color.b), 0.05f) << "a grey, not a tint";
     EXPECT_GT(grease.color.r, grease.color.g);
     EXPECT_GT(grease.color.g, grease.color.b + 0.05f);
     // Soot's streaks run down the surface: it changes far more across them than along them.
