@@ -218,9 +218,18 @@ void CleaningManager::ParticleSystemSetting(float _angle, bool _sizeOverLifeTime
     }
 }
 
-void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles, float _angle,
-                                       bool _sizeOverLifeTimeEnable, int _ovalWidth, int _ovalHeight)
+int CleaningManager::InTexels(int _units) const
 {
+    // At least a texel, so a shape never stops cleaning; unit bounds keep the product small.
+    const float unit = std::isfinite(brushUnit) ? std::clamp(brushUnit, 0.0f, 1024.0f) : 1.0f;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(_units) * unit)));
+}
+
+void CleaningManager::SelectSprayShape(SprayShape _shape, const engine::Vector3* _localEulerAngles,
+                                       float _angle, bool _sizeOverLifeTimeEnable, int _ovalWidth,
+                                       int _ovalHeight)
+{
+    selectedSprayShape = _shape;
     engine::GameObject* water = waterParticleSystem.get();
     if (water)
     {
@@ -231,7 +240,7 @@ void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles,
         }
     }
     ParticleSystemSetting(_angle, _sizeOverLifeTimeEnable);
-    UpdateOvalWidthAndHeight(_ovalWidth, _ovalHeight);
+    UpdateOvalWidthAndHeight(InTexels(_ovalWidth), InTexels(_ovalHeight));
     if (water)
     {
         water->SetActive(true);
@@ -241,18 +250,18 @@ void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles,
 void CleaningManager::HorizontalWaterSpraySelect()
 {
     const engine::Vector3 flat(0.0f, 0.0f, 0.0f);
-    SelectSprayShape(&flat, 5.0f, true, 2, 1);
+    SelectSprayShape(SprayShape::Horizontal, &flat, 5.0f, true, 2, 1);
 }
 
 void CleaningManager::VerticalWaterSpraySelect()
 {
     const engine::Vector3 upright(0.0f, 0.0f, 90.0f);
-    SelectSprayShape(&upright, 5.0f, true, 1, 2);
+    SelectSprayShape(SprayShape::Vertical, &upright, 5.0f, true, 1, 2);
 }
 
 void CleaningManager::StraightWaterSpraySelect()
 {
-    SelectSprayShape(nullptr, 1.0f, false, 1, 1);
+    SelectSprayShape(SprayShape::Straight, nullptr, 1.0f, false, 1, 1);
 }
 
 void CleaningManager::SetTenPecentCoinsReward()

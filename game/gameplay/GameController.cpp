@@ -20,6 +20,7 @@
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/UIController.h"
+#include "game/gameplay/WashedMasks.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
@@ -122,6 +123,11 @@ engine::Routine GameController::InitializeGame()
     if (CleaningManager::instance)
     {
         CleaningManager::instance->SetCleaningObjects(gameData.cleanedObjects);
+        if (!isDataNotSave &&
+            RestoreWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance) > 0)
+        {
+            CleaningManager::instance->UpdateOverallProgress();
+        }
     }
     SpawnPlayer();
     if (UIController* hud = Hud())
@@ -720,12 +726,17 @@ void GameController::SaveGameData()
         }
     }
     gameData.isSit = isSitting;
-    SerializationManager::Save(LevelDirectory(), LevelItem(), gameData);
+    // The masks go with the state they belong to: none beside a state that could not be saved.
+    if (SerializationManager::Save(LevelDirectory(), LevelItem(), gameData).ok && CleaningManager::instance)
+    {
+        SaveWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance);
+    }
 }
 
 void GameController::DeleteLevelData()
 {
     SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+    DeleteWashedMasks(LevelDirectory(), LevelItem());
 }
 
 void GameController::DeleteLevelDataOnceProgressIsSaved()
