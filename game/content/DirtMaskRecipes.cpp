@@ -22,7 +22,9 @@ enum class Kind
     Mud,
     Moss,
     Oil,
-    Rust
+    Rust,
+    Soot,
+    Grease
 };
 
 Kind KindOf(const std::string& _recipe)
@@ -77,6 +79,35 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy)
         const float spot = Smooth(0.6f - 0.3f * _heavy, 0.7f - 0.28f * _heavy, spots);
         return std::clamp(spot * (0.7f + 0.3f * streaks) + 0.25f * streaks * _heavy, 0.0f, 1.0f);
     }
+    case Kind::Soot:
+    {
+        // A fine film, thin enough to show the paint, darker in streaks that rain has drawn down
+        // the v direction.
+        const float film = Fbm(_u * 5.0f, _v * 5.0f, _seed);
+        const float streaks = Value(_u * 90.0f, _v * 2.5f, _seed + 19);
+        const float fine = Value(_u * 140.0f, _v * 140.0f, _seed + 23);
+        return std::clamp(0.04f + 0.16f * Smooth(0.4f - 0.2f * _heavy, 0.8f - 0.2f * _heavy, film) +
+                              0.8f * Smooth(0.55f - 0.25f * _heavy, 0.85f - 0.2f * _heavy, streaks) +
+                              0.06f * (fine - 0.5f),
+                          0.0f, 1.0f);
+    }
+    case Kind::Grease:
+    {
+        // Long smears, and splatters thickening towards a few spots (a vent, a hotplate).
+        const float smear = Fbm(_u * 4.0f, _v * 11.0f, _seed);
+        float near = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float du = _u - (0.15f + 0.7f * Hash(i, 1, _seed));
+            const float dv = _v - (0.15f + 0.7f * Hash(i, 2, _seed));
+            near = std::max(near, std::exp(-std::sqrt(du * du + dv * dv) / 0.12f));
+        }
+        const float drops = Value(_u * 120.0f, _v * 120.0f, _seed + 29);
+        const float threshold = 0.8f - 0.4f * near - 0.1f * _heavy;
+        const float splatter = Smooth(threshold, threshold + 0.05f, drops);
+        const float smears = Smooth(0.6f - 0.25f * _heavy, 0.67f - 0.22f * _heavy, smear);
+        return std::max({smears, splatter, Smooth(0.45f, 0.9f, near) * (0.6f + 0.4f * _heavy)});
+    }
     }
     return 0.0f;
 }
@@ -95,6 +126,10 @@ Color BaseColor(Kind _kind)
         return {0.09f, 0.08f, 0.07f, 1.0f};
     case Kind::Rust:
         return {0.50f, 0.24f, 0.10f, 1.0f};
+    case Kind::Soot:
+        return {0.3f, 0.29f, 0.29f, 1.0f};
+    case Kind::Grease:
+        return {0.38f, 0.26f, 0.1f, 1.0f};
     }
     return {0.4f, 0.35f, 0.3f, 1.0f};
 }
@@ -102,7 +137,7 @@ Color BaseColor(Kind _kind)
 
 const std::vector<std::string>& DirtMaskRecipeNames()
 {
-    static const std::vector<std::string> names = {"dust", "mud", "moss", "oil", "rust"};
+    static const std::vector<std::string> names = {"dust", "mud", "moss", "oil", "rust", "soot", "grease"};
     return names;
 }
 

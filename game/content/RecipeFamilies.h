@@ -20,5 +20,7 @@ std::vector<ModelRecipe> BuildingRecipes();
 std::vector<ModelRecipe> AircraftRecipes();
 // Scenery: ground, walls, hedges and trees.
 std::vector<ModelRecipe> SceneryRecipes();
+// Road things: a roadster, a bus, a monster truck, a food truck and their show, depot and arena.
+std::vector<ModelRecipe> RoadRecipes();
 
 } // namespace jetwash::recipes

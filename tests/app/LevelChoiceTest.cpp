@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -110,6 +111,9 @@ TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlaye
     {
         EXPECT_EQ(Check(playable), "") << playable;
     }
+    // Levels whose files are missing (every level may have one in the shipped content).
+    scenes.erase(5);
+    scenes.erase(15);
     const std::pair<const char*, std::string> refused[] = {
         {"story:14", "story level 14 is not in the story list, which has levels 0 to 13"},
         {"challenge:6", "challenge level 6 is not in the challenge list, which has levels 0 to 5"},
@@ -127,9 +131,13 @@ TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlaye
 TEST(LevelChoiceProcess, AnUnplayableLevelStopsStartUpWithAUsageError)
 {
     testing_support::TempDir data;
+    // The shipped content without story level 4's file.
+    testing_support::TempDir content;
+    std::filesystem::copy(JETWASH_SOURCE_CONTENT, content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content.path() / "levels" / "vintage_roadster.json");
     const testing_support::Finished run = testing_support::RunProcess(
         JETWASH_BINARY, {"--headless", "--frames", "2", "--data-dir", data.path().string(), "--content-dir",
-                         JETWASH_SOURCE_CONTENT, "--level", "story:4"});
+                         content.path().string(), "--level", "story:4"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "--level: story level 4 (Vintage Roadster, scene 5) has no level file yet\n"
                        "Run with --help for more information.\n");

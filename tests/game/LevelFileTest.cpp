@@ -156,8 +156,8 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
          "level.json:29: cleanableObjects[0].mainTexture.parts.rotor: the model \"car\" has no such part"},
         {"\"pattern\": \"paintedMetal\"", "\"pattern\": \"velvet\"",
          "level.json:26: cleanableObjects[0].mainTexture.pattern: \"velvet\" is no surface pattern"},
-        {"\"recipe\": \"dust\"", "\"recipe\": \"soot\"",
-         "level.json:33: cleanableObjects[0].dirtMask.recipe: \"soot\" is no dirt mask recipe"},
+        {"\"recipe\": \"dust\"", "\"recipe\": \"plasma\"",
+         "level.json:33: cleanableObjects[0].dirtMask.recipe: \"plasma\" is no dirt mask recipe"},
         {"\"size\": 256", "\"size\": 300",
          "level.json:34: cleanableObjects[0].dirtMask.size: expected a power of two from 64 to 1024"},
         {"\"size\": 256", "\"size\": 2048",
@@ -281,7 +281,7 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
     ASSERT_TRUE(catalogue.levelManager) << catalogue.error;
     const LevelFileIndex index = IndexLevelFiles(kContent / "levels", &*catalogue.levelManager);
     ASSERT_TRUE(index.error.empty()) << index.error;
-    // The first story levels have their files; every file is a story level's.
+    // The first story levels have their files; every file is a story or challenge level's.
     for (int story = 0; story < 3; ++story)
     {
         const int scene = catalogue.levelManager->storyLevelsData[static_cast<size_t>(story)].sceneIndex;
@@ -289,6 +289,10 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
     }
     std::set<int> storyScenes;
     for (const StoryLevelData& level : catalogue.levelManager->storyLevelsData)
+    {
+        storyScenes.insert(level.sceneIndex);
+    }
+    for (const auto& level : catalogue.levelManager->challengeLevelsData)
     {
         storyScenes.insert(level.sceneIndex);
     }
