@@ -121,11 +121,8 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
         LevelChoice level;
         const std::string problem = ParseLevelChoice(_player, level);
         const bool challenge = level.mode == ModeType::ChallengeMode;
-        // Levels past one that does not load have no trail to reach them by; a themed mode's N
-        // is a story-list index, its player the story's.
-        const size_t count = !challenge            ? trail.steps.size()
-                             : trail.error.empty() ? content.levelManager.challengeLevelsData.size()
-                                                   : 0;
+        // A themed mode's N is a story-list index, its player the story's.
+        const size_t count = challenge ? content.levelManager.challengeLevelsData.size() : trail.steps.size();
         if (!problem.empty() || level.level >= static_cast<int>(count))
         {
             _err << "--player: expected MODE:N of a level of the catalogue, got " << _player << "\n";
