@@ -164,6 +164,34 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
             Hash(static_cast<int>(std::floor(_s.x / cell)), static_cast<int>(std::floor(_s.y / cell)), seed);
         return Shade(_c, 0.78f + 0.28f * stone + 0.12f * (PieceFbm(_s, 0.3f, 0.3f, seed) - 0.5f));
     }
+    if (_pattern == "water")
+    {
+        // Ripples crossing each other, the sky's light on their crests.
+        const float ripple = PieceFbm(_s, 2.5f, 2.5f, seed + 21);
+        const float crest = Smooth(0.62f, 0.8f, PieceFbm(_s, 6.0f, 6.0f, seed + 22));
+        return Mix(Shade(_c, 0.8f + 0.3f * ripple), Color{0.85f, 0.92f, 0.98f, 1.0f}, 0.3f * crest);
+    }
+    if (_pattern == "straw")
+    {
+        // Fine stalks laid along the longer side, some paler, some darker.
+        const bool alongU = _s.width > _s.height;
+        const float across = alongU ? _s.y : _s.x;
+        const float along = alongU ? _s.x : _s.y;
+        const float stalks = Value(across * 120.0f, along * 6.0f, seed + 23);
+        const float tufts = PieceFbm(_s, 1.5f, 1.5f, seed + 24);
+        return Shade(_c, 0.72f + 0.3f * stalks + 0.14f * tufts);
+    }
+    if (_pattern == "stone")
+    {
+        // Dressed blocks in courses with fine joints, each block its own tone.
+        const float course = 0.35f;
+        const int row = static_cast<int>(std::floor(_s.y / course));
+        const float x = _s.x + (row % 2 ? 0.3f : 0.0f);
+        const float joint = Smooth(0.004f, 0.012f, CellEdge(x, _s.y, 0.6f, course));
+        const float tone = 0.84f + 0.16f * Hash(static_cast<int>(std::floor(x / 0.6f)), row, seed);
+        const float speck = Hash(static_cast<int>(_s.x * 260.0f), static_cast<int>(_s.y * 260.0f), seed);
+        return Shade(_c, tone * (0.7f + 0.3f * joint) * (0.92f + 0.1f * grain + 0.05f * (speck - 0.5f)));
+    }
     return Shade(_c, 0.9f + 0.1f * grain);
 }
 
@@ -177,9 +205,9 @@ const SurfaceSpec& SurfaceOf(const MainTextureSpec& _spec, const std::string& _p
 const std::vector<std::string>& SurfacePatternNames()
 {
     static const std::vector<std::string> names = {
-        "paintedMetal", "wood",       "concrete", "plaster", "slabs",  "brick",
-        "roofTiles",    "corrugated", "fabric",   "glass",   "rubber", "chrome",
-        "grass",        "leaves",     "bark",     "asphalt", "gravel"};
+        "paintedMetal", "wood",    "concrete", "plaster", "slabs",  "brick", "roofTiles",
+        "corrugated",   "fabric",  "glass",    "rubber",  "chrome", "grass", "leaves",
+        "bark",         "asphalt", "gravel",   "water",   "straw",  "stone"};
     return names;
 }
 
@@ -191,7 +219,7 @@ bool IsSurfacePattern(const std::string& _name)
 
 float SurfaceGloss(const std::string& _pattern)
 {
-    if (_pattern == "paintedMetal" || _pattern == "glass" || _pattern == "chrome")
+    if (_pattern == "paintedMetal" || _pattern == "glass" || _pattern == "chrome" || _pattern == "water")
     {
         return _pattern == "paintedMetal" ? 0.55f : 0.9f;
     }

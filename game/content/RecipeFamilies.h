@@ -20,5 +20,7 @@ std::vector<ModelRecipe> BuildingRecipes();
 std::vector<ModelRecipe> AircraftRecipes();
 // Scenery: ground, walls, hedges and trees.
 std::vector<ModelRecipe> SceneryRecipes();
+// Farm and town: tractors, hay, fountains, statues, lamp posts and wind turbines.
+std::vector<ModelRecipe> FarmAndTownRecipes();
 
 } // namespace jetwash::recipes
