@@ -19,6 +19,7 @@ enum class CommandKind
     ShowSave,    // jetwash save show FILE
     PutSave,     // jetwash save put FILE < record.json
     CheckLevels, // jetwash level check [FILE...]
+    CoinTrail,   // jetwash level trail [--player MODE:N]
     Exit,        // help was printed, or a mistake reported: end with exitCode
 };
 
@@ -28,6 +29,7 @@ struct Command
     Options options;
     std::string saveFile;
     std::vector<std::string> levelFiles; // for CheckLevels; none: every level of the content
+    std::string trailPlayer;             // for CoinTrail: the level whose arriving player to print
     int exitCode = 0;                    // for Exit: 0 after --help, kUsageError after a mistake
 };
 

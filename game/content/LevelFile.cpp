@@ -1,5 +1,7 @@
 #include "game/content/LevelFile.h"
 
+#include "game/content/LevelPieces.h"
+
 #include "game/content/DirtMaskRecipes.h"
 
 #include <algorithm>
@@ -509,13 +511,13 @@ LevelFile ReadLevelFile(const JsonNode& _root, JsonReader& _reader)
 
 LoadedLevelFile LoadLevelFile(const std::filesystem::path& _file)
 {
-    engine::ParsedJson parsed = engine::ParseJsonFile(_file);
-    if (!parsed.root)
+    LevelDocument document = ReadLevelDocument(_file);
+    if (!document.root)
     {
-        return {std::nullopt, parsed.error};
+        return {std::nullopt, document.error};
     }
-    JsonReader reader(_file.string());
-    LevelFile level = ReadLevelFile(*parsed.root, reader);
+    JsonReader reader(document.sources);
+    LevelFile level = ReadLevelFile(*document.root, reader);
     if (reader.failed())
     {
         return {std::nullopt, reader.error()};
