@@ -437,7 +437,26 @@ BuiltModel LampPost(const RecipeValues& _v)
     return b.Finish();
 }
 
-// A general in a bicorne on his horse, sword raised, on a stepped stone plinth.
+// A block of the given cross-section reaching from one point to another (its Y axis along
+// the run), so limbs meet the bodies they grow from.
+void Limb(ModelBuilder& _b, const std::string& _part, const Vector3& _from, const Vector3& _to, float _width,
+          float _depth)
+{
+    const Vector3 run = _to - _from;
+    const float length = glm::length(run);
+    const Vector3 along = run / length;
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const Vector3 axis = glm::cross(up, along);
+    const float turn = std::acos(std::clamp(glm::dot(up, along), -1.0f, 1.0f));
+    const engine::Quaternion rotation = glm::length(axis) < 1e-5f
+                                            ? engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)
+                                            : glm::angleAxis(turn, glm::normalize(axis));
+    const Matrix4 at = glm::translate(Matrix4(1.0f), (_from + _to) * 0.5f) * glm::mat4_cast(rotation);
+    _b.Block(_part, at, {_width, length, _depth}, 0);
+}
+
+// A general in a bicorne on his horse, sword raised, on a stepped stone plinth. The horse
+// faces +Z.
 BuiltModel EquestrianStatue(const RecipeValues& _v)
 {
     const float plinth = Get(_v, "plinthHeight");
@@ -449,68 +468,54 @@ BuiltModel EquestrianStatue(const RecipeValues& _v)
     b.Block("plinth", {0.0f, (0.3f + plinth - 0.2f) * 0.5f, 0.0f}, {width, plinth - 0.5f, length},
             kNegY | kPosY);
     b.Block("plinth", {0.0f, plinth - 0.1f, 0.0f}, {width + 0.25f, 0.2f, length + 0.25f}, kNegY);
-    const float ground = plinth;
-    // The horse: a barrel of a body on four legs, neck and head raised to the front (+Z).
-    const float bodyY = ground + 1.2f * s;
-    const float bodyR = 0.36f * s;
-    b.Mesh("bronze", Primitives::Capsule(bodyR, 1.75f * s, 16, 5),
-           Place({0.0f, bodyY, 0.0f}, {90.0f, 0.0f, 0.0f}));
+    // Points of the group in metres at scale 1, standing on the plinth.
+    const auto p = [&](float _x, float _y, float _z)
+    {
+        return Vector3(_x * s, plinth + _y * s, _z * s);
+    };
+    // The horse: a barrel of a body on four legs, the neck rising to a lowered head, a tail.
+    const float bodyY = 1.2f;
+    const float bodyR = 0.36f;
+    b.Mesh("bronze", Primitives::Capsule(bodyR * s, 1.75f * s, 16, 5),
+           Place(p(0.0f, bodyY, 0.0f), {90.0f, 0.0f, 0.0f}));
     for (const float side : {-1.0f, 1.0f})
     {
-        for (const float along : {-0.55f, 0.6f})
+        // Front legs straight, hind legs a little back at the hock.
+        Limb(b, "bronze", p(side * 0.17f, bodyY - 0.1f, 0.62f), p(side * 0.17f, 0.02f, 0.66f), 0.13f * s,
+             0.15f * s);
+        Limb(b, "bronze", p(side * 0.18f, bodyY - 0.05f, -0.58f), p(side * 0.17f, 0.45f, -0.72f), 0.16f * s,
+             0.2f * s);
+        Limb(b, "bronze", p(side * 0.17f, 0.5f, -0.72f), p(side * 0.17f, 0.02f, -0.62f), 0.12f * s,
+             0.14f * s);
+        for (const float z : {0.68f, -0.6f})
         {
-            // The near front leg lifted, bent at the knee.
-            const bool raised = side > 0 && along > 0;
-            const float legTop = bodyY - bodyR * 0.5f;
-            const float legLength = legTop - ground;
-            if (raised)
-            {
-                b.Block("bronze",
-                        Place({side * 0.17f * s, legTop - legLength * 0.25f, along * s + 0.1f * s},
-                              {-50.0f, 0.0f, 0.0f}),
-                        {0.14f * s, legLength * 0.55f, 0.16f * s}, 0);
-                b.Block("bronze",
-                        Place({side * 0.17f * s, legTop - legLength * 0.5f, along * s + 0.38f * s},
-                              {20.0f, 0.0f, 0.0f}),
-                        {0.12f * s, legLength * 0.45f, 0.14f * s}, 0);
-                continue;
-            }
-            b.Block("bronze", {side * 0.17f * s, ground + legLength * 0.5f, along * s},
-                    {0.14f * s, legLength, 0.16f * s}, kNegY);
-            b.Block("bronze", {side * 0.17f * s, ground + 0.04f * s, along * s + 0.03f * s},
-                    {0.18f * s, 0.08f * s, 0.22f * s}, kNegY);
+            b.Block("bronze", p(side * 0.17f, 0.04f, z), {0.16f * s, 0.08f * s, 0.2f * s}, kNegY);
         }
+        // Ears.
+        Limb(b, "bronze", p(side * 0.07f, bodyY + 0.98f, 1.12f), p(side * 0.08f, bodyY + 1.1f, 1.08f),
+             0.05f * s, 0.06f * s);
     }
-    const float neckZ = 0.95f * s;
-    b.Block("bronze", Place({0.0f, bodyY + 0.35f * s, neckZ}, {-40.0f, 0.0f, 0.0f}),
-            {0.26f * s, 0.9f * s, 0.36f * s}, 0);
-    b.Block("bronze", Place({0.0f, bodyY + 0.72f * s, neckZ + 0.38f * s}, {50.0f, 0.0f, 0.0f}),
-            {0.22f * s, 0.24f * s, 0.62f * s}, 0);
-    for (const float side : {-1.0f, 1.0f})
-    {
-        b.Block("bronze",
-                Place({side * 0.07f * s, bodyY + 0.98f * s, neckZ + 0.24f * s}, {-15.0f, 0.0f, 0.0f}),
-                {0.05f * s, 0.14f * s, 0.06f * s}, 0);
-    }
-    b.Block("bronze", Place({0.0f, bodyY - 0.25f * s, -1.0f * s}, {-25.0f, 0.0f, 0.0f}),
-            {0.12f * s, 0.75f * s, 0.14f * s}, 0);
-    // The rider: legs astride, coat, head, the hat worn crosswise, the sword arm held high.
+    Limb(b, "bronze", p(0.0f, bodyY + 0.05f, 0.7f), p(0.0f, bodyY + 0.95f, 1.12f), 0.26f * s, 0.36f * s);
+    Limb(b, "bronze", p(0.0f, bodyY + 0.98f, 1.05f), p(0.0f, bodyY + 0.62f, 1.5f), 0.2f * s, 0.24f * s);
+    Limb(b, "bronze", p(0.0f, bodyY + 0.15f, -0.85f), p(0.0f, bodyY - 0.6f, -1.08f), 0.1f * s, 0.14f * s);
+    // The rider astride the barrel: thighs and boots down the flanks, coat, head, the hat
+    // worn crosswise, the left hand on the reins, the right arm raising the sword.
     const float seat = bodyY + bodyR;
     for (const float side : {-1.0f, 1.0f})
     {
-        b.Block("bronze",
-                Place({side * (bodyR + 0.06f * s), seat - 0.3f * s, 0.05f * s}, {-12.0f, 0.0f, side * 8.0f}),
-                {0.13f * s, 0.65f * s, 0.18f * s}, 0);
+        Limb(b, "bronze", p(side * 0.2f, seat + 0.05f, -0.05f),
+             p(side * (bodyR + 0.06f), bodyY - 0.05f, 0.15f), 0.13f * s, 0.18f * s);
+        Limb(b, "bronze", p(side * (bodyR + 0.06f), bodyY + 0.02f, 0.13f),
+             p(side * (bodyR + 0.04f), bodyY - 0.45f, 0.05f), 0.11f * s, 0.14f * s);
     }
-    b.Block("bronze", {0.0f, seat + 0.35f * s, -0.05f * s}, {0.44f * s, 0.7f * s, 0.28f * s}, 0);
-    b.Mesh("bronze", Primitives::Sphere(0.13f * s, 12, 8), Place({0.0f, seat + 0.85f * s, -0.03f * s}));
-    b.Block("bronze", {0.0f, seat + 0.99f * s, -0.03f * s}, {0.5f * s, 0.12f * s, 0.16f * s}, 0);
-    b.Block("bronze", Place({-0.27f * s, seat + 0.4f * s, 0.0f}, {0.0f, 0.0f, -8.0f}),
-            {0.1f * s, 0.55f * s, 0.12f * s}, 0);
-    b.Block("bronze", Place({0.3f * s, seat + 0.82f * s, 0.12f * s}, {-35.0f, 0.0f, 20.0f}),
-            {0.1f * s, 0.6f * s, 0.12f * s}, 0);
-    b.Block("bronze", Place({0.44f * s, seat + 1.45f * s, 0.5f * s}, {-40.0f, 0.0f, 20.0f}),
-            {0.03f * s, 0.95f * s, 0.06f * s}, 0);
+    b.Block("bronze", p(0.0f, seat + 0.35f, -0.05f), {0.44f * s, 0.7f * s, 0.28f * s}, 0);
+    b.Mesh("bronze", Primitives::Sphere(0.13f * s, 12, 8), Place(p(0.0f, seat + 0.83f, -0.03f)));
+    b.Block("bronze", p(0.0f, seat + 0.97f, -0.03f), {0.5f * s, 0.12f * s, 0.16f * s}, 0);
+    Limb(b, "bronze", p(-0.25f, seat + 0.64f, -0.05f), p(-0.22f, seat + 0.25f, 0.25f), 0.1f * s, 0.12f * s);
+    const Vector3 shoulder = p(0.25f, seat + 0.62f, -0.05f);
+    const Vector3 hand = p(0.45f, seat + 1.12f, 0.25f);
+    Limb(b, "bronze", shoulder, hand, 0.1f * s, 0.12f * s);
+    Limb(b, "bronze", hand, hand + (hand - shoulder) * 1.6f, 0.03f * s, 0.06f * s);
     return b.Finish();
 }
 
@@ -549,6 +554,8 @@ BuiltModel BladeCradle(const RecipeValues& _v)
                 {0.1f, 0.7f, depth}, 0);
     }
     b.Block("frame", {0.0f, height - 0.08f, 0.0f}, {width + 0.16f, 0.16f, 0.2f}, 0);
+    // A tie plate between the legs keeps them from spreading under the load.
+    b.Block("frame", {0.0f, height * 0.6f, 0.0f}, {width, 0.26f, 0.04f}, 0);
     b.Block("pads", {0.0f, height + 0.02f, 0.0f}, {hold * 2.0f, 0.04f, depth}, kNegY);
     return b.Finish();
 }

@@ -192,6 +192,12 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
         const float speck = Hash(static_cast<int>(_s.x * 260.0f), static_cast<int>(_s.y * 260.0f), seed);
         return Shade(_c, tone * (0.7f + 0.3f * joint) * (0.92f + 0.1f * grain + 0.05f * (speck - 0.5f)));
     }
+    if (_pattern == "bronze")
+    {
+        // Cast metal under a mottled green patina.
+        const float patina = Smooth(0.45f, 0.75f, PieceFbm(_s, 2.0f, 2.0f, seed + 25));
+        return Shade(Mix(_c, Color{0.34f, 0.52f, 0.44f, 1.0f}, 0.6f * patina), 0.8f + 0.25f * grain);
+    }
     return Shade(_c, 0.9f + 0.1f * grain);
 }
 
@@ -207,7 +213,7 @@ const std::vector<std::string>& SurfacePatternNames()
     static const std::vector<std::string> names = {
         "paintedMetal", "wood",    "concrete", "plaster", "slabs",  "brick", "roofTiles",
         "corrugated",   "fabric",  "glass",    "rubber",  "chrome", "grass", "leaves",
-        "bark",         "asphalt", "gravel",   "water",   "straw",  "stone"};
+        "bark",         "asphalt", "gravel",   "water",   "straw",  "stone", "bronze"};
     return names;
 }
 
@@ -223,7 +229,7 @@ float SurfaceGloss(const std::string& _pattern)
     {
         return _pattern == "paintedMetal" ? 0.55f : 0.9f;
     }
-    if (_pattern == "corrugated" || _pattern == "rubber")
+    if (_pattern == "corrugated" || _pattern == "rubber" || _pattern == "bronze")
     {
         return 0.3f;
     }
