@@ -294,8 +294,7 @@ void GameController::OnChallengeTimeUp()
         hud->SwitchWasherOff();
         hud->HideAdNotification();
         hud->ShowGamePlayUI(false);
-        hud->SetTextInLevelLockedPanel("Time's Up!\nThe Dirt Won This Time\nTry Again From Challenge Mode");
-        hud->ShowLevelLockedPanel();
+        hud->ShowTimeUpPanel();
     }
 }
 

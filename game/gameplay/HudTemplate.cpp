@@ -511,6 +511,7 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
     _ui.levelLockedPanel = locked.gameObject().parent();
     Image& lock = Picture(locked.gameObject(), "Lock", hud_icons::Get(Icon::Lock), 130.0f, kGold);
     Place(*lock.rectTransform(), {0.5f, 1.0f}, {0.0f, -30.0f}, {130.0f, 130.0f});
+    _ui.levelLockedPanelLock = lock.gameObject();
     Text& lockedText = Caption(locked.gameObject(), "Message", "", 44);
     lockedText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                                     {-100.0f, -340.0f});

@@ -653,6 +653,14 @@ void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
 
 void UIController::ShowLevelLockedPanel()
 {
+    SetShown(levelLockedPanelLock, true);
+    SetShown(levelLockedPanel, true);
+}
+
+void UIController::ShowTimeUpPanel()
+{
+    SetText(levelLockedPanelMsgTxt, "Time's Up!\nThe Dirt Won This Time\nTry Again From Challenge Mode");
+    SetShown(levelLockedPanelLock, false);
     SetShown(levelLockedPanel, true);
 }
 

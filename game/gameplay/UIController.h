@@ -76,6 +76,7 @@ public:
     engine::Handle<engine::ui::Text> rvResponsePanelMsgTxt;
     engine::Handle<engine::GameObject> levelLockedPanel;
     engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
+    engine::Handle<engine::GameObject> levelLockedPanelLock; // its padlock
     engine::Handle<engine::GameObject> adNotification;
     engine::Handle<engine::ui::Text> adNotificationTimerTxt;
     int adRemainingTimer = -1;
@@ -146,6 +147,8 @@ public:
     void OnFailRVDoubleReward(const std::string& _msg);
     void SetTextInLevelLockedPanel(const std::string& _msg);
     void ShowLevelLockedPanel();
+    // The same panel without its padlock, saying a challenge's time ran out.
+    void ShowTimeUpPanel();
     void LockedPanelOkBtnClicked();
 
     // Notices.

@@ -374,6 +374,7 @@ TEST_F(LevelPlayTest, AChallengesTimeCountsDownInPlayAndRunningOutEndsTheTryWith
     EXPECT_FALSE(Shown(hud.gamePlayCanvas));
     EXPECT_FALSE(hud.isWaterParticleEnable) << "the washer is off";
     ASSERT_TRUE(Shown(hud.levelLockedPanel));
+    EXPECT_FALSE(Shown(hud.levelLockedPanelLock)) << "nothing is locked";
     EXPECT_EQ(TextOf(hud.levelLockedPanelMsgTxt).rfind("Time's Up!", 0), 0u)
         << TextOf(hud.levelLockedPanelMsgTxt);
     EXPECT_FALSE(std::filesystem::exists(stateFile)) << "the try is over";
