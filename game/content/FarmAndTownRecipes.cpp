@@ -438,9 +438,10 @@ BuiltModel LampPost(const RecipeValues& _v)
 }
 
 // A block of the given cross-section reaching from one point to another (its Y axis along
-// the run), so limbs meet the bodies they grow from.
+// the run), so limbs meet the bodies they grow from. The end at _from lies inside that body and
+// is left out; _skip may leave out the far end too (kPosY).
 void Limb(ModelBuilder& _b, const std::string& _part, const Vector3& _from, const Vector3& _to, float _width,
-          float _depth)
+          float _depth, unsigned _skip = 0)
 {
     const Vector3 run = _to - _from;
     const float length = glm::length(run);
@@ -452,7 +453,7 @@ void Limb(ModelBuilder& _b, const std::string& _part, const Vector3& _from, cons
                                             ? engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f)
                                             : glm::angleAxis(turn, glm::normalize(axis));
     const Matrix4 at = glm::translate(Matrix4(1.0f), (_from + _to) * 0.5f) * glm::mat4_cast(rotation);
-    _b.Block(_part, at, {_width, length, _depth}, 0);
+    _b.Block(_part, at, {_width, length, _depth}, kNegY | _skip);
 }
 
 // A general in a bicorne on his horse, sword raised, on a stepped stone plinth. The horse
@@ -482,11 +483,11 @@ BuiltModel EquestrianStatue(const RecipeValues& _v)
     {
         // Front legs straight, hind legs a little back at the hock.
         Limb(b, "bronze", p(side * 0.17f, bodyY - 0.1f, 0.62f), p(side * 0.17f, 0.02f, 0.66f), 0.13f * s,
-             0.15f * s);
+             0.15f * s, kPosY);
         Limb(b, "bronze", p(side * 0.18f, bodyY - 0.05f, -0.58f), p(side * 0.17f, 0.45f, -0.72f), 0.16f * s,
              0.2f * s);
-        Limb(b, "bronze", p(side * 0.17f, 0.5f, -0.72f), p(side * 0.17f, 0.02f, -0.62f), 0.12f * s,
-             0.14f * s);
+        Limb(b, "bronze", p(side * 0.17f, 0.5f, -0.72f), p(side * 0.17f, 0.02f, -0.62f), 0.12f * s, 0.14f * s,
+             kPosY);
         for (const float z : {0.68f, -0.6f})
         {
             b.Block("bronze", p(side * 0.17f, 0.04f, z), {0.16f * s, 0.08f * s, 0.2f * s}, kNegY);
