@@ -1,7 +1,7 @@
 #pragma once
 
-// Dirt masks made in code: dust, mud, moss, oil, rust, soot and grease, each a seeded pattern over the texels
-// a model uses (UvCoverage) and nowhere else. The cleanable shader draws grime where a texel's
+// Dirt masks made in code: dust, mud, moss, oil, rust, soot, grease and droppings, each a seeded pattern over
+// the texels a model uses (UvCoverage) and nowhere else. The cleanable shader draws grime where a texel's
 // green is above zero; the mask is one byte a texel (R8 reads back with green = red).
 // Every used texel carries at least a thin film, since an object counts its clean share against
 // all of its opaque main-texture texels; the stain level thickens the grime, spreads its heavy
@@ -22,9 +22,10 @@ struct DirtMask
 {
     std::shared_ptr<engine::Texture> mask; // R8, clamped, no mipmaps (it changes as it is washed)
     engine::Color color;                   // the grime's tint, the shader's _DirtColor
+    engine::Color coreColor;               // the thickest grime's, _DirtCoreColor
 };
 
-// "dust", "mud", "moss", "oil", "rust", "soot", "grease".
+// "dust", "mud", "moss", "oil", "rust", "soot", "grease", "droppings".
 const std::vector<std::string>& DirtMaskRecipeNames();
 bool IsDirtMaskRecipe(const std::string& _name);
 

@@ -22,5 +22,7 @@ std::vector<ModelRecipe> AircraftRecipes();
 std::vector<ModelRecipe> SceneryRecipes();
 // Road things: a roadster, a bus, a monster truck, a food truck and their show, depot and arena.
 std::vector<ModelRecipe> RoadRecipes();
+// Farm and town: tractors, hay, fountains, statues, lamp posts and wind turbines.
+std::vector<ModelRecipe> FarmAndTownRecipes();
 
 } // namespace jetwash::recipes

@@ -119,6 +119,7 @@ engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjec
     // Shown until a dirty object's own working copy takes over when it starts.
     material->SetTexture("_DirtMask", _look.dirt.mask);
     material->SetColor("_DirtColor", _look.dirt.color);
+    material->SetColor("_DirtCoreColor", _look.dirt.coreColor);
     material->SetFloat("_Glossiness", _look.gloss);
 
     engine::GameObject& object = _scene.CreateObject(_spec.sceneObjectName);

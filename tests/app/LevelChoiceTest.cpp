@@ -105,9 +105,10 @@ protected:
 
 TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlayed)
 {
-    // The shipped files: story levels 0 to 3 (house, vehicle, house, air flying).
-    for (const char* playable :
-         {"story:0", "story:3", "house:0", "house:2", "vehicle:1", "airflying:3", "3:2"})
+    // The shipped files: story levels 0 to 3 (house, vehicle, house, air flying), 7 (vehicle), and
+    // challenge levels 0, 2 and 5.
+    for (const char* playable : {"story:0", "story:3", "house:0", "house:2", "vehicle:1", "airflying:3",
+                                 "3:2", "vehicle:7", "challenge:0", "challenge:2", "challenge:5"})
     {
         EXPECT_EQ(Check(playable), "") << playable;
     }
@@ -120,7 +121,7 @@ TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlaye
         {"vehicle:0", "story level 0 belongs to HouseMode, not VehicleMode"},
         {"house:3", "story level 3 belongs to AirFlyingMode, not HouseMode"},
         {"story:4", "story level 4 (Vintage Roadster, scene 5) has no level file yet"},
-        {"challenge:0", "challenge level 0 (Fountain Rush, scene 15) has no level file yet"},
+        {"challenge:1", "challenge level 1 (Food Truck Frenzy, scene 16) has no level file yet"},
     };
     for (const auto& [text, message] : refused)
     {

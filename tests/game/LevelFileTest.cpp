@@ -275,7 +275,7 @@ TEST(LevelFileTest, ANightSetIsOptionalAndCheckedLikeTheDay)
     EXPECT_FLOAT_EQ(clear.level->environment.night->fogDensity, 0.0f);
 }
 
-TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
+TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheCataloguesLevels)
 {
     const LevelCatalogue catalogue = LoadLevelCatalogue(kContent / "levels.json");
     ASSERT_TRUE(catalogue.levelManager) << catalogue.error;
@@ -287,19 +287,19 @@ TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
         const int scene = catalogue.levelManager->storyLevelsData[static_cast<size_t>(story)].sceneIndex;
         EXPECT_TRUE(index.Find(scene)) << "scene " << scene;
     }
-    std::set<int> storyScenes;
+    std::set<int> levelScenes;
     for (const StoryLevelData& level : catalogue.levelManager->storyLevelsData)
     {
-        storyScenes.insert(level.sceneIndex);
+        levelScenes.insert(level.sceneIndex);
     }
-    for (const auto& level : catalogue.levelManager->challengeLevelsData)
+    for (const ChallengeLevelData& level : catalogue.levelManager->challengeLevelsData)
     {
-        storyScenes.insert(level.sceneIndex);
+        levelScenes.insert(level.sceneIndex);
     }
     for (const auto& [scene, file] : index.files)
     {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_TRUE(storyScenes.count(scene));
+        EXPECT_TRUE(levelScenes.count(scene));
         const LoadedLevelFile loaded = LoadLevelFile(file);
         ASSERT_TRUE(loaded.level) << loaded.error;
         EXPECT_EQ(loaded.level->sceneIndex, scene);

@@ -396,6 +396,74 @@ TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesI
     EXPECT_FALSE(Input::cursorLocked());
 }
 
+// A challenge counts its time down on the HUD while play runs (a pause holds it); when it runs
+// out with dirt left, play stops, a panel says so, the try leaves no state to resume, and dirt
+// washed off afterwards wins neither progress nor coins.
+TEST_F(LevelPlayTest, AChallengesTimeCountsDownInPlayAndRunningOutEndsTheTryWithNothingWon)
+{
+    LevelManager& levelManager = GameManager::instance->levelManager;
+    levelManager.challengeLevelsData[0].totalTime = 6;
+    const int coins = GameManager::instance->GetCoins();
+    levelManager.selectedModeType = ModeType::ChallengeMode;
+    levelManager.selectedCurrentLevel = 0;
+    CommonUI::instance->ShowLoadingPanel();
+    harness.LoadScene(levelManager.GetSceneIndex());
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    EXPECT_TRUE(Shown(hud.challengeTimer));
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:06");
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.5);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:05");
+
+    const auto stateFile = harness.dataDir() / "ch" / "0chdata";
+    harness.world().Pause(true); // the window lost focus: saved, paused
+    harness.world().Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(stateFile));
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:05") << "a pause holds the clock";
+    hud.ResumeBtnClicked();
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:02");
+    EXPECT_TRUE(GameController::instance->gameStarted);
+
+    harness.StepSeconds(2.0);
+    EXPECT_FALSE(GameController::instance->gameStarted);
+    EXPECT_FALSE(Shown(hud.gamePlayCanvas));
+    EXPECT_FALSE(hud.isWaterParticleEnable) << "the washer is off";
+    ASSERT_TRUE(Shown(hud.levelLockedPanel));
+    EXPECT_FALSE(Shown(hud.levelLockedPanelLock)) << "nothing is locked";
+    EXPECT_EQ(TextOf(hud.levelLockedPanelMsgTxt).rfind("Time's Up!", 0), 0u)
+        << TextOf(hud.levelLockedPanelMsgTxt);
+    EXPECT_FALSE(std::filesystem::exists(stateFile)) << "the try is over";
+    GameController::instance->OnApplicationPause(true);
+    EXPECT_FALSE(std::filesystem::exists(stateFile)) << "nothing to resume";
+
+    for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+    {
+        object->SetDirtMaskToBlack();
+    }
+    harness.StepSeconds(10.0);
+    EXPECT_FALSE(GameController::instance->levelComplete);
+    EXPECT_FALSE(Shown(hud.rewardPanel));
+    EXPECT_EQ(GameManager::instance->GetCompletedChallengeLevel(), 0);
+    EXPECT_EQ(GameManager::instance->GetCoins(), coins);
+
+    hud.LockedPanelOkBtnClicked();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.world().scenes().activeScene().buildIndex(), 0) << "back to the menu";
+}
+
+// A story level has no clock.
+TEST_F(LevelPlayTest, AStoryLevelShowsNoTime)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(Shown(UIController::instance->challengeTimer));
+    EXPECT_FALSE(GameController::instance->challengeClock.limited());
+}
+
 TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
 {
     Enter(0);
