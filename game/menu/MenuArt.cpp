@@ -711,10 +711,16 @@ SpriteRef AppIcon(int _size)
                Color{0.45f, 0.33f, 0.17f, 1.0f});
     if (detailed)
     {
-        for (const auto& [c, r] :
-             {std::pair{P{0.62f, 0.8f}, 0.03f}, {P{0.88f, 0.47f}, 0.025f}, {P{0.72f, 0.86f}, 0.02f}})
+        struct Clod
         {
-            paint.Fill(onTile([c, r](P p) { return Circle(p, c, r); }), Color{0.35f, 0.25f, 0.12f, 1.0f});
+            P centre;
+            float radius;
+        };
+        for (const Clod clod :
+             {Clod{{0.62f, 0.8f}, 0.03f}, Clod{{0.88f, 0.47f}, 0.025f}, Clod{{0.72f, 0.86f}, 0.02f}})
+        {
+            paint.Fill(onTile([clod](P p) { return Circle(p, clod.centre, clod.radius); }),
+                       Color{0.35f, 0.25f, 0.12f, 1.0f});
         }
     }
 
@@ -727,14 +733,18 @@ SpriteRef AppIcon(int _size)
                });
     if (detailed)
     {
-        for (const auto& [x, y, r] : {std::tuple{0.62f, 0.13f, 0.018f},
-                                      {0.68f, -0.15f, 0.016f},
-                                      {0.8f, 0.23f, 0.02f},
-                                      {0.86f, -0.25f, 0.018f},
-                                      {0.95f, 0.05f, 0.016f}})
+        struct Drop
         {
-            const P c = gun.ToWorld(x, y);
-            paint.Fill(onTile([c, r](P p) { return Circle(p, c, r); }), Color{1.0f, 1.0f, 1.0f, 0.95f});
+            float along, across, radius; // in the gun's frame
+        };
+        for (const Drop drop :
+             {Drop{0.62f, 0.13f, 0.018f}, Drop{0.68f, -0.15f, 0.016f}, Drop{0.8f, 0.23f, 0.02f},
+              Drop{0.86f, -0.25f, 0.018f}, Drop{0.95f, 0.05f, 0.016f}})
+        {
+            const P centre = gun.ToWorld(drop.along, drop.across);
+            const float radius = drop.radius;
+            paint.Fill(onTile([centre, radius](P p) { return Circle(p, centre, radius); }),
+                       Color{1.0f, 1.0f, 1.0f, 0.95f});
         }
     }
 
