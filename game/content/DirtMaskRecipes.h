@@ -1,6 +1,6 @@
 #pragma once
 
-// Dirt masks made in code: dust, mud, moss, oil and rust, each a seeded pattern over the texels
+// Dirt masks made in code: dust, mud, moss, oil, rust and salt, each a seeded pattern over the texels
 // a model uses (UvCoverage) and nowhere else. The cleanable shader draws grime where a texel's
 // green is above zero; the mask is one byte a texel (R8 reads back with green = red).
 // Every used texel carries at least a thin film, since an object counts its clean share against
@@ -24,7 +24,7 @@ struct DirtMask
     engine::Color color;                   // the grime's tint, the shader's _DirtColor
 };
 
-// "dust", "mud", "moss", "oil", "rust".
+// "dust", "mud", "moss", "oil", "rust", "salt".
 const std::vector<std::string>& DirtMaskRecipeNames();
 bool IsDirtMaskRecipe(const std::string& _name);
 

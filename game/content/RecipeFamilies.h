@@ -20,5 +20,7 @@ std::vector<ModelRecipe> BuildingRecipes();
 std::vector<ModelRecipe> AircraftRecipes();
 // Scenery: ground, walls, hedges and trees.
 std::vector<ModelRecipe> SceneryRecipes();
+// The sea and the sky: seaplanes, pontoons, yachts, balloons, airliners and their stairs.
+std::vector<ModelRecipe> SkyAndSeaRecipes();
 
 } // namespace jetwash::recipes
