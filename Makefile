@@ -1,5 +1,5 @@
 # The user's interface to the project. Everything needed is installed by scripts/install-deps.
-.PHONY: play test bench deps build release sanitize fuzz format clean
+.PHONY: play test autoplay bench deps build release sanitize fuzz format clean
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -12,6 +12,12 @@ play: deps
 
 test: deps
 	scripts/run-tests
+
+# Every story and challenge level played to its end by the autoplayer (release build).
+autoplay: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target jetwash
+	scripts/autoplay-levels
 
 bench: deps release
 	scripts/run-bench

@@ -46,6 +46,7 @@ struct Parser
     CLI::App* show = nullptr;
     CLI::App* put = nullptr;
     CLI::App* check = nullptr;
+    CLI::App* trail = nullptr;
 
     explicit Parser(Command& _command)
     {
@@ -91,11 +92,19 @@ struct Parser
         show->add_option("FILE", _command.saveFile, "Save file")->required();
         put = save->add_subcommand("put", "Write the JSON record read from stdin to FILE, atomically");
         put->add_option("FILE", _command.saveFile, "Save file")->required();
-        CLI::App* level = app.add_subcommand("level", "Check level files");
+        CLI::App* level = app.add_subcommand("level", "Check level files and the coins along the story");
         level->require_subcommand(1);
         check = level->add_subcommand(
             "check", "Report every problem of the level files (default: every level of the content)");
         check->add_option("FILE", _command.levelFiles, "Level file");
+        trail = level->add_subcommand(
+            "trail", "Print the coins and guns of a player who plays the story in order without adverts");
+        trail
+            ->add_option(
+                "--player", _command.trailPlayer,
+                "Print instead the save record of that player on reaching MODE:N (story or challenge), "
+                "for jetwash save put")
+            ->check(LevelSyntaxCheck);
     }
 };
 
@@ -114,7 +123,7 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
         const int status = parser.app.exit(_error, _out, _err);
         Command exit;
         exit.kind = CommandKind::Exit;
-        exit.exitCode = status == 0 ? 0 : kUsageError;
+        exit.exitCode = status == 0 ? 0 : kExitUsage;
         return exit;
     }
     if (!parser.windowSize.empty())
@@ -124,6 +133,7 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
     command.kind = parser.show->parsed()    ? CommandKind::ShowSave
                    : parser.put->parsed()   ? CommandKind::PutSave
                    : parser.check->parsed() ? CommandKind::CheckLevels
+                   : parser.trail->parsed() ? CommandKind::CoinTrail
                                             : CommandKind::RunGame;
     return command;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The level checker behind `jetwash level check [FILE...]`: loads each level file as the game
-// does and prints every problem, for level designers and CI.
+// The level designers' tools behind `jetwash level`: `check [FILE...]` loads each level file as
+// the game does and prints every problem; `trail` prints the coins along the story.
 
 #include <iosfwd>
 #include <string>
@@ -15,5 +15,13 @@ namespace jetwash
 // wrong" on _out; 0 when there is none, 1 otherwise (also when no content is found).
 int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _contentDir,
                     std::ostream& _out, std::ostream& _err);
+
+// The coin trail of the content's story (see game/content/CoinTrail.h) as a Markdown table on
+// _out: 0 when every gun the story's stains need can be bought when it is needed, 1 otherwise
+// (each shortfall named on _err) or when a level does not load. With _player ("story:5",
+// "challenge:0", "vehicle:1": a themed mode's N is its story-list index) the save record of the
+// player arriving there instead, as JSON.
+int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, std::ostream& _out,
+                   std::ostream& _err);
 
 } // namespace jetwash

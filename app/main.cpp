@@ -18,6 +18,8 @@ int main(int argc, char** argv)
         return jetwash::PutSaveFile(command.saveFile, std::cin, std::cerr, command.options.contentDir);
     case jetwash::CommandKind::CheckLevels:
         return jetwash::CheckLevelFiles(command.levelFiles, command.options.contentDir, std::cout, std::cerr);
+    case jetwash::CommandKind::CoinTrail:
+        return jetwash::PrintCoinTrail(command.trailPlayer, command.options.contentDir, std::cout, std::cerr);
     case jetwash::CommandKind::RunGame:
         break;
     }

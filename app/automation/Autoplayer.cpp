@@ -223,7 +223,7 @@ void Autoplayer::Fail(const std::string& _why)
     LiftLook();
     LiftStick();
     err << "jetwash: autoplay: " << _why << "\n";
-    Finish(kAutoplayFailed);
+    Finish(kExitAutoplayFailed);
     phase = Phase::Done;
 }
 

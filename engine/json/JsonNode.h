@@ -36,6 +36,7 @@ struct JsonNode
     std::vector<JsonNode> items;     // Array
     std::vector<JsonMember> members; // Object, in file order
     int line = 1;                    // of the member's key, or of the value's first character
+    int source = 0;                  // which file it came from, when a document joins several
 
     const JsonNode* Member(const std::string& _key) const;
 

@@ -41,13 +41,25 @@ std::string NameList(const std::vector<std::string>& _names)
 }
 } // namespace
 
+const std::string& JsonReader::FileOf(const JsonNode& _node) const
+{
+    static const std::string kNone;
+    if (fileNames.empty())
+    {
+        return kNone;
+    }
+    const bool known = _node.source >= 0 && static_cast<size_t>(_node.source) < fileNames.size();
+    return fileNames[known ? static_cast<size_t>(_node.source) : 0];
+}
+
 void JsonReader::Fail(const JsonNode& _at, const std::string& _path, const std::string& _what)
 {
     if (failed())
     {
         return;
     }
-    message = fileName + ":" + std::to_string(_at.line) + ": " + (_path.empty() ? "" : _path + ": ") + _what;
+    message =
+        FileOf(_at) + ":" + std::to_string(_at.line) + ": " + (_path.empty() ? "" : _path + ": ") + _what;
 }
 
 bool JsonReader::Object(const JsonNode& _node, const std::string& _path,

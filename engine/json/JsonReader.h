@@ -20,10 +20,15 @@ namespace engine
 class JsonReader
 {
 public:
-    explicit JsonReader(std::string _fileName) : fileName(std::move(_fileName)) {}
+    explicit JsonReader(std::string _fileName) : fileNames{std::move(_fileName)} {}
+    // A document joined from several files: a node's source indexes _fileNames.
+    explicit JsonReader(std::vector<std::string> _fileNames) : fileNames(std::move(_fileNames)) {}
 
     bool failed() const { return !message.empty(); }
     const std::string& error() const { return message; }
+
+    // The file a node came from: its source's name, else the first.
+    const std::string& FileOf(const JsonNode& _node) const;
 
     void Fail(const JsonNode& _at, const std::string& _path, const std::string& _what);
 
@@ -73,7 +78,7 @@ public:
     }
 
 private:
-    std::string fileName;
+    std::vector<std::string> fileNames;
     std::string message;
 };
 

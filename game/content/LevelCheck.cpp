@@ -3,6 +3,7 @@
 #include "engine/json/JsonNode.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelGeometry.h"
+#include "game/content/LevelPieces.h"
 #include "game/content/LevelUvCheck.h"
 #include "game/content/ModelRecipes.h"
 
@@ -19,11 +20,13 @@ using engine::Vector3;
 // The file's problems as they are found; the parsed tree gives each field its line.
 struct Report
 {
-    std::string file;
+    std::vector<std::string> sources; // a node's source indexes these: the level, then its pieces
     std::vector<std::string> problems;
 
     void Add(const JsonNode* _at, const std::string& _field, const std::string& _what)
     {
+        const bool known = _at && _at->source >= 0 && static_cast<size_t>(_at->source) < sources.size();
+        const std::string& file = sources[known ? static_cast<size_t>(_at->source) : 0];
         problems.push_back(file + ":" + std::to_string(_at ? _at->line : 1) + ": " + _field + ": " + _what);
     }
 };
@@ -156,13 +159,14 @@ std::vector<std::string> CheckLevelFile(const std::filesystem::path& _file)
     {
         return {loaded.error};
     }
-    const engine::ParsedJson parsed = engine::ParseJsonFile(_file);
+    // The tree the level was read from, its pieces laid in, gives each problem its file and line.
+    const LevelDocument parsed = ReadLevelDocument(_file);
     if (!parsed.root)
     {
         return {parsed.error};
     }
     const LevelFile& level = *loaded.level;
-    Report report{_file.string(), {}};
+    Report report{parsed.sources, {}};
     // 2. What the loader lets through.
     CheckUvOverlap(level, *parsed.root, report);
     CheckCutScene(level.startCutScene, *parsed.root, "start", report);

@@ -1,5 +1,7 @@
 #include "game/content/LevelFile.h"
 
+#include "game/content/LevelPieces.h"
+
 #include "game/content/DirtMaskRecipes.h"
 
 #include <algorithm>
@@ -463,10 +465,13 @@ LevelFile ReadLevelFile(const JsonNode& _root, JsonReader& _reader)
     level.sceneIndex = _reader.Int(_root, "", "sceneIndex", 1, kMaxSceneIndex);
     read.Environment(_root, level.environment);
 
-    if (const JsonNode* manager = read.Child(_root, "", "cleaningManager",
-                                             {"rayDistance", "totalCoinsReward", "totalTicketReward"}))
+    if (const JsonNode* manager =
+            read.Child(_root, "", "cleaningManager",
+                       {"rayDistance", "totalCoinsReward", "totalTicketReward", "brushUnit"}))
     {
         level.rayDistance = _reader.Int(*manager, "cleaningManager", "rayDistance", 1, 1000);
+        level.brushUnit =
+            read.NumberOr(*manager, "cleaningManager", "brushUnit", 1.0, 32.0, kDefaultBrushUnit);
         level.totalCoinsReward = _reader.Int(*manager, "cleaningManager", "totalCoinsReward", 0, kMaxPrice);
         level.totalTicketReward = _reader.Int(*manager, "cleaningManager", "totalTicketReward", 0, kMaxPrice);
     }
@@ -509,13 +514,13 @@ LevelFile ReadLevelFile(const JsonNode& _root, JsonReader& _reader)
 
 LoadedLevelFile LoadLevelFile(const std::filesystem::path& _file)
 {
-    engine::ParsedJson parsed = engine::ParseJsonFile(_file);
-    if (!parsed.root)
+    LevelDocument document = ReadLevelDocument(_file);
+    if (!document.root)
     {
-        return {std::nullopt, parsed.error};
+        return {std::nullopt, document.error};
     }
-    JsonReader reader(_file.string());
-    LevelFile level = ReadLevelFile(*parsed.root, reader);
+    JsonReader reader(document.sources);
+    LevelFile level = ReadLevelFile(*document.root, reader);
     if (reader.failed())
     {
         return {std::nullopt, reader.error()};

@@ -2,7 +2,6 @@
 
 #include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
-#include "game/core/SaveGraphsDirect.h"
 #include "game/core/SaveGraphsFormat.h"
 #include "game/core/VectorSurrogates.h"
 
@@ -507,20 +506,6 @@ private:
 
 engine::Bytes EncodeSaveFile(const SavedRecord& _record)
 {
-    return EncodeSaveFileDirect(_record);
-}
-
-DecodedSave DecodeSaveFile(const engine::Bytes& _bytes)
-{
-    if (std::optional<SavedRecord> record = DecodeSaveFileDirect(_bytes))
-    {
-        return DecodedSave{std::move(record), {}};
-    }
-    return DecodeSaveFileViaGraph(_bytes);
-}
-
-engine::Bytes EncodeSaveFileViaGraph(const SavedRecord& _record)
-{
     const Graph graph = std::holds_alternative<PlayerDynamicData>(_record)
                             ? PlayerGraph(std::get<PlayerDynamicData>(_record))
                             : LevelGraph(std::get<GameData>(_record));
@@ -528,7 +513,7 @@ engine::Bytes EncodeSaveFileViaGraph(const SavedRecord& _record)
     return engine::nrbf::WriteGraph(graph).bytes;
 }
 
-DecodedSave DecodeSaveFileViaGraph(const engine::Bytes& _bytes)
+DecodedSave DecodeSaveFile(const engine::Bytes& _bytes)
 {
     DecodedSave result;
     engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(_bytes, kSaveLimits);

@@ -32,10 +32,4 @@ struct DecodedSave
 // one it expects.
 DecodedSave DecodeSaveFile(const engine::Bytes& _bytes);
 
-// The two calls above go straight between record and bytes where they can (SaveGraphsDirect.h)
-// and give the same results as these, which build the object graph first: the general path,
-// kept as the decoder of every file the direct one does not know and as its yardstick.
-engine::Bytes EncodeSaveFileViaGraph(const SavedRecord& _record);
-DecodedSave DecodeSaveFileViaGraph(const engine::Bytes& _bytes);
-
 } // namespace jetwash

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/UIController.h"
+#include "game/gameplay/WashedMasks.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
@@ -122,6 +124,11 @@ engine::Routine GameController::InitializeGame()
     if (CleaningManager::instance)
     {
         CleaningManager::instance->SetCleaningObjects(gameData.cleanedObjects);
+        if (!isDataNotSave &&
+            RestoreWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance) > 0)
+        {
+            CleaningManager::instance->UpdateOverallProgress();
+        }
     }
     SpawnPlayer();
     if (UIController* hud = Hud())
@@ -445,8 +452,8 @@ void GameController::StepSitStandTransition()
     transitionProgress = std::clamp(transitionProgress + deltaTime / transitionDuration, 0.0f, 1.0f);
     if (characterController)
     {
-        const float radius =
-            SmoothDamp(characterController->radius(), targetRadius, velocity, transitionProgress, deltaTime);
+        const float radius = engine::Mathf::SmoothDamp(characterController->radius(), targetRadius, velocity,
+                                                       transitionProgress, deltaTime);
         characterController->SetRadius(radius);
         if (capsuleCollider)
         {
@@ -475,25 +482,6 @@ void GameController::StepSitStandTransition()
         }
         isTransitioning = false;
     }
-}
-
-float GameController::SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
-                                 float _deltaTime)
-{
-    const float smoothTime = std::max(0.0001f, _smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * _deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = _current - _target; // no speed limit, so nothing to clamp
-    const float temp = (_velocity + omega * change) * _deltaTime;
-    _velocity = (_velocity - omega * temp) * exp;
-    float output = _target + (change + temp) * exp;
-    if ((_target - _current > 0.0f) == (output > _target))
-    {
-        output = _target;
-        _velocity = 0.0f;
-    }
-    return output;
 }
 
 // ---- Interstitial countdown ----
@@ -720,12 +708,17 @@ void GameController::SaveGameData()
         }
     }
     gameData.isSit = isSitting;
-    SerializationManager::Save(LevelDirectory(), LevelItem(), gameData);
+    // The masks go with the state they belong to: none beside a state that could not be saved.
+    if (SerializationManager::Save(LevelDirectory(), LevelItem(), gameData).ok && CleaningManager::instance)
+    {
+        SaveWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance);
+    }
 }
 
 void GameController::DeleteLevelData()
 {
     SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+    DeleteWashedMasks(LevelDirectory(), LevelItem());
 }
 
 void GameController::DeleteLevelDataOnceProgressIsSaved()

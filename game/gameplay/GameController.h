@@ -100,10 +100,6 @@ public:
     // The level state is in memory (the start routine has loaded or created it).
     bool hasGameData() const { return gameDataReady; }
 
-    // Smooth-damp: a critically damped spring step, single precision, no speed limit.
-    static float SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
-                            float _deltaTime);
-
 private:
     engine::Routine InitializeGame();
     GameData LoadGameData();

@@ -235,23 +235,35 @@ void BuildPlayButtons(GameObject& _play, UIController& _ui)
     _ui.sprayOnBtn = on.gameObject();
     _ui.sprayOffBtn = off.gameObject();
 
-    // The spray shapes in a row above it.
+    // The spray shapes in a row above it; the chosen one glows in the water's colour.
     const struct
     {
         const char* name;
         Icon icon;
         void (UIController::*click)();
+        Handle<GameObject> UIController::*mark;
         float x;
     } shapes[] = {
-        {"HorizontalSprayBtn", Icon::SprayHorizontal, &UIController::HorizontalWaterSprayBtnClicked, -380.0f},
-        {"VerticalSprayBtn", Icon::SprayVertical, &UIController::VerticalWaterSprayBtnClicked, -250.0f},
-        {"StraightSprayBtn", Icon::SprayStraight, &UIController::StraightWaterSprayBtnClicked, -120.0f},
+        {"HorizontalSprayBtn", Icon::SprayHorizontal, &UIController::HorizontalWaterSprayBtnClicked,
+         &UIController::horizontalSprayMark, -380.0f},
+        {"VerticalSprayBtn", Icon::SprayVertical, &UIController::VerticalWaterSprayBtnClicked,
+         &UIController::verticalSprayMark, -250.0f},
+        {"StraightSprayBtn", Icon::SprayStraight, &UIController::StraightWaterSprayBtnClicked,
+         &UIController::straightSprayMark, -120.0f},
     };
     for (const auto& shape : shapes)
     {
         Button& button = Wire(RoundButton(_play, shape.name, shape.icon, 110.0f),
                               [ui, click = shape.click] { (ui->*click)(); });
         Place(RectOf(button), bottomRight, {shape.x, 380.0f}, {110.0f, 110.0f});
+        Image& mark =
+            UiFactory::CreateImage(button.gameObject(), "Selected", MakeCircleSprite(110.0f), kWater);
+        mark.type = ImageType::Sliced;
+        mark.raycastTarget = false;
+        UiFactory::Stretch(*mark.rectTransform());
+        mark.gameObject().SetSiblingIndex(0); // under the icon
+        mark.gameObject().SetActive(false);
+        _ui.*shape.mark = mark.gameObject();
     }
 
     Button& nozzle = Wire(RoundButton(_play, "NozleRotateBtn", Icon::Nozzle, 130.0f),

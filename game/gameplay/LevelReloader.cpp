@@ -1,5 +1,7 @@
 #include "game/gameplay/LevelReloader.h"
 
+#include "game/content/LevelPieces.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Notices.h"
@@ -45,18 +47,21 @@ struct Carried
 
 bool LevelReloader::ReadStamp(const std::filesystem::path& _file, Stamp& _stamp)
 {
-    std::error_code failure;
-    const auto time = std::filesystem::last_write_time(_file, failure);
-    if (failure)
+    std::vector<std::filesystem::path> files = PieceFiles(_file);
+    files.insert(files.begin(), _file);
+    Stamp stamp;
+    for (const std::filesystem::path& file : files)
     {
-        return false; // an editor between removing and renaming: look again next time
+        std::error_code failure;
+        const auto time = std::filesystem::last_write_time(file, failure);
+        const auto size = failure ? 0 : std::filesystem::file_size(file, failure);
+        if (failure)
+        {
+            return false; // an editor between removing and renaming: look again next time
+        }
+        stamp.push_back({file, time, size});
     }
-    const auto size = std::filesystem::file_size(_file, failure);
-    if (failure)
-    {
-        return false;
-    }
-    _stamp = {time, size};
+    _stamp = std::move(stamp);
     return true;
 }
 
@@ -137,6 +142,7 @@ bool LevelReloader::Reload()
         manager->totalObjects = 0;
         manager->objectCleaned = 0;
         manager->rayDistance = loaded.level->rayDistance;
+        manager->brushUnit = loaded.level->brushUnit;
         manager->totalCoinsReward = loaded.level->totalCoinsReward;
         manager->totalTicketReward = loaded.level->totalTicketReward;
     }

@@ -38,12 +38,15 @@ public:
     bool Reload();
 
 private:
-    struct Stamp
+    // The change time and size of the level file and of each pieces file it may use.
+    struct FileStamp
     {
+        std::filesystem::path file;
         std::filesystem::file_time_type time{};
         std::uintmax_t size = 0;
-        bool operator==(const Stamp&) const = default;
+        bool operator==(const FileStamp&) const = default;
     };
+    using Stamp = std::vector<FileStamp>;
     static bool ReadStamp(const std::filesystem::path& _file, Stamp& _stamp);
     void RetireContent();
     void FinishReload();

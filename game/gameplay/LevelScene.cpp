@@ -80,6 +80,7 @@ CleaningManager& AddCleaningManager(engine::Scene& _scene, const LevelFile& _lev
 {
     auto& manager = _scene.CreateObject("CleaningManager").AddComponent<CleaningManager>();
     manager.rayDistance = _level.rayDistance;
+    manager.brushUnit = _level.brushUnit;
     manager.totalCoinsReward = _level.totalCoinsReward;
     manager.totalTicketReward = _level.totalTicketReward;
     manager.blackTexture = MakeBlackTexture();

@@ -226,6 +226,7 @@ void UIController::HorizontalWaterSprayBtnClicked()
     {
         CleaningManager::instance->HorizontalWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
 }
 
 void UIController::VerticalWaterSprayBtnClicked()
@@ -234,6 +235,7 @@ void UIController::VerticalWaterSprayBtnClicked()
     {
         CleaningManager::instance->VerticalWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
 }
 
 void UIController::StraightWaterSprayBtnClicked()
@@ -242,6 +244,16 @@ void UIController::StraightWaterSprayBtnClicked()
     {
         CleaningManager::instance->StraightWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
+}
+
+void UIController::ShowSelectedSprayShape()
+{
+    const SprayShape shape =
+        CleaningManager::instance ? CleaningManager::instance->selectedSprayShape : SprayShape::None;
+    SetShown(horizontalSprayMark, shape == SprayShape::Horizontal);
+    SetShown(verticalSprayMark, shape == SprayShape::Vertical);
+    SetShown(straightSprayMark, shape == SprayShape::Straight);
 }
 
 void UIController::SitStandBtnClicked()

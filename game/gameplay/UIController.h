@@ -46,6 +46,10 @@ public:
     engine::Handle<engine::GameObject> sprayOnBtn;
     engine::Handle<engine::GameObject> sprayOffBtn;
     engine::Handle<engine::GameObject> rotateNozleBtn;
+    // On the horizontal, vertical and straight spray buttons: shown on the chosen shape's only.
+    engine::Handle<engine::GameObject> horizontalSprayMark;
+    engine::Handle<engine::GameObject> verticalSprayMark;
+    engine::Handle<engine::GameObject> straightSprayMark;
     engine::Handle<engine::ui::Button> highlightDustBtn;
     engine::Handle<engine::ui::Text> currentObjectNameTxt;
     engine::Handle<engine::ui::Image> currentObjectCleaningSlider;
@@ -108,6 +112,7 @@ public:
     void HorizontalWaterSprayBtnClicked();
     void VerticalWaterSprayBtnClicked();
     void StraightWaterSprayBtnClicked();
+    void ShowSelectedSprayShape(); // the marks follow the cleaning manager's choice
     void SitStandBtnClicked();
     void HighlightDustBtnClicked();
     void ChangeGunPanelBtnClicked();

@@ -72,7 +72,7 @@ TEST(LevelChoice, BadSyntaxIsAUsageErrorThatSaysWhatIsAllowed)
         std::ostringstream err;
         const Command command = ParseCommandLine(3, argv, out, err);
         EXPECT_EQ(command.kind, CommandKind::Exit);
-        EXPECT_EQ(command.exitCode, kUsageError);
+        EXPECT_EQ(command.exitCode, kExitUsage);
         EXPECT_EQ(err.str(), "--level: " + message + "\nRun with --help for more information.\n");
     }
 }

@@ -221,6 +221,44 @@ TEST_F(WaterFixture, SprayShapesSetTheWaterAndEveryObjectsBrush)
     EXPECT_TRUE(manager->isNozleHorizontal); // the shapes leave the nozzle flag alone
 }
 
+// The level's brush unit scales the shapes' semi-axes to texels, rounded, never below one.
+TEST_F(WaterFixture, SprayShapesReadTheirSemiAxesInTheLevelsBrushUnit)
+{
+    struct Case
+    {
+        float unit;
+        SprayShape shape;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1.0f, SprayShape::Horizontal, 2, 1}, {1.0f, SprayShape::Vertical, 1, 2},
+        {1.0f, SprayShape::Straight, 1, 1},   {5.0f, SprayShape::Horizontal, 10, 5},
+        {5.0f, SprayShape::Vertical, 5, 10},  {5.0f, SprayShape::Straight, 5, 5},
+        {2.5f, SprayShape::Horizontal, 5, 3}, {2.5f, SprayShape::Straight, 3, 3},
+        {0.2f, SprayShape::Horizontal, 1, 1}, {0.2f, SprayShape::Vertical, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.unit) + " shape " + std::to_string(static_cast<int>(c.shape)));
+        manager->brushUnit = c.unit;
+        switch (c.shape)
+        {
+        case SprayShape::Horizontal:
+            manager->HorizontalWaterSpraySelect();
+            break;
+        case SprayShape::Vertical:
+            manager->VerticalWaterSpraySelect();
+            break;
+        default:
+            manager->StraightWaterSpraySelect();
+            break;
+        }
+        EXPECT_EQ(manager->selectedSprayShape, c.shape);
+        EXPECT_EQ(object(1).ovalWidth, c.w);
+        EXPECT_EQ(object(1).ovalHeight, c.h);
+    }
+}
+
 TEST_F(WaterFixture, AGunChangeWithNoGunInHandKeepsTheWater)
 {
     manager->PlayerGunChange(true);

@@ -1,6 +1,7 @@
 #include "game/gameplay/GameController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -609,6 +610,7 @@ TEST_F(GameControllerTest, ChangingGunsSwapsTheModelsAndChecksTheLevelsStain)
     EXPECT_EQ(controller.GetSelectedGunIndex(), 1);
 }
 
+// The sit/stand change runs on the engine's spring step.
 TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
 {
     struct Case
@@ -627,7 +629,7 @@ TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
     {
         float velocity = c.velocity;
         const float result =
-            GameController::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime);
+            engine::Mathf::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime);
         EXPECT_NEAR(result, c.result, 2e-6f) << c.current << " -> " << c.target;
         EXPECT_NEAR(velocity, c.velocityAfter, 2e-4f) << c.current << " -> " << c.target;
     }

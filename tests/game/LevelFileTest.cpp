@@ -104,6 +104,11 @@ TEST(LevelFileTest, ReadsEveryValueOfASmallLevel)
     const LevelFile& level = *loaded.level;
     EXPECT_EQ(level.sceneIndex, 7);
     EXPECT_EQ(level.rayDistance, 50);
+    EXPECT_EQ(level.brushUnit, kDefaultBrushUnit) << "not set in the file";
+    const LoadedLevelFile unit =
+        Read(Replace(kLevel, "\"rayDistance\": 50", "\"rayDistance\": 50, \"brushUnit\": 2.5"));
+    ASSERT_TRUE(unit.level) << unit.error;
+    EXPECT_EQ(unit.level->brushUnit, 2.5f);
     EXPECT_EQ(level.totalCoinsReward, 100);
     EXPECT_EQ(level.totalTicketReward, 2);
     EXPECT_EQ(level.spawnPosition, engine::Vector3(0, 0, -5));
@@ -176,6 +181,8 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
          "level.json:23: cleanableObjects[0].model.position: expected an array of 3"},
         {"\"rayDistance\": 50", "\"rayDistance\": 0",
          "level.json:12: cleaningManager.rayDistance: expected an integer from 1 to 1000"},
+        {"\"rayDistance\": 50", "\"rayDistance\": 50, \"brushUnit\": 0.5",
+         "level.json:12: cleaningManager.brushUnit: expected a number from 1 to 32"},
         {"\"totalCoinsReward\": 100", "\"totalCoinsReward\": -1",
          "level.json:12: cleaningManager.totalCoinsReward: "},
         {"\"time\": 3, \"position\": [0, 1.7, -5]", "\"time\": 0, \"position\": [0, 1.7, -5]",

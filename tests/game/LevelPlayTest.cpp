@@ -235,6 +235,60 @@ TEST_F(LevelPlayTest, GoingHomeWithThreeObjectsCleanResumesThereWithoutTheCutSce
     EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
 }
 
+// What the water took off an object stays off when the level is left and resumed, and the masks
+// file goes with the state once the level is complete.
+TEST_F(LevelPlayTest, APartWashedObjectResumesWithItsWashAndShare)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController::instance->EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0); // the start view looks at the car
+    UIController::instance->EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.5); // the last drops land
+    struct Seen
+    {
+        int cleanedPixels;
+        float share;
+        std::vector<std::uint8_t> clean;
+    };
+    std::vector<Seen> before;
+    int washed = 0;
+    for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+    {
+        ASSERT_FALSE(object->isCompleted);
+        before.push_back({object->cleanedPixels, object->cleanedPercentage, object->CleanTexels()});
+        washed += object->cleanedPixels > 0 ? 1 : 0;
+    }
+    ASSERT_GT(washed, 0) << "the jet washed nothing";
+    const int shown = CleaningManager::instance->overallProgress();
+    ASSERT_GT(shown, 0);
+    UIController::instance->PauseBtnClicked();
+    UIController::instance->GoToHomeBtnClicked();
+    const std::filesystem::path masks = harness.dataDir() / "st" / "0stdata.masks";
+    EXPECT_TRUE(StateFileOf(0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(masks));
+    harness.StepSeconds(0.6);
+
+    Enter(0);
+    harness.Step(5);
+    ASSERT_TRUE(GameController::instance->gameStarted);
+    const std::vector<Handle<DirtyObject>>& again = CleaningManager::instance->dirtyObjects;
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        SCOPED_TRACE(again[i]->gameObject().name());
+        EXPECT_EQ(again[i]->cleanedPixels, before[i].cleanedPixels);
+        EXPECT_EQ(again[i]->cleanedPercentage, before[i].share);
+        EXPECT_TRUE(again[i]->CleanTexels() == before[i].clean);
+    }
+    EXPECT_EQ(CleaningManager::instance->overallProgress(), shown);
+    EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
+
+    CleaningManager::instance->RemoveAllDustPart();
+    EXPECT_FALSE(StateFileOf(0));
+    EXPECT_FALSE(std::filesystem::exists(masks));
+}
+
 // A saved state whose every object is clean (the level had more objects when it was saved, say)
 // completes the level while it starts: play never begins, the end cut-scene leads to the reward
 // and no advert comes over it.

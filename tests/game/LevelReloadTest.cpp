@@ -303,6 +303,18 @@ TEST_F(LevelReloadTest, AFileWithAnErrorLeavesTheLevelAsItWasAndSaysWhere)
         harness.StepSeconds(1.1);
         harness.Step(2);
     }
+
+    // The named pieces beside the level are watched too: a broken one is named by its own file.
+    const std::filesystem::path pieces = files.path() / "pieces" / "broken.json";
+    std::filesystem::create_directories(pieces.parent_path());
+    std::ofstream(pieces) << "{ \"bench\": ";
+    Notices::Clear();
+    harness.StepSeconds(1.1);
+    harness.Step(2);
+    const std::vector<std::string> problems = Notices::Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind(pieces.string() + ":1: ", 0), 0u) << problems[0];
+    EXPECT_EQ(Dirty("FuelTruck").cleanedPixels, truckCleaned);
 }
 
 } // namespace

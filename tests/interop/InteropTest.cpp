@@ -2,7 +2,6 @@
 
 #include "engine/platform/Files.h"
 #include "game/core/SaveGraphs.h"
-#include "game/core/SaveGraphsDirect.h"
 
 #include <gtest/gtest.h>
 
@@ -129,20 +128,4 @@ TEST_F(MonoInterop, OurBytesAreBinaryFormattersBytes)
     EXPECT_EQ(EncodeSaveFile(PlayerWithGuns()), MonoFile("mono_player_guns.bin"));
     EXPECT_EQ(EncodeSaveFile(Level()), MonoFile("mono_level.bin"));
     EXPECT_EQ(EncodeSaveFile(GameData()), MonoFile("mono_level_empty.bin"));
-}
-
-// BinaryFormatter's files, roomy lists included, are in the layout the direct decoder reads,
-// and it reads them as the graph reader does.
-TEST_F(MonoInterop, DirectDecoderReadsBinaryFormattersFilesAsTheGraphReaderDoes)
-{
-    for (const char* name : {"mono_player_new.bin", "mono_player_guns.bin", "mono_player_roomy.bin",
-                             "mono_level.bin", "mono_level_empty.bin"})
-    {
-        const engine::Bytes bytes = MonoFile(name);
-        const DecodedSave graph = DecodeSaveFileViaGraph(bytes);
-        ASSERT_TRUE(graph.record) << name << ": " << graph.error;
-        const std::optional<SavedRecord> direct = DecodeSaveFileDirect(bytes);
-        ASSERT_TRUE(direct) << name << " is not read directly";
-        EXPECT_EQ(*direct, *graph.record) << name;
-    }
 }

@@ -2,7 +2,6 @@
 #include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
 #include "game/core/SaveGraphs.h"
-#include "game/core/SaveGraphsDirect.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +187,6 @@ TEST(HostileFiles, EveryCaseIsRefusedWithItsReason)
         const DecodedSave decoded = DecodeSaveFile(c.bytes);
         EXPECT_FALSE(decoded.record) << c.name;
         EXPECT_FALSE(decoded.error.empty()) << c.name;
-        EXPECT_FALSE(DecodeSaveFileDirect(c.bytes)) << c.name;
     }
 }
 
@@ -221,7 +219,6 @@ TEST(HostileFiles, EveryTruncationOfValidFilesIsRefused)
             const DecodedSave decoded = DecodeSaveFile(part);
             EXPECT_FALSE(decoded.record) << "length " << length;
             EXPECT_FALSE(decoded.error.empty()) << "length " << length;
-            EXPECT_FALSE(DecodeSaveFileDirect(part)) << "length " << length;
         }
     }
 }
@@ -270,7 +267,6 @@ std::string DecodeError(const Graph& _graph)
     EXPECT_TRUE(written.ok()) << written.error;
     const DecodedSave decoded = DecodeSaveFile(written.bytes);
     EXPECT_FALSE(decoded.record);
-    EXPECT_FALSE(DecodeSaveFileDirect(written.bytes));
     return decoded.error;
 }
 
@@ -422,8 +418,4 @@ TEST(HostileFiles, SpareCapacityAndOtherLibrariesAreAccepted)
     const DecodedSave decoded = DecodeSaveFile(written.bytes);
     ASSERT_TRUE(decoded.record) << decoded.error;
     EXPECT_EQ(std::get<PlayerDynamicData>(*decoded.record), player);
-    // Still the layout the direct decoder knows: it reads the file itself.
-    const std::optional<SavedRecord> direct = DecodeSaveFileDirect(written.bytes);
-    ASSERT_TRUE(direct);
-    EXPECT_EQ(std::get<PlayerDynamicData>(*direct), player);
 }
