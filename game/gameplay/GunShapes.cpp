@@ -23,7 +23,7 @@ constexpr GunShape kShapes[] = {
      .lanceLength = 0.24f, .lanceRadius = 0.011f, .tip = T::Ball, .tipRadius = 0.024f},
     // Blocky: a brick of a body and a flat fan tip that turns.
     {.model = "gun_brick", .body = B::Box, .bodySize = {0.095f, 0.11f, 0.22f}, .gripLength = 0.12f, .gripTilt = 18.0f,
-     .lanceLength = 0.30f, .lanceRadius = 0.014f, .tip = T::Flat, .tipRadius = 0.026f},
+     .lanceLength = 0.42f, .lanceRadius = 0.014f, .tip = T::Flat, .tipRadius = 0.026f},
     // Sleek, with a racing band and a fat turbo head.
     {.model = "gun_turbo", .body = B::Capsule, .bodySize = {0.050f, 0.0f, 0.28f}, .gripLength = 0.13f, .gripTilt = 20.0f,
      .lanceLength = 0.38f, .lanceRadius = 0.012f, .tip = T::Turbo, .tipRadius = 0.032f, .bands = 1},
