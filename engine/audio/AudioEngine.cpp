@@ -26,6 +26,10 @@ AudioEngine::AudioEngine(bool _headless)
     {
         device = OpenSilentAudioDevice(*this);
     }
+    {
+        std::lock_guard lock(mutex);
+        mixer.SetLimiter(kCeiling);
+    }
     RefreshListeners();
 }
 
@@ -39,7 +43,8 @@ AudioEngine* AudioEngine::Current()
     return CurrentInstance<AudioEngine>::Current();
 }
 
-VoiceId AudioEngine::Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused)
+VoiceId AudioEngine::Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused,
+                          float _fadeInSeconds)
 {
     if (!_clip)
     {
@@ -48,7 +53,7 @@ VoiceId AudioEngine::Play(const AudioClipPtr& _clip, float _volume, bool _loop, 
     VoiceId id;
     {
         std::lock_guard lock(mutex);
-        id = mixer.Start(*_clip, _volume, _loop, _paused);
+        id = mixer.Start(*_clip, _volume, _loop, _paused, _fadeInSeconds);
     }
     if (!id.valid())
     {
@@ -70,6 +75,12 @@ void AudioEngine::Stop(VoiceId _voice)
 {
     std::lock_guard lock(mutex);
     mixer.Stop(_voice);
+}
+
+void AudioEngine::Release(VoiceId _voice, float _seconds)
+{
+    std::lock_guard lock(mutex);
+    mixer.Release(_voice, _seconds);
 }
 
 void AudioEngine::SetVolume(VoiceId _voice, float _volume)

@@ -38,9 +38,15 @@ public:
     int sampleRate() const { return device->sampleRate(); }
     int channels() const { return device->channels(); }
 
-    // Voices. A null clip or a full voice table gives an invalid id (a full table is logged).
-    VoiceId Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused = false);
+    // What the mix never passes: the limiter turns the sum down smoothly instead of clipping.
+    static constexpr float kCeiling = 0.89f; // -1 dBFS
+
+    // Voices (Mixer tells the details). A null clip or a full voice table gives an invalid id
+    // (a full table is logged).
+    VoiceId Play(const AudioClipPtr& _clip, float _volume, bool _loop, bool _paused = false,
+                 float _fadeInSeconds = 0.0f);
     void Stop(VoiceId _voice);
+    void Release(VoiceId _voice, float _seconds);
     void SetVolume(VoiceId _voice, float _volume);
     void SetLoop(VoiceId _voice, bool _loop);
     void SetPaused(VoiceId _voice, bool _paused);

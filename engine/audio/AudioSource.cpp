@@ -25,10 +25,20 @@ void AudioSource::SetClip(AudioClipPtr _clip)
     }
     if (AudioEngine* audio = AudioEngine::Current())
     {
-        audio->Stop(main);
+        audio->Release(main, fadeOut);
     }
     main = VoiceId{};
     sourceClip = std::move(_clip);
+}
+
+void AudioSource::SetFades(float _in, float _out)
+{
+    const auto seconds = [](float _s)
+    {
+        return std::isfinite(_s) ? std::clamp(_s, 0.0f, 10.0f) : 0.0f;
+    };
+    fadeIn = seconds(_in);
+    fadeOut = seconds(_out);
 }
 
 void AudioSource::SetVolume(float _volume)
@@ -66,9 +76,9 @@ void AudioSource::Play()
     {
         return;
     }
-    audio->Stop(main);
+    audio->Release(main, fadeOut);
     userPaused = false;
-    main = audio->Play(sourceClip, sourceVolume, looping);
+    main = audio->Play(sourceClip, sourceVolume, looping, false, fadeIn);
 }
 
 void AudioSource::Stop()
@@ -76,7 +86,7 @@ void AudioSource::Stop()
     userPaused = false;
     if (AudioEngine* audio = AudioEngine::Current())
     {
-        audio->Stop(main);
+        audio->Release(main, fadeOut);
         for (const OneShot& s : oneShots)
         {
             audio->Stop(s.voice);

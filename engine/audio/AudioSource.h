@@ -32,6 +32,10 @@ public:
     void SetLoop(bool _loop);
     bool playOnAwake() const { return autoPlay; }
     void SetPlayOnAwake(bool _playOnAwake) { autoPlay = _playOnAwake; }
+    // Fades of the source's own clip: Play rises from silence over _in seconds; Stop, a new clip
+    // and a new Play let the old sound fall to silence over _out seconds, while the source
+    // already counts as stopped. 0 (the default) starts and ends at once.
+    void SetFades(float _in, float _out);
 
     // From the start of the clip, also when it is already playing. Refused (with a warning)
     // while the source is not active and enabled.
@@ -67,6 +71,8 @@ private:
     float sourceVolume = 1.0f;
     bool looping = false;
     bool autoPlay = false;
+    float fadeIn = 0.0f;
+    float fadeOut = 0.0f;
     bool everPlayed = false;
     bool userPaused = false;   // Pause() was called
     bool objectPaused = false; // paused because the object went inactive

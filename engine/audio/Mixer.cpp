@@ -18,9 +18,14 @@ float ClampVolume(float _volume)
 {
     return std::isfinite(_volume) ? std::clamp(_volume, 0.0f, 1.0f) : 0.0f;
 }
+
+// A gliding gain moves in steps this many frames apart: fine enough that no step is heard.
+constexpr int kGlideStepFrames = 16;
+// How long the limiter takes to come back most of the way once the sum is quiet again.
+constexpr float kLimiterReleaseSeconds = 0.12f;
 } // namespace
 
-VoiceId Mixer::Start(const AudioClip& _clip, float _volume, bool _loop, bool _paused)
+VoiceId Mixer::Start(const AudioClip& _clip, float _volume, bool _loop, bool _paused, float _fadeInSeconds)
 {
     for (int i = 0; i < kMaxVoices; ++i)
     {
@@ -30,6 +35,10 @@ VoiceId Mixer::Start(const AudioClip& _clip, float _volume, bool _loop, bool _pa
             v = Voice{};
             v.clip = &_clip;
             v.volume = ClampVolume(_volume);
+            const bool fade = std::isfinite(_fadeInSeconds) && _fadeInSeconds > 0.0f;
+            v.gain = fade ? 0.0f : v.volume;
+            v.glide = fade ? std::max(v.volume, 1e-6f) / _fadeInSeconds : 1.0f / kGlideSeconds;
+            v.fadingIn = fade;
             v.loop = _loop;
             v.paused = _paused;
             v.active = _clip.samples() > 0;
@@ -63,12 +72,43 @@ void Mixer::Stop(VoiceId _voice)
     }
 }
 
+void Mixer::Release(VoiceId _voice, float _seconds)
+{
+    Voice* v = Find(_voice);
+    if (!v || !v->active)
+    {
+        return;
+    }
+    if (!(_seconds > 0.0f) || !std::isfinite(_seconds) || v->paused || !v->sounded)
+    {
+        v->active = false; // nothing to fade: silent now, or it would never render to its end
+        return;
+    }
+    v->releasing = true;
+    v->fadingIn = false;
+    v->volume = 0.0f;
+    v->glide = std::max(v->gain, 1e-6f) / _seconds;
+}
+
 void Mixer::SetVolume(VoiceId _voice, float _volume)
 {
-    if (Voice* v = Find(_voice))
+    Voice* v = Find(_voice);
+    if (!v || v->releasing)
     {
-        v->volume = ClampVolume(_volume);
+        return;
     }
+    const float volume = ClampVolume(_volume);
+    if (!v->fadingIn && !v->sounded)
+    {
+        v->gain = volume; // not heard yet: nothing to glide from
+    }
+    v->volume = volume; // a fade-in goes on at its own pace, to the new level
+}
+
+void Mixer::SetLimiter(float _ceiling)
+{
+    ceiling = std::isfinite(_ceiling) ? std::clamp(_ceiling, 0.0f, 1.0f) : 0.0f;
+    limiterGain = 1.0f;
 }
 
 void Mixer::SetLoop(VoiceId _voice, bool _loop)
@@ -329,6 +369,72 @@ void Mixer::MixStraightInto(Voice& _voice, float* _out, int _frames, int _channe
     }
 }
 
+void Mixer::RenderVoice(Voice& _voice, float* _out, int _frames, int _channels, int _sampleRate)
+{
+    const double step = static_cast<double>(_voice.clip->frequency()) / static_cast<double>(_sampleRate);
+    for (int f = 0; f < _frames && _voice.active;)
+    {
+        int count = _frames - f;
+        float gain = _voice.gain;
+        if (_voice.gain != _voice.volume)
+        {
+            // Gliding: a short run at the gain halfway through it.
+            count = std::min(count, kGlideStepFrames);
+            const float move = _voice.glide * static_cast<float>(count) / static_cast<float>(_sampleRate);
+            _voice.gain = _voice.volume > _voice.gain ? std::min(_voice.volume, _voice.gain + move)
+                                                      : std::max(_voice.volume, _voice.gain - move);
+            if (_voice.gain == _voice.volume && _voice.fadingIn)
+            {
+                _voice.fadingIn = false; // faded in: later changes glide quickly
+                _voice.glide = 1.0f / kGlideSeconds;
+            }
+            gain = 0.5f * (gain + _voice.gain);
+        }
+        const float total = gain * masterGain;
+        if (total <= 0.0f)
+        {
+            Advance(_voice, count, step);
+        }
+        else
+        {
+            MixInto(_voice, _out + static_cast<size_t>(f) * static_cast<size_t>(_channels), count, _channels,
+                    step, total);
+        }
+        f += count;
+        if (_voice.releasing && _voice.gain <= 0.0f)
+        {
+            _voice.active = false;
+        }
+    }
+    _voice.sounded = true;
+}
+
+float Mixer::Limit(float* _out, int _frames, int _channels, int _sampleRate)
+{
+    const float recover = 1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(_sampleRate)));
+    float peak = 0.0f;
+    for (int f = 0; f < _frames; ++f)
+    {
+        float* frame = _out + static_cast<size_t>(f) * static_cast<size_t>(_channels);
+        float loudest = 0.0f;
+        for (int c = 0; c < _channels; ++c)
+        {
+            loudest = std::max(loudest, std::fabs(frame[c]));
+        }
+        if (loudest * limiterGain > ceiling)
+        {
+            limiterGain = ceiling / loudest; // down at once: the ceiling is never passed
+        }
+        for (int c = 0; c < _channels; ++c)
+        {
+            frame[c] = std::clamp(frame[c] * limiterGain, -1.0f, 1.0f);
+        }
+        peak = std::max(peak, loudest * limiterGain);
+        limiterGain += (1.0f - limiterGain) * recover;
+    }
+    return std::min(peak, 1.0f);
+}
+
 float Mixer::Render(float* _out, int _frames, int _channels, int _sampleRate)
 {
     if (!_out || _frames <= 0 || _channels <= 0)
@@ -342,20 +448,14 @@ float Mixer::Render(float* _out, int _frames, int _channels, int _sampleRate)
     }
     for (Voice& v : voices)
     {
-        if (!v.active || v.paused)
+        if (v.active && !v.paused)
         {
-            continue;
+            RenderVoice(v, _out, _frames, _channels, _sampleRate);
         }
-        const double step = static_cast<double>(v.clip->frequency()) / static_cast<double>(_sampleRate);
-        const float gain = v.volume * masterGain;
-        if (gain <= 0.0f)
-        {
-            Advance(v, _frames, step);
-        }
-        else
-        {
-            MixInto(v, _out, _frames, _channels, step, gain);
-        }
+    }
+    if (ceiling > 0.0f)
+    {
+        return Limit(_out, _frames, _channels, _sampleRate);
     }
     float peak = 0.0f;
     const size_t count = static_cast<size_t>(_frames) * static_cast<size_t>(_channels);

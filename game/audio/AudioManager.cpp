@@ -34,11 +34,39 @@ void StoreSwitch(const char* _key, bool _on)
 {
     engine::SettingsStore::SetInt(_key, _on ? 1 : 0);
 }
+
+void PlaySource(const engine::Handle<engine::AudioSource>& _source)
+{
+    if (_source)
+    {
+        _source->Play();
+    }
+}
+
+void SetVolumeOf(const engine::Handle<engine::AudioSource>& _source, float _volume)
+{
+    if (_source)
+    {
+        _source->SetVolume(_volume);
+    }
+}
+
+// The washer spins up and runs down rather than switching: no click at either end.
+constexpr float kWasherFadeInSeconds = 0.25f;
+constexpr float kWasherFadeOutSeconds = 0.4f;
 } // namespace
 
 void AudioManager::Awake()
 {
     engine::ClaimSingleton(instance, *this);
+}
+
+void AudioManager::Update()
+{
+    if (washerSpray)
+    {
+        ApplyWasherSpray();
+    }
 }
 
 void AudioManager::InitiailizeAudioManager()
@@ -127,11 +155,11 @@ void AudioManager::CheckPlayGamePlaySound()
 {
     if (!canGameSoundPlay)
     {
-        StopSource(extraAudioSource);
+        StopWasherLoop();
     }
     else if (washerOn && washerOn() && extraAudioSource)
     {
-        extraAudioSource->Play();
+        StartWasherLoop();
     }
 }
 
@@ -166,12 +194,35 @@ void AudioManager::PlayAudioOnWasherStart()
     }
     extraAudioSource->SetClip(onWasherStartSoundClip);
     extraAudioSource->SetLoop(true);
-    extraAudioSource->Play();
+    StartWasherLoop();
 }
 
 void AudioManager::StopAudioOnWasherStop()
 {
+    StopWasherLoop();
+}
+
+void AudioManager::StartWasherLoop()
+{
+    ApplyWasherSpray();
+    PlaySource(extraAudioSource);
+    PlaySource(washerFanAudioSource);
+    PlaySource(washerJetAudioSource);
+}
+
+void AudioManager::StopWasherLoop()
+{
     StopSource(extraAudioSource);
+    StopSource(washerFanAudioSource);
+    StopSource(washerJetAudioSource);
+}
+
+void AudioManager::ApplyWasherSpray()
+{
+    const WasherLayerVolumes mix = MixWasherLayers(washerSpray ? washerSpray() : WasherSpray{});
+    SetVolumeOf(extraAudioSource, mix.hum);
+    SetVolumeOf(washerFanAudioSource, mix.fan);
+    SetVolumeOf(washerJetAudioSource, mix.jet);
 }
 
 void AudioManager::PlayGameSound(const engine::AudioClipPtr& _clip)
@@ -204,6 +255,15 @@ AudioManager& BuildAudioManager(engine::Scene& _scene)
     manager.gameAudioSource = source("GameSource");
     manager.btnAudioSource = source("ButtonSource");
     manager.extraAudioSource = source("WasherSource");
+    manager.washerFanAudioSource = source("WasherFanSource");
+    manager.washerJetAudioSource = source("WasherJetSource");
+    for (const auto* washer :
+         {&manager.extraAudioSource, &manager.washerFanAudioSource, &manager.washerJetAudioSource})
+    {
+        (*washer)->SetFades(kWasherFadeInSeconds, kWasherFadeOutSeconds);
+    }
+    manager.washerFanAudioSource->SetLoop(true);
+    manager.washerJetAudioSource->SetLoop(true);
     if (AudioManager::instance)
     {
         return manager; // a reloaded menu's copy, about to remove itself: no need for its clips
@@ -214,7 +274,11 @@ AudioManager& BuildAudioManager(engine::Scene& _scene)
     manager.onObjectCleanSoundClip = SoundRecipes::Chime();
     manager.onGunStartSoundClip = SoundRecipes::Whoosh(true);
     manager.onGunStopSoundClip = SoundRecipes::Whoosh(false);
-    manager.onWasherStartSoundClip = SoundRecipes::SprayNoiseLoop();
+    manager.onWasherStartSoundClip = SoundRecipes::WasherHumLoop();
+    manager.washerFanSoundClip = SoundRecipes::SprayLoop(false);
+    manager.washerJetSoundClip = SoundRecipes::SprayLoop(true);
+    manager.washerFanAudioSource->SetClip(manager.washerFanSoundClip);
+    manager.washerJetAudioSource->SetClip(manager.washerJetSoundClip);
     return manager;
 }
 

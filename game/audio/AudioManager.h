@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/audio/WasherMix.h"
 
 #include <functional>
 
@@ -53,13 +54,23 @@ public:
     engine::AudioClipPtr onObjectCleanSoundClip;
     engine::AudioClipPtr onGunStartSoundClip;
     engine::AudioClipPtr onGunStopSoundClip;
-    engine::AudioClipPtr onWasherStartSoundClip;
+    engine::AudioClipPtr onWasherStartSoundClip; // the pump's hum under the water
 
-    // Whether the level's HUD has the washer switched on. The HUD sets it while it lives (this
-    // module sits below the HUD and cannot ask it directly); empty outside a level.
+    // The water of the running washer, two loops beside the hum on extraAudioSource that start
+    // and stop with it; their mix follows washerSpray.
+    engine::Handle<engine::AudioSource> washerFanAudioSource;
+    engine::Handle<engine::AudioSource> washerJetAudioSource;
+    engine::AudioClipPtr washerFanSoundClip;
+    engine::AudioClipPtr washerJetSoundClip;
+
+    // Whether the level's HUD has the washer switched on, and what its water is like. The HUD
+    // sets them while it lives (this module sits below the HUD and cannot ask it directly);
+    // empty outside a level.
     std::function<bool()> washerOn;
+    std::function<WasherSpray()> washerSpray;
 
     void Awake() override;
+    void Update() override; // the washer's mix follows its water
 
     void InitiailizeAudioManager();
     void ToggleMusic();
@@ -88,6 +99,10 @@ private:
     void CheckPlayGamePlaySound();
     void PlayGameSound(const engine::AudioClipPtr& _clip);
     void PlayExtraSound(const engine::AudioClipPtr& _clip);
+    // The hum on extraAudioSource with the water beside it: each fades in and out.
+    void StartWasherLoop();
+    void StopWasherLoop();
+    void ApplyWasherSpray();
 
     bool canMusicPlay = true;
     bool canGameSoundPlay = true;

@@ -1,5 +1,7 @@
 #include "game/audio/SoundRecipes.h"
 
+#include "game/audio/SynthTools.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,66 +16,7 @@ namespace
 using engine::AudioClip;
 using engine::AudioClipPtr;
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-// Small, fast, deterministic noise.
-class Noise
-{
-public:
-    explicit Noise(std::uint32_t _seed) : state(_seed ? _seed : 0x9E3779B9u) {}
-    float Next() // -1..1
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t state;
-};
-
-// One-pole low-pass; _cutoff in Hz.
-class LowPass
-{
-public:
-    LowPass(float _cutoff, int _rate) { SetCutoff(_cutoff, _rate); }
-    void SetCutoff(float _cutoff, int _rate)
-    {
-        coefficient = 1.0f - std::exp(-kTwoPi * _cutoff / static_cast<float>(_rate));
-    }
-    float Step(float _in)
-    {
-        value += coefficient * (_in - value);
-        return value;
-    }
-
-private:
-    float coefficient = 1.0f;
-    float value = 0.0f;
-};
-
-int Frames(float _seconds, int _rate)
-{
-    return std::max(1, static_cast<int>(std::lround(_seconds * _rate)));
-}
-
-// Scales so the loudest sample sits at _peak.
-void Normalise(std::vector<float>& _samples, float _peak)
-{
-    float loudest = 0.0f;
-    for (float s : _samples)
-    {
-        loudest = std::max(loudest, std::fabs(s));
-    }
-    if (loudest > 0.0f)
-    {
-        for (float& s : _samples)
-        {
-            s *= _peak / loudest;
-        }
-    }
-}
+using namespace synth;
 
 AudioClipPtr Make(const char* _name, std::vector<float> _samples, int _channels, int _rate)
 {
@@ -102,39 +45,6 @@ AudioClipPtr SoundRecipes::Click()
     }
     Normalise(s, 0.6f);
     return Make("click", std::move(s), 1, kRate);
-}
-
-AudioClipPtr SoundRecipes::SprayNoiseLoop(float _seconds)
-{
-    const int n = Frames(std::clamp(_seconds, 0.25f, 30.0f), kRate);
-    const int fade = std::min(n / 4, kRate / 10);
-    // Extra samples past the end are cross-faded over the start, so the loop has no seam.
-    std::vector<float> raw(static_cast<size_t>(n + fade));
-    Noise noise(1234);
-    LowPass high(3500.0f, kRate);
-    LowPass low(300.0f, kRate);
-    for (size_t i = 0; i < raw.size(); ++i)
-    {
-        const float white = noise.Next();
-        const float band = high.Step(white) - low.Step(white); // roughly 300 Hz .. 3.5 kHz
-        raw[i] = band + 0.15f * white;
-    }
-    std::vector<float> s(raw.begin(), raw.begin() + n);
-    for (int i = 0; i < fade; ++i)
-    {
-        const float w = static_cast<float>(i) / static_cast<float>(fade);
-        s[static_cast<size_t>(i)] =
-            s[static_cast<size_t>(i)] * w + raw[static_cast<size_t>(n + i)] * (1.0f - w);
-    }
-    // A flutter that repeats a whole number of times per loop.
-    const float cycles = std::max(1.0f, std::round(static_cast<float>(n) / kRate * 7.0f));
-    for (int i = 0; i < n; ++i)
-    {
-        const float phase = kTwoPi * cycles * static_cast<float>(i) / static_cast<float>(n);
-        s[static_cast<size_t>(i)] *= 0.85f + 0.15f * std::sin(phase);
-    }
-    Normalise(s, 0.5f);
-    return Make("spray loop", std::move(s), 1, kRate);
 }
 
 AudioClipPtr SoundRecipes::Chime()
@@ -172,17 +82,20 @@ AudioClipPtr SoundRecipes::Whoosh(bool _starting)
     std::vector<float> s(static_cast<size_t>(n));
     Noise noise(_starting ? 99 : 77);
     LowPass sweep(200.0f, kRate);
+    LowPass sweepAgain(200.0f, kRate); // two poles: the rush fades out above the sweep, not flat to the top
     float motorPhase = 0.0f;
     for (int i = 0; i < n; ++i)
     {
         const float x = static_cast<float>(i) / static_cast<float>(n); // 0..1
         const float rise = _starting ? x : 1.0f - x;
         sweep.SetCutoff(200.0f + 3800.0f * rise, kRate);
+        sweepAgain.SetCutoff(200.0f + 3800.0f * rise, kRate);
         const float envelope = std::sin(std::numbers::pi_v<float> * x);
         motorPhase += kTwoPi * (60.0f + 140.0f * rise) / kRate;
-        s[static_cast<size_t>(i)] = envelope * (sweep.Step(noise.Next()) + 0.3f * std::sin(motorPhase));
+        s[static_cast<size_t>(i)] =
+            envelope * (2.0f * sweepAgain.Step(sweep.Step(noise.Next())) + 0.3f * std::sin(motorPhase));
     }
-    Normalise(s, 0.6f);
+    Normalise(s, 0.38f); // over the music and the washer spinning up or down
     return Make(_starting ? "gun start" : "gun stop", std::move(s), 1, kRate);
 }
 
@@ -278,7 +191,7 @@ AudioClipPtr SoundRecipes::MusicLoop(int _bars, float _tempo, std::uint32_t _see
         stereo[2 * i] = left[i];
         stereo[2 * i + 1] = right[i];
     }
-    Normalise(stereo, 0.6f);
+    Normalise(stereo, 0.42f); // a bed under the washer: the two together stay below the limiter
     return Make("music loop", std::move(stereo), 2, kMusicRate);
 }
 

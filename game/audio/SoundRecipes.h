@@ -18,8 +18,15 @@ public:
 
     // A short, bright tick for buttons (about 40 ms, mono).
     static engine::AudioClipPtr Click();
-    // The hiss of a pressure washer, band-limited noise with a slow flutter (mono, loops).
-    static engine::AudioClipPtr SprayNoiseLoop(float _seconds = 2.0f);
+    // The washer's motor and pump: a 48 Hz rotor with the strong third harmonic of a
+    // three-piston pump and its overtones, a slow wobble of speed and level, and a little
+    // knocking from the valves (mono, loops; lengths round to whole half-seconds so that every
+    // partial joins).
+    static engine::AudioClipPtr WasherHumLoop(float _seconds = 2.0f);
+    // The water leaving the nozzle: the wide fans' soft, dark rush (most of it from 300 Hz to
+    // 3 kHz), or the straight jet's sharp, bright hiss (most of it from 3 to 9 kHz). Both fall
+    // away well before 12 kHz (mono, loops).
+    static engine::AudioClipPtr SprayLoop(bool _straightJet, float _seconds = 2.0f);
     // A bell-like two-note rise for a finished object (about 1.5 s, mono).
     static engine::AudioClipPtr Chime();
     // A pump spinning up (_starting) or down: a noisy sweep (about 0.35 s, mono).

@@ -6,6 +6,7 @@
 #include "engine/core/Notices.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/GameManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
@@ -261,18 +262,40 @@ void CleaningManager::SelectSprayShape(SprayShape _shape, const engine::Vector3*
 void CleaningManager::HorizontalWaterSpraySelect()
 {
     const engine::Vector3 flat(0.0f, 0.0f, 0.0f);
-    SelectSprayShape(SprayShape::Horizontal, &flat, 5.0f, true, 2, 1);
+    SelectSprayShape(SprayShape::Horizontal, &flat, kFanConeAngle, true, 2, 1);
 }
 
 void CleaningManager::VerticalWaterSpraySelect()
 {
     const engine::Vector3 upright(0.0f, 0.0f, 90.0f);
-    SelectSprayShape(SprayShape::Vertical, &upright, 5.0f, true, 1, 2);
+    SelectSprayShape(SprayShape::Vertical, &upright, kFanConeAngle, true, 1, 2);
 }
 
 void CleaningManager::StraightWaterSpraySelect()
 {
-    SelectSprayShape(SprayShape::Straight, nullptr, 1.0f, false, 1, 1);
+    SelectSprayShape(SprayShape::Straight, nullptr, kStraightConeAngle, false, 1, 1);
+}
+
+WasherSpray CleaningManager::CurrentSpray() const
+{
+    WasherSpray spray;
+    const engine::GameObject* water = waterParticleSystem.get();
+    if (const auto* system = water ? water->GetComponent<engine::ParticleSystem>() : nullptr)
+    {
+        spray.narrow = (kFanConeAngle - system->shape.angle) / (kFanConeAngle - kStraightConeAngle);
+    }
+    const GameController* controller = GameController::instance.get();
+    const PlayerGuns* guns = controller ? controller->playerGuns.get() : nullptr;
+    const GameManager* game = GameManager::instance.get();
+    if (guns && game)
+    {
+        const auto index = static_cast<size_t>(guns->GetSelectedGunIndex());
+        if (index < game->guns.size())
+        {
+            spray.pressure = static_cast<float>(game->guns[index].pressure) / 5.0f; // ratings run 0..5
+        }
+    }
+    return spray;
 }
 
 void CleaningManager::SetTenPecentCoinsReward()

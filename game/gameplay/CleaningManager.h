@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/audio/WasherMix.h"
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,9 @@ class CleaningManager : public engine::Behaviour
 {
 public:
     static engine::Handle<CleaningManager> instance;
+    // The spray cone of the fan shapes and of the straight jet, degrees.
+    static constexpr float kFanConeAngle = 5.0f;
+    static constexpr float kStraightConeAngle = 1.0f;
 
     engine::Handle<engine::GameObject> raycastPoint;        // the current gun's particle object
     engine::Handle<engine::GameObject> waterParticleSystem; // the same object
@@ -80,6 +84,10 @@ public:
     int GetTotalTicketsReward() const { return totalTicketReward; }
     void SetTenPecentCoinsReward();
     void SetTenPecentTicketsReward();
+
+    // What the water in use is like, for its sound: how narrow the current gun's cone is and
+    // the gun's pressure rating. A fan and a middling pressure while there is no gun or water.
+    WasherSpray CurrentSpray() const;
 
     // The whole number the HUD shows for the overall progress (what UpdateOverallProgress
     // last passed on).

@@ -1,8 +1,8 @@
 #pragma once
 
-// The washer gun models the player holds, one shape per catalogue gun (body, grip and trigger,
-// hose, lance and nozzle tip, and a gun's own extras), built from the engine's primitives. The
-// body is the part that takes the skin. Cost: a few small meshes per gun.
+// The washer gun models the player holds: each built from its catalogue gun's shape
+// (GunShapes, shared with the inventory's podium) in the in-hand pose. The body is the part
+// that takes the skin. Cost: a few small meshes per gun.
 
 #include "engine/core/Math.h"
 
@@ -23,20 +23,20 @@ struct GunModel
     engine::GameObject* nozzle = nullptr; // at the tip, facing along the jet; empty of components
 };
 
-// Adds gun _index's model under _holder (the camera holder), aimed so its jet crosses the
-// middle of the view a few metres ahead. Guns past the designed shapes reuse them in turn.
-GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::string& _name);
+// Adds the model of the gun whose display model is _uiGunPrefab under _holder (the camera
+// holder), named _name, aimed so its jet crosses the middle of the view a few metres ahead.
+GunModel BuildGunModel(engine::GameObject& _holder, const std::string& _uiGunPrefab,
+                       const std::string& _name);
 
-// Where gun _index's water leaves and which way, in the camera holder's space (the nozzle
-// object's place and +Z as BuildGunModel puts them, before any nozzle roll).
+// Where a gun's water leaves and which way, in the camera holder's space (the nozzle object's
+// place and +Z as BuildGunModel puts them, before any nozzle roll), worked out without building.
 struct NozzlePose
 {
     engine::Vector3 position{0.0f};
     engine::Vector3 forward{0.0f, 0.0f, 1.0f};
 };
-NozzlePose GunNozzle(int _index);
-
-// How many distinct shapes there are.
-int GunShapeCount();
+NozzlePose GunNozzle(const std::string& _uiGunPrefab);
+// The nozzle of the gun whose water leaves nearest the player's eye: what every player can reach.
+NozzlePose ShortestGunNozzle();
 
 } // namespace jetwash

@@ -13,12 +13,10 @@ namespace jetwash
 
 namespace
 {
-// Everyone starts with gun 0; later guns only lengthen the lance.
-constexpr int kStartingGun = 0;
-
 BodyPosture Posture(float _scale, float _radius)
 {
-    const NozzlePose nozzle = GunNozzle(kStartingGun);
+    // The gun whose water leaves nearest the eye: what any player can reach, any can.
+    const NozzlePose nozzle = ShortestGunNozzle();
     BodyPosture posture;
     // The controller's radius grows with the larger horizontal scale, its height with the scale.
     posture.radius = _radius * _scale;

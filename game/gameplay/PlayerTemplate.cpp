@@ -56,7 +56,7 @@ void BuildPlayer(engine::GameObject& _root, const std::vector<GunData>& _guns)
 
     for (size_t i = 0; i < _guns.size(); ++i)
     {
-        const GunModel model = BuildGunModel(holder, static_cast<int>(i), "Gun" + std::to_string(i));
+        const GunModel model = BuildGunModel(holder, _guns[i].uiGunPrefab, "Gun" + std::to_string(i));
         AddWaterJet(*model.nozzle);
         guns.gunRef.push_back({model.gun, model.body, model.nozzle});
     }

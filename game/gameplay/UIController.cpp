@@ -87,6 +87,10 @@ void UIController::Awake()
             {
                 return self && self->GetWasherOn();
             };
+            AudioManager::instance->washerSpray = []
+            {
+                return CleaningManager::instance ? CleaningManager::instance->CurrentSpray() : WasherSpray{};
+            };
         }
     }
     SetShown(gamePlayCanvas, false);
@@ -97,6 +101,7 @@ void UIController::OnDestroy()
     if (instance.get() == this && AudioManager::instance)
     {
         AudioManager::instance->washerOn = nullptr;
+        AudioManager::instance->washerSpray = nullptr;
     }
 }
 

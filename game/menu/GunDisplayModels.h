@@ -1,11 +1,12 @@
 #pragma once
 
-// The inventory's 3D gun models, made from primitives until the guns get their art: one recipe
-// per display-model name of the catalogue (GunData::uiGunPrefab), each gun its own shape
-// (body, barrel, nozzle, grip, tank), lying along +X with its grip down. The root carries no
-// renderer; its child "Body" has the renderer a skin dresses. Skin materials come from the
-// player's gun skins where those exist, else a plain material in the skin's colour.
-// Meshes and materials are cached by name and shared by the models. Main thread only.
+// The inventory's 3D gun models, made from primitives until the guns get their art: each
+// display-model name of the catalogue (GunData::uiGunPrefab) built from the same shape as the
+// gun in the player's hands (GunShapes), in the podium's pose: lying along +X with its grip
+// down, its middle on the root. The root carries no renderer; its child "Body" has the renderer
+// a skin dresses. Skin materials come from the player's gun skins where those exist, else a
+// plain material in the skin's colour. Materials are cached by name and shared by the models.
+// Main thread only.
 
 #include "engine/scene/Prefab.h"
 

@@ -106,6 +106,35 @@ TEST_F(AudioSourceTest, StopAndPlayAgainStartsFromTheBeginning)
     EXPECT_EQ(source->time(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, FadesRiseAndFallWhileTheSourceAlreadyCountsAsStopped)
+{
+    Load();
+    source->SetLoop(true);
+    source->SetFades(0.2f, 0.3f);
+    source->Play();
+    harness.Step();
+    EXPECT_LT(audio.lastPeak(), 0.1f) << "rising from silence";
+    harness.StepSeconds(0.25);
+    EXPECT_NEAR(audio.lastPeak(), 0.5f, 1e-4f);
+
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    harness.StepSeconds(0.1);
+    EXPECT_GT(audio.lastPeak(), 0.1f) << "still falling";
+    EXPECT_LT(audio.lastPeak(), 0.45f);
+    harness.StepSeconds(0.3);
+    EXPECT_EQ(audio.activeVoiceCount(), 0) << "the tail has ended";
+
+    // Play again while the old sound still falls: the two cross, and the old one ends alone.
+    source->Play();
+    harness.StepSeconds(0.1);
+    source->Play();
+    EXPECT_EQ(audio.activeVoiceCount(), 2);
+    harness.StepSeconds(0.4);
+    EXPECT_EQ(audio.activeVoiceCount(), 1);
+    EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, OneShotPlaysOverTheClipWithoutReplacingIt)
 {
     Load();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <vector>
@@ -266,6 +267,109 @@ TEST(MixerTest, SilentAndPausedVoices)
     EXPECT_EQ(mixer.Time(p), 0.0);
     mixer.SetPaused(p, false);
     ExpectSamples(Render(mixer, 2), {0.5f, 0.5f});
+}
+
+// Largest jump between neighbouring samples: what a listener hears as a click.
+float LargestStep(const std::vector<float>& _samples)
+{
+    float largest = 0.0f;
+    for (size_t i = 1; i < _samples.size(); ++i)
+    {
+        largest = std::max(largest, std::fabs(_samples[i] - _samples[i - 1]));
+    }
+    return largest;
+}
+
+// A looped level of 1 makes the output the voice's gain itself.
+TEST(MixerTest, FadesAndVolumeChangesGlideWithoutAStep)
+{
+    const AudioClipPtr level = Clip({1.0f}); // looped: a constant
+    constexpr int kTenth = kRate / 10;
+    // A glide moves at most this much between neighbouring samples (it steps every 16 frames).
+    const float smooth = 16.0f / (Mixer::kGlideSeconds * kRate) * 1.01f;
+
+    struct Case
+    {
+        const char* what;
+        float fadeIn;
+        std::function<void(Mixer&, VoiceId)> change; // after the first tenth of a second
+        float before, after;                         // levels at the end of each tenth
+        bool endsAfter;
+    };
+    const Case cases[] = {
+        {"fades in", 0.1f, [](Mixer&, VoiceId) {}, 0.8f, 0.8f, false},
+        {"volume glides down", 0.0f, [](Mixer& _m, VoiceId _v) { _m.SetVolume(_v, 0.2f); }, 0.8f, 0.2f,
+         false},
+        {"released to its end", 0.0f, [](Mixer& _m, VoiceId _v) { _m.Release(_v, 0.05f); }, 0.8f, 0.0f, true},
+        {"a fade cut short by a release", 0.2f, [](Mixer& _m, VoiceId _v) { _m.Release(_v, 0.05f); }, 0.4f,
+         0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Mixer mixer;
+        const VoiceId v = mixer.Start(*level, 0.8f, true, false, c.fadeIn);
+        std::vector<float> heard = Render(mixer, kTenth);
+        EXPECT_NEAR(heard.back(), c.before, 0.02f);
+        c.change(mixer, v);
+        EXPECT_TRUE(mixer.IsActive(v)) << "still sounding while it glides";
+        const std::vector<float> then = Render(mixer, kTenth);
+        heard.insert(heard.end(), then.begin(), then.end());
+        EXPECT_NEAR(heard.back(), c.after, 1e-6f);
+        EXPECT_EQ(mixer.IsActive(v), !c.endsAfter);
+        const float fadeStep = c.fadeIn > 0.0f ? 16.0f * 0.8f / (c.fadeIn * kRate) * 1.01f : 0.0f;
+        EXPECT_LE(LargestStep(heard), std::max({smooth, fadeStep, 0.8f / (0.05f * kRate) * 16.0f * 1.01f}));
+        EXPECT_LT(heard.front(), c.fadeIn > 0.0f ? 0.1f : 0.81f);
+    }
+
+    // Before a voice has sounded there is nothing to glide from, nor to fade: at once.
+    Mixer mixer;
+    const VoiceId v = mixer.Start(*level, 1.0f, true);
+    mixer.SetVolume(v, 0.25f);
+    EXPECT_EQ(Render(mixer, 1).front(), 0.25f);
+    // ... except that a fade-in keeps rising at its pace to the new level.
+    Mixer fading;
+    const VoiceId rising = fading.Start(*level, 0.8f, true, false, 0.1f);
+    fading.SetVolume(rising, 0.5f);
+    const std::vector<float> rise = Render(fading, kTenth);
+    EXPECT_LT(rise.front(), 0.05f);
+    EXPECT_EQ(rise.back(), 0.5f);
+    const VoiceId unheard = mixer.Start(*level, 1.0f, true);
+    mixer.Release(unheard, 1.0f);
+    EXPECT_FALSE(mixer.IsActive(unheard));
+    const VoiceId paused = mixer.Start(*level, 1.0f, true);
+    Render(mixer, 4);
+    mixer.SetPaused(paused, true);
+    mixer.Release(paused, 1.0f); // would never render to its end
+    EXPECT_FALSE(mixer.IsActive(paused));
+}
+
+TEST(MixerTest, TheLimiterKeepsTheSumBelowItsCeilingAndLetsGoAfter)
+{
+    std::vector<float> wave(kRate / 100); // a 100 Hz sine at 0.8
+    for (size_t i = 0; i < wave.size(); ++i)
+    {
+        wave[i] =
+            0.8f * std::sin(2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(wave.size()));
+    }
+    const AudioClipPtr loud = Clip(wave);
+    const AudioClipPtr burst = Clip(std::vector<float>(kRate / 10, 0.8f)); // ends after 0.1 s
+    Mixer mixer;
+    mixer.SetLimiter(0.89f);
+    mixer.Start(*loud, 1.0f, true);
+    mixer.Start(*burst, 1.0f, false);
+    std::vector<float> out(static_cast<size_t>(kRate / 10));
+    EXPECT_LE(mixer.Render(out.data(), kRate / 10, 1, kRate), 0.89f);
+    const float loudest = *std::max_element(out.begin(), out.end(),
+                                            [](float _a, float _b) { return std::fabs(_a) < std::fabs(_b); });
+    EXPECT_LE(std::fabs(loudest), 0.89f + 1e-6f) << "the sum reached 1.6";
+    EXPECT_GT(std::fabs(loudest), 0.85f);
+    EXPECT_LT(LargestStep(out), 0.2f) << "turned down, not squared off";
+
+    // Once the burst is over the sine alone comes back to its own level.
+    Render(mixer, kRate);
+    const std::vector<float> after = Render(mixer, kRate / 100);
+    EXPECT_NEAR(*std::max_element(after.begin(), after.end()), 0.8f, 0.02f);
 }
 
 TEST(MixerTest, VoiceTableAndStaleIds)

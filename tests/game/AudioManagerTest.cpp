@@ -1,4 +1,6 @@
 #include "game/audio/AudioManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/SettingsStore.h"
@@ -6,6 +8,8 @@
 #include "Harness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace jetwash;
 
@@ -19,7 +23,12 @@ public:
     void SetUp() override
     {
         engine::SettingsStore::Reload();
-        harness.RegisterScene(0, "Menu", [](engine::Scene& _scene) { BuildAudioManager(_scene); });
+        harness.RegisterScene(0, "Menu",
+                              [](engine::Scene& _scene)
+                              {
+                                  BuildAudioManager(_scene);
+                                  _scene.CreateObject("Ears").AddComponent<engine::AudioListener>();
+                              });
         harness.RegisterScene(1, "Level", [](engine::Scene&) {});
         harness.LoadScene(0);
         manager = AudioManager::instance.get();
@@ -114,6 +123,71 @@ TEST_F(AudioManagerTest, TheWasherLoopFollowsTheSoundSwitch)
     EXPECT_TRUE(Sounding(manager->extraAudioSource));
     EXPECT_EQ(manager->extraAudioSource->clip(), manager->onWasherStartSoundClip);
     manager->washerOn = nullptr;
+}
+
+TEST_F(AudioManagerTest, TheWashersWaterRunsBesideItsHumFollowsTheJetAndFades)
+{
+    engine::AudioEngine& audio = harness.services().audio;
+    WasherSpray spray{1.0f, 1.0f}; // what the level would report: the straight jet, hard
+    manager->washerOn = []
+    {
+        return true;
+    };
+    manager->washerSpray = [&spray]
+    {
+        return spray;
+    };
+    const auto washer = {&manager->extraAudioSource, &manager->washerFanAudioSource,
+                         &manager->washerJetAudioSource};
+    const auto allSounding = [&]
+    {
+        return std::all_of(washer.begin(), washer.end(), [&](const auto* _s) { return Sounding(*_s); });
+    };
+    const auto noneSounding = [&]
+    {
+        return std::none_of(washer.begin(), washer.end(), [&](const auto* _s) { return Sounding(*_s); });
+    };
+
+    // The loudest sample heard over the next frames.
+    const auto loudestOver = [&](int _frames)
+    {
+        float loudest = 0.0f;
+        for (int i = 0; i < _frames; ++i)
+        {
+            harness.Step();
+            loudest = std::max(loudest, audio.lastPeak());
+        }
+        return loudest;
+    };
+
+    // It spins up: the first moment is quiet beside the running sound.
+    manager->PlayAudioOnWasherStart();
+    EXPECT_TRUE(allSounding());
+    const float starting = loudestOver(1);
+    harness.StepSeconds(0.5);
+    const float running = loudestOver(10);
+    EXPECT_LT(starting, 0.3f * running);
+    EXPECT_GT(manager->washerJetAudioSource->volume(), manager->washerFanAudioSource->volume());
+    spray.narrow = 0.0f; // a fan
+    harness.Step();
+    EXPECT_LT(manager->washerJetAudioSource->volume(), manager->washerFanAudioSource->volume());
+
+    // The sound switch takes the water with the hum, and brings it back.
+    manager->ToggleSoundInGamePlay();
+    EXPECT_TRUE(noneSounding());
+    manager->ToggleSoundInGamePlay();
+    EXPECT_TRUE(allSounding());
+
+    // It runs down: stopped at once for the game, heard falling for a moment, then silent.
+    harness.StepSeconds(0.5);
+    manager->StopAudioOnWasherStop();
+    EXPECT_TRUE(noneSounding());
+    EXPECT_GT(loudestOver(6), 0.5f * running);
+    harness.StepSeconds(0.5);
+    EXPECT_EQ(loudestOver(1), 0.0f);
+    EXPECT_EQ(audio.activeVoiceCount(), 0);
+    manager->washerOn = nullptr;
+    manager->washerSpray = nullptr;
 }
 
 TEST_F(AudioManagerTest, TheNamedSoundsAndTheBuySoundPlayNothing)

@@ -224,11 +224,12 @@ TEST_F(WaterFixture, SprayShapesSetTheWaterAndEveryObjectsBrush)
         float roll, angle;
         bool sizeOverLifetime;
         int w, h;
+        float narrow; // as the washer's sound hears it
     };
     const Case cases[] = {
-        {[](CleaningManager& _m) { _m.VerticalWaterSpraySelect(); }, 90.0f, 5.0f, true, 1, 2},
-        {[](CleaningManager& _m) { _m.StraightWaterSpraySelect(); }, 90.0f, 1.0f, false, 1, 1},
-        {[](CleaningManager& _m) { _m.HorizontalWaterSpraySelect(); }, 0.0f, 5.0f, true, 2, 1}};
+        {[](CleaningManager& _m) { _m.VerticalWaterSpraySelect(); }, 90.0f, 5.0f, true, 1, 2, 0.0f},
+        {[](CleaningManager& _m) { _m.StraightWaterSpraySelect(); }, 90.0f, 1.0f, false, 1, 1, 1.0f},
+        {[](CleaningManager& _m) { _m.HorizontalWaterSpraySelect(); }, 0.0f, 5.0f, true, 2, 1, 0.0f}};
     manager->EnableWaterParticleSystem(false);
     for (const Case& c : cases)
     {
@@ -240,6 +241,7 @@ TEST_F(WaterFixture, SprayShapesSetTheWaterAndEveryObjectsBrush)
         EXPECT_EQ(system->sizeOverLifetime.enabled, c.sizeOverLifetime);
         EXPECT_EQ(manager->ovalWidth, c.w);
         EXPECT_EQ(manager->ovalHeight, c.h);
+        EXPECT_EQ(manager->CurrentSpray().narrow, c.narrow);
         for (size_t i = 0; i < 2; ++i)
         {
             EXPECT_EQ(object(i).ovalWidth, c.w);

@@ -303,7 +303,6 @@ TEST_F(HudTest, TheWasherButtonSwitchesItsLookTheWaterAndItsSound)
     ASSERT_TRUE(Press("GunEntry1"));
     EXPECT_TRUE(hud->GetWasherOn());
     EXPECT_TRUE(Shows("SprayOnBtn"));
-
     ASSERT_TRUE(Press("SprayOnBtn"));
     EXPECT_FALSE(hud->GetWasherOn());
     EXPECT_TRUE(Shows("SprayOffBtn"));
@@ -317,6 +316,7 @@ TEST_F(HudTest, TheWasherButtonSwitchesItsLookTheWaterAndItsSound)
     harness.LoadScene(0);
     harness.Step();
     EXPECT_FALSE(audio.washerOn && audio.washerOn());
+    EXPECT_FALSE(audio.washerSpray);
 }
 
 TEST_F(HudTest, TheChangeGunPanelShowsTheOwnedGunsAndTheOneInHand)

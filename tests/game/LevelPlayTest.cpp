@@ -7,6 +7,7 @@
 #include "QuickServices.h"
 #include "SceneButtons.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -660,6 +661,37 @@ TEST_F(LevelPlayTest, TheDirtMarkerRingsOrPointsToTheNearestDirtWhenAskedOrNearl
     EXPECT_FALSE(ring() || arrow());
     harness.StepSeconds(1.5); // the end cut-scene
     EXPECT_FALSE(ring() || arrow());
+}
+
+TEST_F(LevelPlayTest, TheWashersSoundHearsTheGunInHandAndTheShapeOfItsSpray)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    AudioManager& audio = *AudioManager::instance;
+    const auto pressureOf = [this](int _gun)
+    {
+        return static_cast<float>(content.guns[static_cast<size_t>(_gun)].pressure) / 5.0f;
+    };
+    hud.EnableWaterParticleBtnClicked();
+    ASSERT_TRUE(audio.washerSpray);
+    EXPECT_EQ(audio.washerSpray().pressure, pressureOf(GameManager::instance->GetCurrentGunIndex()));
+
+    hud.StraightWaterSprayBtnClicked();
+    harness.Step();
+    EXPECT_EQ(audio.washerSpray().narrow, 1.0f);
+    EXPECT_GT(audio.washerJetAudioSource->volume(), audio.washerFanAudioSource->volume());
+    hud.VerticalWaterSprayBtnClicked();
+    harness.Step();
+    EXPECT_EQ(audio.washerSpray().narrow, 0.0f);
+    EXPECT_LT(audio.washerJetAudioSource->volume(), audio.washerFanAudioSource->volume());
+
+    const int strongest = static_cast<int>(content.guns.size()) - 1;
+    ASSERT_NE(content.guns[static_cast<size_t>(strongest)].pressure,
+              content.guns[static_cast<size_t>(GameManager::instance->GetCurrentGunIndex())].pressure);
+    GameController::instance->ChangePlayerGun(strongest, true);
+    harness.Step();
+    EXPECT_EQ(audio.washerSpray().pressure, pressureOf(strongest));
 }
 
 } // namespace

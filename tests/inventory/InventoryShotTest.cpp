@@ -98,9 +98,11 @@ protected:
         EXPECT_FALSE(Overlap(list, details));
         const int mx = _width / 2;
         const int my = _height / 2;
+        // A gun of a body and a slim lance fills a sixth or so of the middle, turned any way.
+        constexpr float kGunInTheMiddle = 0.1f;
         EXPECT_GT(ShareUnlike(inventory, mx - _width / 10, my - _height / 10, mx + _width / 10,
                               my + _height / 10, background),
-                  0.2f)
+                  kGunInTheMiddle)
             << "no gun in the middle";
         // Unowned: the select button reads "Unlock" on orange, beside the price.
         const ui::UiRect select = ScreenRect(c, "SelectBtn");
@@ -139,7 +141,7 @@ protected:
         EXPECT_FALSE(Overlap(ScreenRect(c, "GunCard"), ScreenRect(c, "TryGunBtn")));
         EXPECT_GT(ShareUnlike(hint, mx - _width / 10, my - _height / 10, mx + _width / 10, my + _height / 10,
                               background),
-                  0.2f)
+                  kGunInTheMiddle)
             << "no gun in the middle";
         GameController::instance = nullptr;
         UIController::instance = nullptr;
