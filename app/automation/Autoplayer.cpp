@@ -47,17 +47,11 @@ using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kLookFinger = 0; // the pad reads touch number m_Id: it must be the oldest touch
-constexpr int kStickFinger = 1;
-
 constexpr float kSampleCell = 24.0f; // texels of mask per aim sample
 constexpr int kMaxSamples = 6000;
 constexpr int kCandidateRays = 40;   // rays tried per aim search
-constexpr float kMaxLookStep = 6.0f; // degrees a frame
-constexpr float kLookGain = 0.5f;    // share of the error corrected a frame (the look lags a frame)
 constexpr float kAimedWithin = 0.6f; // degrees: the fan is only a degree or two tall
 constexpr float kSprayWithin = 3.0f; // degrees: the washer goes on once the look is this close
-constexpr float kLookRoom = 260.0f;  // pixels the look finger travels before it starts over
 constexpr float kStandOff = 3.0f;    // metres from the dirt to stand (the nozzle is almost 1 m ahead)
 constexpr float kSprayRange = 11.0f; // metres: closer than this, spray from where we stand (roofs from afar)
 constexpr float kNearest = 1.0f;     // metres from the nozzle: nearer dirt is sprayed from further back
@@ -94,42 +88,6 @@ Vector3 Flat(Vector3 _v)
     return _v;
 }
 
-// A point on the UI object where a touch would reach the object itself, nearest its centre.
-std::optional<Vector2> TouchPointOn(GameObject& _object)
-{
-    const engine::ui::RectTransform* rect = _object.GetComponent<engine::ui::RectTransform>();
-    if (!rect)
-    {
-        return std::nullopt;
-    }
-    const engine::ui::UiRect area = engine::ui::UiRect::Intersect(
-        rect->screenRect(), {0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
-                             static_cast<float>(engine::Screen::height())});
-    std::optional<Vector2> best;
-    float bestDistance = 0.0f;
-    constexpr int kGrid = 9;
-    for (int i = 1; i < kGrid; ++i)
-    {
-        for (int j = 1; j < kGrid; ++j)
-        {
-            const Vector2 p(area.x + area.width * i / kGrid, area.y + area.height * j / kGrid);
-            GameObject* hit = engine::ui::EventSystem::RaycastTopmost(p);
-            bool reaches = false;
-            for (GameObject* o = hit; o && !reaches; o = o->parent())
-            {
-                reaches = o == &_object;
-            }
-            const float distance = glm::length(p - area.center());
-            if (reaches && (!best || distance < bestDistance))
-            {
-                best = p;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
-}
-
 std::string Seconds(double _seconds)
 {
     std::ostringstream text;
@@ -158,17 +116,9 @@ const char* ModeName(ModeType _mode)
 
 Autoplayer::Autoplayer(AutoplayOptions _options, engine::World& _world, const GameContent& _content,
                        std::ostream& _out, std::ostream& _err)
-    : options(std::move(_options)), world(_world), content(_content), out(_out), err(_err)
+    : options(std::move(_options)), world(_world), content(_content), out(_out), err(_err),
+      fingers(_world, options.recordTo)
 {
-    if (!options.recordTo.empty())
-    {
-        // Opened as PlanAutomation checked it: never blocking, never through a link.
-        recordFile = engine::OpenFileStream(options.recordTo).stream;
-        if (recordFile)
-        {
-            recorder = std::make_unique<ScriptRecorder>(*recordFile);
-        }
-    }
 }
 
 Autoplayer::~Autoplayer() = default;
@@ -220,8 +170,8 @@ std::string Autoplayer::DirtLeftOn(int _index, const DirtyObject& _object) const
 
 void Autoplayer::Fail(const std::string& _why)
 {
-    LiftLook();
-    LiftStick();
+    fingers.LiftLook();
+    fingers.LiftStick();
     err << "jetwash: autoplay: " << _why << "\n";
     Finish(kExitAutoplayFailed);
     phase = Phase::Done;
@@ -241,36 +191,27 @@ std::string Autoplayer::LevelName() const
 void Autoplayer::BeforeFrame(double _now)
 {
     now = _now;
+    fingers.BeginFrame(now);
     if (phaseSince < 0.0)
     {
         phaseSince = now;
-        if (recorder)
-        {
-            recorder->Start(now);
-        }
+        fingers.StartRecording(now);
     }
     if (exitStatus())
     {
         return;
     }
-    if (tap.Lift())
+    if (fingers.LiftTap())
     {
-        if (recorder)
-        {
-            recorder->PressLifted(now);
-        }
         return; // one click at a time; the frame after a click only lifts the finger
     }
     if (phase == Phase::Done)
     {
-        if (recorder)
-        {
-            recorder->Quit(now);
-        }
+        fingers.RecordQuit(now);
         Finish(0); // the last click has been let go of: its frame runs, then the game quits
         return;
     }
-    if (HandleInterruptions() || RunTaps() || HandleGunHint())
+    if (HandleInterruptions() || fingers.RunTaps() || HandleGunHint())
     {
         return;
     }
@@ -288,7 +229,7 @@ void Autoplayer::BeforeFrame(double _now)
         }
         if (options.fromTitle && !titlePressed && !level)
         {
-            if (BeginTap(kTitleStartButton).pressable)
+            if (fingers.Tap(kTitleStartButton).pressable)
             {
                 titlePressed = true;
             }
@@ -320,9 +261,9 @@ bool Autoplayer::HandleInterruptions()
     {
         if (CheckButton(world, name).pressable && !RewardStillPlaying())
         {
-            LiftLook();
-            LiftStick();
-            BeginTap(name);
+            fingers.LiftLook();
+            fingers.LiftStick();
+            fingers.Tap(name);
             return true;
         }
     }
@@ -368,7 +309,7 @@ bool Autoplayer::HandleGunHint()
         if (price >= 0 && manager && manager->GetCoins() >= price)
         {
             choice = "BuyBtnInUpdatePanel";
-            QueueTap("ConfirmBuyBtn");
+            fingers.QueueTap("ConfirmBuyBtn");
         }
         else if (CheckButton(world, "TryGunBtn").pressable)
         {
@@ -383,9 +324,9 @@ bool Autoplayer::HandleGunHint()
     {
         return false;
     }
-    LiftLook();
-    LiftStick();
-    BeginTap(choice);
+    fingers.LiftLook();
+    fingers.LiftStick();
+    fingers.Tap(choice);
     gunChecked = false; // look again at what the gun in hand can clean
     return true;
 }
@@ -396,35 +337,6 @@ bool Autoplayer::RewardStillPlaying()
     const GameObject* countdown = CheckButton(world, "AdCountdown").object;
     const engine::ui::Text* text = countdown ? countdown->GetComponent<engine::ui::Text>() : nullptr;
     return text && countdown->activeInHierarchy() && text->text().rfind("Reward in", 0) == 0;
-}
-
-void Autoplayer::QueueTap(const std::string& _name)
-{
-    if (taps.empty())
-    {
-        tapQueuedAt = now;
-    }
-    taps.push_back(_name);
-}
-
-bool Autoplayer::RunTaps()
-{
-    if (taps.empty())
-    {
-        return false;
-    }
-    if (lookDown || stickDown)
-    {
-        LiftLook();
-        LiftStick();
-        return true;
-    }
-    if (BeginTap(taps.front()).pressable || now - tapQueuedAt > 5.0)
-    {
-        taps.pop_front();
-        tapQueuedAt = now;
-    }
-    return true;
 }
 
 void Autoplayer::BeginLevel()
@@ -501,8 +413,8 @@ void Autoplayer::EquipStrongestGun()
     }
     if (best >= 0)
     {
-        QueueTap("ChangeGunBtn");
-        QueueTap("GunEntry" + std::to_string(best));
+        fingers.QueueTap("ChangeGunBtn");
+        fingers.QueueTap("GunEntry" + std::to_string(best));
     }
 }
 
@@ -560,8 +472,8 @@ void Autoplayer::Clean()
     TraceProgress();
     if (level->levelComplete)
     {
-        LiftLook();
-        LiftStick();
+        fingers.LiftLook();
+        fingers.LiftStick();
         phase = Phase::Reward;
         phaseSince = now;
         return;
@@ -609,7 +521,7 @@ void Autoplayer::Clean()
     if (GameTime() >= nextAimSearch && ChooseAim(object))
     {
         vantage.reset();
-        LiftStick();
+        fingers.LiftStick();
         AimAndSpray();
         return;
     }
@@ -680,11 +592,11 @@ int Autoplayer::ChooseObject()
         targetCleaned = -1;
         targetProgressAt = at;
     }
-    if (best < 0 && exhausted && (beyondGun.empty() || (taps.empty() && !hintMayCome)))
+    if (best < 0 && exhausted && (beyondGun.empty() || (!fingers.TapsQueued() && !hintMayCome)))
     {
         FailExhausted(beyondGun);
     }
-    else if (best < 0 && !beyondGun.empty() && taps.empty() && !hintMayCome)
+    else if (best < 0 && !beyondGun.empty() && !fingers.TapsQueued() && !hintMayCome)
     {
         Fail("level " + LevelName() + " cannot be finished: the gun in hand (stain level " +
              std::to_string(controller->GetSelectedGunStainLevel()) + ") cannot clean " + beyondGun +
@@ -708,7 +620,7 @@ void Autoplayer::GiveUp(int _object, const std::string& _why)
     }
     aim = {};
     vantage.reset();
-    LiftStick();
+    fingers.LiftStick();
     targetObject = -1; // chosen again, it starts afresh
 }
 
@@ -917,7 +829,7 @@ void Autoplayer::AimAndSpray()
     const Vector3 forward = nozzle->transform().forward();
     const float yawError = engine::Mathf::DeltaAngle(YawOf(forward), YawOf(towards));
     const float elevationError = elevation - ElevationOf(forward);
-    Look(yawError, elevationError);
+    fingers.Look(yawError, elevationError);
 
     const bool aimed = std::abs(yawError) < kAimedWithin && std::abs(elevationError) < kAimedWithin;
     if (aimed && aim.aimedSince < 0.0)
@@ -927,11 +839,11 @@ void Autoplayer::AimAndSpray()
     }
     const bool close = std::abs(yawError) < kSprayWithin && std::abs(elevationError) < kSprayWithin;
     UIController* hud = UIController::instance.get();
-    if (close && !hud->isWaterParticleEnable && taps.empty())
+    if (close && !hud->isWaterParticleEnable && !fingers.TapsQueued())
     {
         GameObject* on = hud->sprayOnBtn.get();
         GameObject* off = hud->sprayOffBtn.get();
-        QueueTap(off && off->activeInHierarchy() ? off->name() : on ? on->name() : "SprayOffBtn");
+        fingers.QueueTap(off && off->activeInHierarchy() ? off->name() : on ? on->name() : "SprayOffBtn");
     }
 }
 
@@ -1061,8 +973,8 @@ void Autoplayer::MoveToVantage(int _object)
     const double at = GameTime();
     const auto push = [&](const Vector3& _heading)
     {
-        Walk({glm::dot(_heading, Flat(bodyTransform.right())),
-              glm::dot(_heading, Flat(bodyTransform.forward()))});
+        fingers.Walk({glm::dot(_heading, Flat(bodyTransform.right())),
+                      glm::dot(_heading, Flat(bodyTransform.forward()))});
     };
     if (at < backOffUntil)
     {
@@ -1104,11 +1016,11 @@ void Autoplayer::MoveToVantage(int _object)
     if (glm::length(towards) < 0.35f)
     {
         // Here: take the posture the place was chosen for, then spray what shows; else elsewhere.
-        LiftStick();
+        fingers.LiftStick();
         if (!postureTried && vantageSitting != controller->isSitting)
         {
             postureTried = true;
-            QueueTap("SitStandBtn");
+            fingers.QueueTap("SitStandBtn");
             nextAimSearch = at + 1.2; // the change of size takes a second
             return;
         }
@@ -1158,136 +1070,6 @@ void Autoplayer::MoveToVantage(int _object)
     push(walkHeading);
 }
 
-void Autoplayer::Look(float _yawError, float _elevationError)
-{
-    LiftStick();
-    FirstPersonController* body = FirstPersonController::instance.get();
-    TouchPad* pad = UIController::instance->touchPad.get();
-    if (!pad || !body)
-    {
-        return;
-    }
-    if (lookDown && !pad->isDragging())
-    {
-        LiftLook(); // the pad let go (an advert came): touch again next frame
-        return;
-    }
-    if (!lookDown)
-    {
-        if (tap.isDown())
-        {
-            return;
-        }
-        const std::optional<Vector2> point = TouchPointOn(pad->gameObject());
-        if (!point)
-        {
-            return;
-        }
-        lookOrigin = lookAt = *point;
-        Feed(kLookFinger, TouchPhase::Began, lookAt);
-        lookDown = true;
-        return;
-    }
-    const float degreesPerPixelX = 0.0625f * pad->Xsensitivity * body->m_MouseLook.XSensitivity;
-    const float degreesPerPixelY = 0.0625f * pad->Ysensitivity * body->m_MouseLook.YSensitivity;
-    if (std::abs(degreesPerPixelX) < 1e-6f || std::abs(degreesPerPixelY) < 1e-6f)
-    {
-        return;
-    }
-    const float yaw = std::clamp(_yawError * kLookGain, -kMaxLookStep, kMaxLookStep);
-    const float pitch = std::clamp(_elevationError * kLookGain, -kMaxLookStep, kMaxLookStep);
-    const Vector2 step(yaw / degreesPerPixelX, pitch / degreesPerPixelY);
-    if (glm::length(step) < 0.25f)
-    {
-        return;
-    }
-    const Vector2 next = lookAt + step;
-    if (glm::length(next - lookOrigin) > kLookRoom)
-    {
-        LiftLook(); // out of room: lift and start again from the middle of the pad
-        return;
-    }
-    lookAt = next;
-    Feed(kLookFinger, TouchPhase::Moved, lookAt);
-}
-
-void Autoplayer::Walk(Vector2 _stick)
-{
-    LiftLook();
-    BaseJoystick* stick = UIController::instance->joystick.get();
-    if (!stick)
-    {
-        return;
-    }
-    if (!stickDown)
-    {
-        if (tap.isDown() || lookDown)
-        {
-            return;
-        }
-        engine::ui::RectTransform* background = stick->background.get();
-        std::optional<Vector2> point;
-        if (background && background->gameObject().activeInHierarchy())
-        {
-            point = background->screenRect().center();
-        }
-        else
-        {
-            point = TouchPointOn(stick->gameObject());
-        }
-        if (!point)
-        {
-            return;
-        }
-        stickOrigin = *point;
-        Feed(kStickFinger, TouchPhase::Began, stickOrigin);
-        stickDown = true;
-        return;
-    }
-    engine::ui::RectTransform* background = stick->background.get();
-    const float radius = background ? background->screenRect().width * 0.5f : 100.0f;
-    const float length = glm::length(_stick);
-    const Vector2 direction = length > 1e-4f ? _stick / length : Vector2(0.0f);
-    Feed(kStickFinger, TouchPhase::Moved, stickOrigin + direction * radius * 0.8f);
-}
-
-ButtonCheck Autoplayer::BeginTap(const std::string& _name)
-{
-    const ButtonCheck check = tap.Begin(world, _name);
-    if (check.pressable && recorder)
-    {
-        recorder->PressBegan(now, _name);
-    }
-    return check;
-}
-
-void Autoplayer::Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position)
-{
-    Input::FeedTouch(_finger, _phase, _position);
-    if (recorder)
-    {
-        recorder->Touch(now, _finger, _phase, _position);
-    }
-}
-
-void Autoplayer::LiftLook()
-{
-    if (lookDown)
-    {
-        Feed(kLookFinger, TouchPhase::Ended, lookAt);
-        lookDown = false;
-    }
-}
-
-void Autoplayer::LiftStick()
-{
-    if (stickDown)
-    {
-        Feed(kStickFinger, TouchPhase::Ended, stickOrigin);
-        stickDown = false;
-    }
-}
-
 void Autoplayer::Reward()
 {
     GameManager* manager = GameManager::instance.get();
@@ -1296,7 +1078,7 @@ void Autoplayer::Reward()
         if (manager && CheckButton(world, "RewardClaimBtn").pressable)
         {
             coinsBeforeClaim = manager->GetCoins();
-            BeginTap("RewardClaimBtn");
+            fingers.Tap("RewardClaimBtn");
             claimed = true;
             phaseSince = now;
         }
@@ -1305,7 +1087,7 @@ void Autoplayer::Reward()
     {
         const int gained = manager ? manager->GetCoins() - coinsBeforeClaim : 0;
         out << "level " << levelName << " complete, +" << gained << " coins" << std::endl;
-        BeginTap("HideDoubleRewardPanelBtn");
+        fingers.Tap("HideDoubleRewardPanelBtn");
         ++levelsDone;
         phase = levelsDone >= options.levels ? Phase::Done : Phase::Starting;
         phaseSince = now;

@@ -25,6 +25,7 @@
 
 #include "DirtSamples.h"
 #include "ExitStatus.h"
+#include "Fingers.h"
 #include "InputDriver.h"
 #include "UiButtons.h"
 
@@ -52,7 +53,6 @@ namespace jetwash
 struct GameContent;
 class DirtyObject;
 class GameController;
-class ScriptRecorder;
 
 inline constexpr int kFruitlessTries = 3; // give-ups in a row, no dirt off between, before an object is left
 
@@ -112,19 +112,9 @@ private:
     void Reward();
     bool HandleInterruptions();
     bool RewardStillPlaying(); // a rewarded advert's countdown runs
-    bool RunTaps();
     // The update-gun hint: use, buy or try the gun it offers.
     bool HandleGunHint();
     int OfferedGunPrice() const; // coins, or -1 when it offers none
-    void QueueTap(const std::string& _name);
-    ButtonCheck BeginTap(const std::string& _name);
-    void Feed(int _finger, engine::TouchPhase _phase, engine::Vector2 _position);
-
-    // Fingers on the look pad and the stick; never both at once, so the pad reads its own.
-    void Look(float _yawError, float _elevationError);
-    void Walk(engine::Vector2 _stick);
-    void LiftLook();
-    void LiftStick();
 
     void ReportCleaned();
     // With JETWASH_AUTOPLAY_TRACE set: every 5 game seconds, where it is and each object's share, on _err.
@@ -153,8 +143,6 @@ private:
     double GameTime() const;
 
     AutoplayOptions options;
-    std::unique_ptr<std::ostream> recordFile;
-    std::unique_ptr<ScriptRecorder> recorder;
     engine::World& world;
     const GameContent& content;
     std::ostream& out;
@@ -200,14 +188,7 @@ private:
     bool gunChecked = false;
     double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
-    std::deque<std::string> taps;
-    double tapQueuedAt = 0.0;
-    ButtonTap tap{2};
-    bool lookDown = false;
-    engine::Vector2 lookOrigin{0.0f};
-    engine::Vector2 lookAt{0.0f};
-    bool stickDown = false;
-    engine::Vector2 stickOrigin{0.0f};
+    Fingers fingers;
 };
 
 } // namespace jetwash
