@@ -58,11 +58,9 @@ constexpr float kNearest = 1.0f;     // metres from the nozzle: nearer dirt is s
 constexpr double kHoldOnPoint = 0.8; // game seconds aimed at a point that stays dirty
 constexpr double kMostOnPoint = 2.5; // game seconds on one point at most
 constexpr double kTurnFor = 2.0;     // game seconds to get the look onto a point
-constexpr double kFailedFor = 40.0;  // game seconds a failed point is avoided
 constexpr int kVantageAngles = 16;   // places tried on each ring around an object
 constexpr size_t kVantageSamples = 250;  // dirt points tested from each place
 constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift
-constexpr double kSetAsideFor = 120.0;   // game seconds a stalled object waits behind the others
 constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
 constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a stall
 constexpr double kDetourFor = 1.5;       // game seconds sideways after the first stall, more after later ones
@@ -348,13 +346,12 @@ void Autoplayer::BeginLevel()
     levelStart = GameTime();
     lastCleanedAt = levelStart;
     reported.clear();
-    setAside.clear();
-    givenUp.clear();
+    giveUps.Clear();
     vantageMisses = 0;
     targetCleaned = -1;
     targetProgressAt = GameTime();
     samples.clear();
-    failed.clear();
+    failed.Clear();
     aim = {};
     targetObject = -1;
     vantage.reset();
@@ -567,17 +564,15 @@ int Autoplayer::ChooseObject()
                          std::to_string(object->stainLevel) + ")";
             continue;
         }
-        if (Exhausted(static_cast<int>(i)))
+        if (giveUps.Exhausted(static_cast<int>(i)))
         {
             exhausted = true;
             continue;
         }
         const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
         const Vector3 centre = renderer ? renderer->worldBounds().center() : object->transform().position();
-        const auto aside = setAside.find(static_cast<int>(i));
         const float distance =
-            glm::length(Flat(centre - body)) +
-            (aside != setAside.end() && at - aside->second < kSetAsideFor ? 1000.0f : 0.0f);
+            glm::length(Flat(centre - body)) + (giveUps.SetAside(static_cast<int>(i), at) ? 1000.0f : 0.0f);
         if (best < 0 || distance < bestDistance)
         {
             best = static_cast<int>(i);
@@ -609,25 +604,12 @@ void Autoplayer::GiveUp(int _object, const std::string& _why)
 {
     const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
     const int cleaned = object ? object->cleanedPixels : -1;
-    GiveUps& record = givenUp[_object];
-    record.inARow = record.inARow > 0 && cleaned == record.cleanedAt ? record.inARow + 1 : 1;
-    record.cleanedAt = cleaned;
-    record.why = _why;
-    setAside[_object] = GameTime(); // the others first, then again
-    for (auto entry = failed.begin(); entry != failed.end();)
-    {
-        entry = entry->first.first == _object ? failed.erase(entry) : std::next(entry);
-    }
+    giveUps.Record(_object, cleaned, _why, GameTime()); // the others first, then again
+    failed.ForgetObject(_object);
     aim = {};
     vantage.reset();
     fingers.LiftStick();
     targetObject = -1; // chosen again, it starts afresh
-}
-
-bool Autoplayer::Exhausted(int _object) const
-{
-    const auto record = givenUp.find(_object);
-    return record != givenUp.end() && record->second.inARow >= kFruitlessTries;
 }
 
 void Autoplayer::FailExhausted(const std::string& _beyondGun)
@@ -637,11 +619,11 @@ void Autoplayer::FailExhausted(const std::string& _beyondGun)
     for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
     {
         const DirtyObject* object = cleaning->dirtyObjects[i].get();
-        if (object && !object->isCompleted && Exhausted(static_cast<int>(i)))
+        if (object && !object->isCompleted && giveUps.Exhausted(static_cast<int>(i)))
         {
             left += std::string(left.empty() ? "" : "; ") + "gave up on " + object->objectName + " " +
-                    std::to_string(kFruitlessTries) + " times in a row (" +
-                    givenUp.at(static_cast<int>(i)).why + ") " + DirtLeftOn(static_cast<int>(i), *object);
+                    std::to_string(kFruitlessTries) + " times in a row (" + giveUps.Why(static_cast<int>(i)) +
+                    ") " + DirtLeftOn(static_cast<int>(i), *object);
         }
     }
     Fail("level " + LevelName() + " cannot be finished: " + left +
@@ -734,8 +716,7 @@ bool Autoplayer::ChooseAim(int _object)
         const float angle =
             std::acos(std::clamp(glm::dot(forward, towards / distance), -1.0f, 1.0f)) * 57.29578f;
         float score = angle + 2.0f * distance;
-        const auto failedAt = failed.find({_object, static_cast<int>(i)});
-        if (failedAt != failed.end() && at - failedAt->second < kFailedFor)
+        if (failed.Avoided(_object, static_cast<int>(i), at))
         {
             score += 360.0f;
         }
@@ -790,20 +771,20 @@ void Autoplayer::AimAndSpray()
     }
     if (at - aim.since > kMostOnPoint)
     {
-        failed[{aim.object, aim.sample}] = at; // the water works around it; on to other dirt
+        failed.Mark(aim.object, aim.sample, at); // the water works around it; on to other dirt
         aim = {};
         nextAimSearch = at;
         return;
     }
     if (aim.aimedSince < 0.0 && at - aim.since > kTurnFor)
     {
-        failed[{aim.object, aim.sample}] = at; // the look cannot get onto it
+        failed.Mark(aim.object, aim.sample, at); // the look cannot get onto it
         aim = {};
         return;
     }
     if (aim.aimedSince >= 0.0 && at - aim.aimedSince > kHoldOnPoint)
     {
-        failed[{aim.object, aim.sample}] = at; // the water does not get there
+        failed.Mark(aim.object, aim.sample, at); // the water does not get there
         aim = {};
         nextAimSearch = at;
         return;
@@ -820,7 +801,7 @@ void Autoplayer::AimAndSpray()
             LaunchElevation(glm::length(Flat(towards)), towards.y, water->main.startSpeed, gravity);
         if (!launch)
         {
-            failed[{aim.object, aim.sample}] = at;
+            failed.Mark(aim.object, aim.sample, at);
             aim = {};
             return;
         }
@@ -867,9 +848,8 @@ bool Autoplayer::ChooseVantage(int _object)
     for (size_t i = 0; i < entry.samples.size(); ++i)
     {
         const DirtSample& sample = entry.samples[i];
-        const auto failedAt = failed.find({_object, static_cast<int>(i)});
         if (object->IsDirtAt(sample.texelX, sample.texelY) &&
-            (failedAt == failed.end() || at - failedAt->second >= kFailedFor))
+            !failed.Avoided(_object, static_cast<int>(i), at))
         {
             dirt.push_back({static_cast<int>(i), Vector3(toWorld * engine::Vector4(sample.position, 1.0f)),
                             glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)))});
@@ -1002,7 +982,7 @@ void Autoplayer::MoveToVantage(int _object)
                 return;
             }
             nextVantageSearch = at + 0.5; // a search casts a few thousand rays
-            failed.clear();               // everything failed once: try it all again
+            failed.Clear();               // everything failed once: try it all again
             return;
         }
         vantageMisses = 0;
@@ -1034,7 +1014,7 @@ void Autoplayer::MoveToVantage(int _object)
         }
         for (int sample : vantageSamples)
         {
-            failed[{_object, sample}] = at; // promised from here, but not in sight after all
+            failed.Mark(_object, sample, at); // promised from here, but not in sight after all
         }
         vantage.reset();
         return;
@@ -1057,7 +1037,7 @@ void Autoplayer::MoveToVantage(int _object)
             }
             for (int sample : vantageSamples)
             {
-                failed[{_object, sample}] = at; // stuck against something on the way there
+                failed.Mark(_object, sample, at); // stuck against something on the way there
             }
             vantage.reset();
             backOffUntil = at + kBackOffFor;

@@ -25,7 +25,9 @@
 
 #include "DirtSamples.h"
 #include "ExitStatus.h"
+#include "FailedPoints.h"
 #include "Fingers.h"
+#include "GiveUps.h"
 #include "InputDriver.h"
 #include "UiButtons.h"
 
@@ -53,8 +55,6 @@ namespace jetwash
 struct GameContent;
 class DirtyObject;
 class GameController;
-
-inline constexpr int kFruitlessTries = 3; // give-ups in a row, no dirt off between, before an object is left
 
 struct AutoplayOptions
 {
@@ -100,12 +100,6 @@ private:
         double aimedSince = -1.0; // game time the look first held on it
         int cleanedAtAim = 0;     // the object's cleaned texels when the look held on it
     };
-    struct GiveUps
-    {
-        int inARow = 0;     // with no dirt off the object between them
-        int cleanedAt = -1; // its cleaned texels at the last give-up
-        std::string why;    // the last reason
-    };
 
     void BeginLevel();
     void Clean();
@@ -122,7 +116,6 @@ private:
     int ChooseObject();
     // Puts the object behind the others for now, with a fresh start when it comes round again.
     void GiveUp(int _object, const std::string& _why);
-    bool Exhausted(int _object) const; // given up kFruitlessTries times in a row
     void FailExhausted(const std::string& _beyondGun);
     ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
@@ -160,13 +153,12 @@ private:
     double lastCleanedAt = 0.0; // game time of the last completion
     std::set<int> reported;     // object ids already reported clean
     std::map<int, ObjectSamples> samples;
-    std::map<std::pair<int, int>, double> failed; // (object, sample) -> game time it failed
+    FailedPoints failed;
     Aim aim;
     int targetObject = -1;
-    int targetCleaned = -1;         // the target's cleaned texels when they last changed
-    double targetProgressAt = 0.0;  // game time they changed
-    std::map<int, double> setAside; // object -> game time it stalled
-    std::map<int, GiveUps> givenUp;
+    int targetCleaned = -1;        // the target's cleaned texels when they last changed
+    double targetProgressAt = 0.0; // game time they changed
+    GiveUps giveUps;
     int vantageMisses = 0; // searches in a row that found no place for the target
     std::optional<engine::Vector3> vantage;
     bool vantageSitting = false;
