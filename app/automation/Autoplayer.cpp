@@ -2,6 +2,7 @@
 
 #include "AimMath.h"
 #include "ScriptRecorder.h"
+#include "Sight.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -47,8 +48,6 @@ using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kSampleCell = 24.0f; // texels of mask per aim sample
-constexpr int kMaxSamples = 6000;
 constexpr int kCandidateRays = 40;   // rays tried per aim search
 constexpr float kAimedWithin = 0.6f; // degrees: the fan is only a degree or two tall
 constexpr float kSprayWithin = 3.0f; // degrees: the washer goes on once the look is this close
@@ -124,46 +123,6 @@ Autoplayer::~Autoplayer() = default;
 double Autoplayer::GameTime() const
 {
     return world.time().time;
-}
-
-// Where an unfinished object's dirt is left, for the failure line: its share cleaned and its
-// progress bar, and the middle and extent of the sampled points still dirty, in world metres.
-std::string Autoplayer::DirtLeftOn(int _index, const DirtyObject& _object) const
-{
-    char text[200];
-    std::snprintf(text, sizeof text, "%.1f%% clean, progress %.1f%%", _object.cleanedPercentage * 100.0f,
-                  _object.totalRequiredPercentage * 100.0f);
-    std::string out = text;
-    const auto entry = samples.find(_index);
-    if (entry == samples.end())
-    {
-        return "(" + out + ")";
-    }
-    Vector3 low(std::numeric_limits<float>::max());
-    Vector3 high(-std::numeric_limits<float>::max());
-    Vector3 sum(0.0f);
-    int dirty = 0;
-    for (const DirtSample& sample : entry->second.samples)
-    {
-        if (_object.IsDirtAt(sample.texelX, sample.texelY))
-        {
-            const Vector3 at = _object.transform().TransformPoint(sample.position);
-            low = glm::min(low, at);
-            high = glm::max(high, at);
-            sum += at;
-            ++dirty;
-        }
-    }
-    if (dirty > 0)
-    {
-        const Vector3 mid = sum / static_cast<float>(dirty);
-        std::snprintf(
-            text, sizeof text,
-            "; %d samples dirty around (%.1f, %.1f, %.1f), from (%.1f, %.1f, %.1f) to (%.1f, %.1f, %.1f)",
-            dirty, mid.x, mid.y, mid.z, low.x, low.y, low.z, high.x, high.y, high.z);
-        out += text;
-    }
-    return "(" + out + ")";
 }
 
 void Autoplayer::Fail(const std::string& _why)
@@ -350,7 +309,7 @@ void Autoplayer::BeginLevel()
     vantageMisses = 0;
     targetCleaned = -1;
     targetProgressAt = GameTime();
-    samples.clear();
+    sampledDirt.Clear();
     failed.Clear();
     aim = {};
     targetObject = -1;
@@ -484,7 +443,7 @@ void Autoplayer::Clean()
             if (const DirtyObject* object = cleaning->dirtyObjects[i].get(); object && !object->isCompleted)
             {
                 left += (count++ ? ", " : "") + object->gameObject().name() + " " +
-                        DirtLeftOn(static_cast<int>(i), *object);
+                        sampledDirt.DirtLeftOn(static_cast<int>(i), *object);
             }
         }
         Fail("level " + LevelName() + " not finished within " + Seconds(options.levelLimit) +
@@ -623,56 +582,11 @@ void Autoplayer::FailExhausted(const std::string& _beyondGun)
         {
             left += std::string(left.empty() ? "" : "; ") + "gave up on " + object->objectName + " " +
                     std::to_string(kFruitlessTries) + " times in a row (" + giveUps.Why(static_cast<int>(i)) +
-                    ") " + DirtLeftOn(static_cast<int>(i), *object);
+                    ") " + sampledDirt.DirtLeftOn(static_cast<int>(i), *object);
         }
     }
     Fail("level " + LevelName() + " cannot be finished: " + left +
          (_beyondGun.empty() ? "" : "; and the gun in hand cannot clean " + _beyondGun));
-}
-
-Autoplayer::ObjectSamples& Autoplayer::SamplesOf(int _object)
-{
-    ObjectSamples& entry = samples[_object];
-    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
-    const engine::MeshRenderer* renderer = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
-    const engine::Texture* mask = object ? object->templateDirtMask.get() : nullptr;
-    if (!entry.samples.empty() || !renderer || !renderer->mesh() || !mask)
-    {
-        return entry;
-    }
-    entry.cell = entry.cell > 0.0f ? entry.cell : kSampleCell;
-    entry.samples =
-        SampleDirtTexels(renderer->mesh()->data(), mask->width(), mask->height(), entry.cell, kMaxSamples);
-    return entry;
-}
-
-bool Autoplayer::SeesPoint(const DirtyObject& _object, const Vector3& _from, const Vector3& _point,
-                           const DirtSample& _sample) const
-{
-    const Vector3 towards = _point - _from;
-    const float distance = glm::length(towards);
-    if (distance < 1e-3f)
-    {
-        return false;
-    }
-    engine::RaycastHit hit;
-    const float reach = static_cast<float>(CleaningManager::instance->rayDistance);
-    if (!engine::Physics::Raycast(_from, towards / distance, hit, std::min(distance + 0.5f, reach)))
-    {
-        return false;
-    }
-    const GameObject* struck = hit.gameObject();
-    if (!struck || struck->name() != _object.gameObject().name() || glm::length(hit.point - _point) > 0.3f)
-    {
-        return false;
-    }
-    // A face laid over another (trim on a panel) shows its own texels: the dirt beneath is out of reach.
-    const engine::Texture* mask = _object.templateDirtMask.get();
-    int x = 0;
-    int y = 0;
-    TexelOf(hit.textureCoord, mask->width(), mask->height(), x, y);
-    const int brush = std::max({_object.ovalWidth, _object.ovalHeight, 2});
-    return std::abs(x - _sample.texelX) <= brush && std::abs(y - _sample.texelY) <= brush;
 }
 
 bool Autoplayer::ChooseAim(int _object)
@@ -684,7 +598,7 @@ bool Autoplayer::ChooseAim(int _object)
     {
         return false;
     }
-    ObjectSamples& entry = SamplesOf(_object);
+    ObjectSamples& entry = sampledDirt.Of(_object);
     const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
     const Vector3 from = nozzle->transform().position();
     const Vector3 forward = nozzle->transform().forward();
@@ -725,12 +639,7 @@ bool Autoplayer::ChooseAim(int _object)
     if (!anyDirty)
     {
         // Every sample is clean but the object is not: the dirt left lies between the samples.
-        if (entry.rebuilds < 3)
-        {
-            entry.cell = std::max(1.0f, entry.cell / 4.0f);
-            entry.samples.clear();
-            ++entry.rebuilds;
-        }
+        entry.Refine();
         return false;
     }
     const size_t tried = std::min<size_t>(candidates.size(), kCandidateRays);
@@ -755,7 +664,7 @@ void Autoplayer::AimAndSpray()
     const DirtyObject* object =
         CleaningManager::instance->dirtyObjects[static_cast<size_t>(aim.object)].get();
     GameObject* nozzle = Nozzle();
-    ObjectSamples& entry = SamplesOf(aim.object);
+    ObjectSamples& entry = sampledDirt.Of(aim.object);
     if (!object || !nozzle || aim.sample >= static_cast<int>(entry.samples.size()))
     {
         aim = {};
@@ -832,7 +741,7 @@ bool Autoplayer::ChooseVantage(int _object)
 {
     const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
     const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
-    ObjectSamples& entry = SamplesOf(_object);
+    ObjectSamples& entry = sampledDirt.Of(_object);
     const Vector3 position = FirstPersonController::instance->transform().position();
     const double at = GameTime();
     const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();

@@ -23,12 +23,12 @@
 // outlive it. Cost per frame: one filter over the target's samples and, when it picks a new
 // point, up to a few dozen rays.
 
-#include "DirtSamples.h"
 #include "ExitStatus.h"
 #include "FailedPoints.h"
 #include "Fingers.h"
 #include "GiveUps.h"
 #include "InputDriver.h"
+#include "SampledDirt.h"
 #include "UiButtons.h"
 
 #include "engine/core/Handle.h"
@@ -85,12 +85,6 @@ private:
         Reward, // claim, then decline the double reward
         Done,
     };
-    struct ObjectSamples
-    {
-        std::vector<DirtSample> samples;
-        float cell = 0.0f;
-        int rebuilds = 0;
-    };
     struct Aim
     {
         int object = -1;
@@ -117,11 +111,7 @@ private:
     // Puts the object behind the others for now, with a fresh start when it comes round again.
     void GiveUp(int _object, const std::string& _why);
     void FailExhausted(const std::string& _beyondGun);
-    ObjectSamples& SamplesOf(int _object);
     bool ChooseAim(int _object);
-    // The ray from _from meets the object at _point, on the sample's own texels.
-    bool SeesPoint(const DirtyObject& _object, const engine::Vector3& _from, const engine::Vector3& _point,
-                   const DirtSample& _sample) const;
     void AimAndSpray();
     // A place around the object from which the nozzle sees the most dirt, walk counted in.
     bool ChooseVantage(int _object);
@@ -131,7 +121,6 @@ private:
     void EquipStrongestGun();
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
-    std::string DirtLeftOn(int _index, const DirtyObject& _object) const;
     std::string LevelName() const;
     double GameTime() const;
 
@@ -152,7 +141,7 @@ private:
     double levelStart = 0.0;    // game time play began
     double lastCleanedAt = 0.0; // game time of the last completion
     std::set<int> reported;     // object ids already reported clean
-    std::map<int, ObjectSamples> samples;
+    SampledDirt sampledDirt;
     FailedPoints failed;
     Aim aim;
     int targetObject = -1;
