@@ -48,16 +48,7 @@ using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kCandidateRays = 40;   // rays tried per aim search
-constexpr float kAimedWithin = 0.6f; // degrees: the fan is only a degree or two tall
-constexpr float kSprayWithin = 3.0f; // degrees: the washer goes on once the look is this close
-constexpr float kStandOff = 3.0f;    // metres from the dirt to stand (the nozzle is almost 1 m ahead)
-constexpr float kSprayRange = 11.0f; // metres: closer than this, spray from where we stand (roofs from afar)
-constexpr float kNearest = 1.0f;     // metres from the nozzle: nearer dirt is sprayed from further back
-constexpr double kHoldOnPoint = 0.8; // game seconds aimed at a point that stays dirty
-constexpr double kMostOnPoint = 2.5; // game seconds on one point at most
-constexpr double kTurnFor = 2.0;     // game seconds to get the look onto a point
-constexpr int kVantageAngles = 16;   // places tried on each ring around an object
+constexpr int kVantageAngles = 16;       // places tried on each ring around an object
 constexpr size_t kVantageSamples = 250;  // dirt points tested from each place
 constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift
 constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
@@ -65,25 +56,6 @@ constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a s
 constexpr double kDetourFor = 1.5;       // game seconds sideways after the first stall, more after later ones
 constexpr int kDetoursPerPlace = 3;      // stalls on the way to one place before it is written off
 constexpr int kVantageMisses = 3;        // searches in a row, every point fresh, that find no place: given up
-
-// The nozzle: the water's particle object, or else the camera.
-GameObject* Nozzle()
-{
-    if (CleaningManager* cleaning = CleaningManager::instance.get())
-    {
-        if (GameObject* point = cleaning->raycastPoint.get())
-        {
-            return point;
-        }
-    }
-    return nullptr;
-}
-
-Vector3 Flat(Vector3 _v)
-{
-    _v.y = 0.0f;
-    return _v;
-}
 
 std::string Seconds(double _seconds)
 {
@@ -311,7 +283,7 @@ void Autoplayer::BeginLevel()
     targetProgressAt = GameTime();
     sampledDirt.Clear();
     failed.Clear();
-    aim = {};
+    aimer.Drop();
     targetObject = -1;
     vantage.reset();
     claimed = false;
@@ -400,7 +372,7 @@ void Autoplayer::TraceProgress()
     const Vector3 p = FirstPersonController::instance->transform().position();
     std::ostringstream line;
     line << "autoplay t=" << Seconds(GameTime() - levelStart) << " at (" << p.x << ", " << p.y << ", " << p.z
-         << ") target " << targetObject << " sample " << aim.sample << (vantage ? " walking" : "")
+         << ") target " << targetObject << " sample " << aimer.sample() << (vantage ? " walking" : "")
          << " failed " << failed.size() << ":";
     for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
     {
@@ -464,21 +436,21 @@ void Autoplayer::Clean()
     if (object != targetObject)
     {
         targetObject = object;
-        aim = {};
+        aimer.Drop();
         vantage.reset();
         postureTried = false;
         vantageMisses = 0;
     }
-    if (aim.object == object && aim.sample >= 0)
+    if (aimer.On(object))
     {
-        AimAndSpray();
+        aimer.AimAndSpray(GameTime());
         return;
     }
-    if (GameTime() >= nextAimSearch && ChooseAim(object))
+    if (aimer.SearchDue(GameTime()) && aimer.Choose(object, GameTime()))
     {
         vantage.reset();
         fingers.LiftStick();
-        AimAndSpray();
+        aimer.AimAndSpray(GameTime());
         return;
     }
     MoveToVantage(object);
@@ -565,7 +537,7 @@ void Autoplayer::GiveUp(int _object, const std::string& _why)
     const int cleaned = object ? object->cleanedPixels : -1;
     giveUps.Record(_object, cleaned, _why, GameTime()); // the others first, then again
     failed.ForgetObject(_object);
-    aim = {};
+    aimer.Drop();
     vantage.reset();
     fingers.LiftStick();
     targetObject = -1; // chosen again, it starts afresh
@@ -587,154 +559,6 @@ void Autoplayer::FailExhausted(const std::string& _beyondGun)
     }
     Fail("level " + LevelName() + " cannot be finished: " + left +
          (_beyondGun.empty() ? "" : "; and the gun in hand cannot clean " + _beyondGun));
-}
-
-bool Autoplayer::ChooseAim(int _object)
-{
-    nextAimSearch = GameTime() + 0.25;
-    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
-    GameObject* nozzle = Nozzle();
-    if (!object || !nozzle)
-    {
-        return false;
-    }
-    ObjectSamples& entry = sampledDirt.Of(_object);
-    const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
-    const Vector3 from = nozzle->transform().position();
-    const Vector3 forward = nozzle->transform().forward();
-    struct Candidate
-    {
-        float score;
-        int index;
-        Vector3 point;
-    };
-    std::vector<Candidate> candidates;
-    bool anyDirty = false;
-    const double at = GameTime();
-    for (size_t i = 0; i < entry.samples.size(); ++i)
-    {
-        const DirtSample& sample = entry.samples[i];
-        if (!object->IsDirtAt(sample.texelX, sample.texelY))
-        {
-            continue;
-        }
-        anyDirty = true;
-        const Vector3 point = Vector3(toWorld * engine::Vector4(sample.position, 1.0f));
-        const Vector3 normal = glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)));
-        const Vector3 towards = point - from;
-        const float distance = glm::length(towards);
-        if (distance < kNearest || distance > kSprayRange || glm::dot(normal, -towards / distance) < 0.2f)
-        {
-            continue;
-        }
-        const float angle =
-            std::acos(std::clamp(glm::dot(forward, towards / distance), -1.0f, 1.0f)) * 57.29578f;
-        float score = angle + 2.0f * distance;
-        if (failed.Avoided(_object, static_cast<int>(i), at))
-        {
-            score += 360.0f;
-        }
-        candidates.push_back({score, static_cast<int>(i), point});
-    }
-    if (!anyDirty)
-    {
-        // Every sample is clean but the object is not: the dirt left lies between the samples.
-        entry.Refine();
-        return false;
-    }
-    const size_t tried = std::min<size_t>(candidates.size(), kCandidateRays);
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(tried),
-                      candidates.end(),
-                      [](const Candidate& _a, const Candidate& _b) { return _a.score < _b.score; });
-    for (size_t i = 0; i < tried; ++i)
-    {
-        if (candidates[i].score < 360.0f &&
-            SeesPoint(*object, from, candidates[i].point,
-                      entry.samples[static_cast<size_t>(candidates[i].index)]))
-        {
-            aim = {_object, candidates[i].index, candidates[i].point, at, -1.0, object->cleanedPixels};
-            return true;
-        }
-    }
-    return false;
-}
-
-void Autoplayer::AimAndSpray()
-{
-    const DirtyObject* object =
-        CleaningManager::instance->dirtyObjects[static_cast<size_t>(aim.object)].get();
-    GameObject* nozzle = Nozzle();
-    ObjectSamples& entry = sampledDirt.Of(aim.object);
-    if (!object || !nozzle || aim.sample >= static_cast<int>(entry.samples.size()))
-    {
-        aim = {};
-        return;
-    }
-    const DirtSample& sample = entry.samples[static_cast<size_t>(aim.sample)];
-    const double at = GameTime();
-    if (!object->IsDirtAt(sample.texelX, sample.texelY))
-    {
-        aim = {};
-        nextAimSearch = at; // on to the nearest dirt, which sweeps the surface
-        return;
-    }
-    if (at - aim.since > kMostOnPoint)
-    {
-        failed.Mark(aim.object, aim.sample, at); // the water works around it; on to other dirt
-        aim = {};
-        nextAimSearch = at;
-        return;
-    }
-    if (aim.aimedSince < 0.0 && at - aim.since > kTurnFor)
-    {
-        failed.Mark(aim.object, aim.sample, at); // the look cannot get onto it
-        aim = {};
-        return;
-    }
-    if (aim.aimedSince >= 0.0 && at - aim.aimedSince > kHoldOnPoint)
-    {
-        failed.Mark(aim.object, aim.sample, at); // the water does not get there
-        aim = {};
-        nextAimSearch = at;
-        return;
-    }
-
-    // Where the jet must leave to land on the point.
-    const Vector3 from = nozzle->transform().position();
-    const Vector3 towards = aim.point - from;
-    float elevation = ElevationOf(towards);
-    if (const engine::ParticleSystem* water = nozzle->GetComponent<engine::ParticleSystem>())
-    {
-        const float gravity = -engine::Physics::gravity().y * water->main.gravityModifier;
-        const std::optional<float> launch =
-            LaunchElevation(glm::length(Flat(towards)), towards.y, water->main.startSpeed, gravity);
-        if (!launch)
-        {
-            failed.Mark(aim.object, aim.sample, at);
-            aim = {};
-            return;
-        }
-        elevation = *launch;
-    }
-    const Vector3 forward = nozzle->transform().forward();
-    const float yawError = engine::Mathf::DeltaAngle(YawOf(forward), YawOf(towards));
-    const float elevationError = elevation - ElevationOf(forward);
-    fingers.Look(yawError, elevationError);
-
-    const bool aimed = std::abs(yawError) < kAimedWithin && std::abs(elevationError) < kAimedWithin;
-    if (aimed && aim.aimedSince < 0.0)
-    {
-        aim.aimedSince = at;
-        aim.cleanedAtAim = object->cleanedPixels;
-    }
-    const bool close = std::abs(yawError) < kSprayWithin && std::abs(elevationError) < kSprayWithin;
-    UIController* hud = UIController::instance.get();
-    if (close && !hud->isWaterParticleEnable && !fingers.TapsQueued())
-    {
-        GameObject* on = hud->sprayOnBtn.get();
-        GameObject* off = hud->sprayOffBtn.get();
-        fingers.QueueTap(off && off->activeInHierarchy() ? off->name() : on ? on->name() : "SprayOffBtn");
-    }
 }
 
 bool Autoplayer::ChooseVantage(int _object)
@@ -910,7 +734,7 @@ void Autoplayer::MoveToVantage(int _object)
         {
             postureTried = true;
             fingers.QueueTap("SitStandBtn");
-            nextAimSearch = at + 1.2; // the change of size takes a second
+            aimer.HoldSearchUntil(at + 1.2); // the change of size takes a second
             return;
         }
         if (arrivedAt < 0.0)

@@ -23,6 +23,7 @@
 // outlive it. Cost per frame: one filter over the target's samples and, when it picks a new
 // point, up to a few dozen rays.
 
+#include "Aimer.h"
 #include "ExitStatus.h"
 #include "FailedPoints.h"
 #include "Fingers.h"
@@ -85,15 +86,6 @@ private:
         Reward, // claim, then decline the double reward
         Done,
     };
-    struct Aim
-    {
-        int object = -1;
-        int sample = -1;
-        engine::Vector3 point{0.0f};
-        double since = 0.0;       // game time it was chosen
-        double aimedSince = -1.0; // game time the look first held on it
-        int cleanedAtAim = 0;     // the object's cleaned texels when the look held on it
-    };
 
     void BeginLevel();
     void Clean();
@@ -111,8 +103,6 @@ private:
     // Puts the object behind the others for now, with a fresh start when it comes round again.
     void GiveUp(int _object, const std::string& _why);
     void FailExhausted(const std::string& _beyondGun);
-    bool ChooseAim(int _object);
-    void AimAndSpray();
     // A place around the object from which the nozzle sees the most dirt, walk counted in.
     bool ChooseVantage(int _object);
     void MoveToVantage(int _object);
@@ -143,7 +133,6 @@ private:
     std::set<int> reported;     // object ids already reported clean
     SampledDirt sampledDirt;
     FailedPoints failed;
-    Aim aim;
     int targetObject = -1;
     int targetCleaned = -1;        // the target's cleaned texels when they last changed
     double targetProgressAt = 0.0; // game time they changed
@@ -162,7 +151,6 @@ private:
     int vantageStalls = 0; // stalls on the way to the current place
     engine::Vector3 walkCheckPos{0.0f};
     double walkCheckAt = 0.0;
-    double nextAimSearch = 0.0;
     bool postureTried = false;
     int coinsBeforeClaim = 0;
     bool claimed = false;
@@ -170,6 +158,7 @@ private:
     double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
     Fingers fingers;
+    Aimer aimer{sampledDirt, failed, fingers};
 };
 
 } // namespace jetwash
