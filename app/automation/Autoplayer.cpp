@@ -48,14 +48,8 @@ using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kVantageAngles = 16;       // places tried on each ring around an object
-constexpr size_t kVantageSamples = 250;  // dirt points tested from each place
 constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift
 constexpr double kWaitForGunHint = 60.0; // game seconds into a level the update-gun hint may still come
-constexpr double kBackOffFor = 0.6;      // game seconds walking back out of a stall
-constexpr double kDetourFor = 1.5;       // game seconds sideways after the first stall, more after later ones
-constexpr int kDetoursPerPlace = 3;      // stalls on the way to one place before it is written off
-constexpr int kVantageMisses = 3;        // searches in a row, every point fresh, that find no place: given up
 
 std::string Seconds(double _seconds)
 {
@@ -140,7 +134,7 @@ void Autoplayer::BeforeFrame(double _now)
         Finish(0); // the last click has been let go of: its frame runs, then the game quits
         return;
     }
-    if (HandleInterruptions() || fingers.RunTaps() || HandleGunHint())
+    if (HandleInterruptions() || fingers.RunTaps() || gunChoice.HandleHint())
     {
         return;
     }
@@ -199,67 +193,6 @@ bool Autoplayer::HandleInterruptions()
     return false;
 }
 
-int Autoplayer::OfferedGunPrice() const
-{
-    // The hint proposes the first gun after the one in hand that shifts the level's dirt.
-    const GameManager* manager = GameManager::instance.get();
-    const GameController* level = GameController::instance.get();
-    if (!manager || !level)
-    {
-        return -1;
-    }
-    const int inHand = level->GetSelectedGunIndex();
-    for (size_t i = static_cast<size_t>(std::max(inHand + 1, 0)); i < manager->guns.size(); ++i)
-    {
-        if (manager->guns[i].stainLevel >= level->sceneStainLevel)
-        {
-            return manager->guns[i].gunPrice;
-        }
-    }
-    return -1;
-}
-
-bool Autoplayer::HandleGunHint()
-{
-    // An owned gun is put in hand; else bought when the coins suffice, else tried for a video.
-    const char* choice = nullptr;
-    if (CheckButton(world, "HideGunLockedPanelBtn").pressable)
-    {
-        choice = "HideGunLockedPanelBtn"; // the purchase's notice
-    }
-    else if (CheckButton(world, "UseGunBtnInUpdatePanel").pressable)
-    {
-        choice = "UseGunBtnInUpdatePanel";
-    }
-    else if (CheckButton(world, "BuyBtnInUpdatePanel").pressable)
-    {
-        const int price = OfferedGunPrice();
-        const GameManager* manager = GameManager::instance.get();
-        if (price >= 0 && manager && manager->GetCoins() >= price)
-        {
-            choice = "BuyBtnInUpdatePanel";
-            fingers.QueueTap("ConfirmBuyBtn");
-        }
-        else if (CheckButton(world, "TryGunBtn").pressable)
-        {
-            choice = "TryGunBtn"; // the advert that follows is closed at its end like any other
-        }
-        else
-        {
-            choice = "HideUpdateGunHintPanelBtn";
-        }
-    }
-    if (!choice)
-    {
-        return false;
-    }
-    fingers.LiftLook();
-    fingers.LiftStick();
-    fingers.Tap(choice);
-    gunChecked = false; // look again at what the gun in hand can clean
-    return true;
-}
-
 bool Autoplayer::RewardStillPlaying()
 {
     // A rewarded video can be closed at once, but only its end pays: a person waits for it.
@@ -278,17 +211,15 @@ void Autoplayer::BeginLevel()
     lastCleanedAt = levelStart;
     reported.clear();
     giveUps.Clear();
-    vantageMisses = 0;
+    navigator.StartOver();
     targetCleaned = -1;
     targetProgressAt = GameTime();
     sampledDirt.Clear();
     failed.Clear();
     aimer.Drop();
     targetObject = -1;
-    vantage.reset();
     claimed = false;
-    gunChecked = false;
-    postureTried = false;
+    gunChoice.Recheck();
     // Objects restored clean from a saved state are not news.
     for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
     {
@@ -296,53 +227,6 @@ void Autoplayer::BeginLevel()
         {
             reported.insert(object->objectID);
         }
-    }
-}
-
-bool Autoplayer::CanClean(const DirtyObject& _object) const
-{
-    const GameController* level = controller.get();
-    return !level || _object.stainLevel <= level->GetSelectedGunStainLevel();
-}
-
-void Autoplayer::EquipStrongestGun()
-{
-    gunChecked = true;
-    GameController* level = controller.get();
-    GameManager* manager = GameManager::instance.get();
-    if (!level || !manager)
-    {
-        return;
-    }
-    int needed = 0;
-    for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
-    {
-        if (const DirtyObject* object = handle.get(); object && !object->isCompleted)
-        {
-            needed = std::max(needed, object->stainLevel);
-        }
-    }
-    const int current = level->GetSelectedGunStainLevel();
-    if (needed <= current)
-    {
-        return;
-    }
-    int best = -1;
-    int bestStain = current;
-    for (const PurchasedGunData& owned : manager->GetPurchasedGunsData())
-    {
-        const int index = owned.gunIndex;
-        if (index >= 0 && index < static_cast<int>(manager->guns.size()) &&
-            manager->guns[static_cast<size_t>(index)].stainLevel > bestStain)
-        {
-            best = index;
-            bestStain = manager->guns[static_cast<size_t>(index)].stainLevel;
-        }
-    }
-    if (best >= 0)
-    {
-        fingers.QueueTap("ChangeGunBtn");
-        fingers.QueueTap("GunEntry" + std::to_string(best));
     }
 }
 
@@ -372,8 +256,8 @@ void Autoplayer::TraceProgress()
     const Vector3 p = FirstPersonController::instance->transform().position();
     std::ostringstream line;
     line << "autoplay t=" << Seconds(GameTime() - levelStart) << " at (" << p.x << ", " << p.y << ", " << p.z
-         << ") target " << targetObject << " sample " << aimer.sample() << (vantage ? " walking" : "")
-         << " failed " << failed.size() << ":";
+         << ") target " << targetObject << " sample " << aimer.sample()
+         << (navigator.HasPlace() ? " walking" : "") << " failed " << failed.size() << ":";
     for (const engine::Handle<DirtyObject>& handle : CleaningManager::instance->dirtyObjects)
     {
         if (const DirtyObject* object = handle.get())
@@ -423,9 +307,9 @@ void Autoplayer::Clean()
              " objects left (" + left + ")");
         return;
     }
-    if (!gunChecked)
+    if (!gunChoice.checked())
     {
-        EquipStrongestGun();
+        gunChoice.EquipStrongest(controller.get());
         return;
     }
     const int object = ChooseObject();
@@ -437,9 +321,7 @@ void Autoplayer::Clean()
     {
         targetObject = object;
         aimer.Drop();
-        vantage.reset();
-        postureTried = false;
-        vantageMisses = 0;
+        navigator.StartOver();
     }
     if (aimer.On(object))
     {
@@ -448,12 +330,15 @@ void Autoplayer::Clean()
     }
     if (aimer.SearchDue(GameTime()) && aimer.Choose(object, GameTime()))
     {
-        vantage.reset();
+        navigator.DropPlace();
         fingers.LiftStick();
         aimer.AimAndSpray(GameTime());
         return;
     }
-    MoveToVantage(object);
+    if (!navigator.MoveTo(object, *level, GameTime()))
+    {
+        GiveUp(object, "no place found from which its dirt is in sight");
+    }
 }
 
 int Autoplayer::ChooseObject()
@@ -468,7 +353,7 @@ int Autoplayer::ChooseObject()
             targetCleaned = current->cleanedPixels;
             targetProgressAt = at;
         }
-        if (current && !current->isCompleted && CanClean(*current))
+        if (current && !current->isCompleted && GunChoice::CanClean(controller.get(), *current))
         {
             if (at - targetProgressAt < kStalledFor)
             {
@@ -489,7 +374,7 @@ int Autoplayer::ChooseObject()
         {
             continue;
         }
-        if (!CanClean(*object))
+        if (!GunChoice::CanClean(controller.get(), *object))
         {
             beyondGun += (beyondGun.empty() ? "" : ", ") + object->gameObject().name() + " (stain level " +
                          std::to_string(object->stainLevel) + ")";
@@ -538,7 +423,7 @@ void Autoplayer::GiveUp(int _object, const std::string& _why)
     giveUps.Record(_object, cleaned, _why, GameTime()); // the others first, then again
     failed.ForgetObject(_object);
     aimer.Drop();
-    vantage.reset();
+    navigator.DropPlace();
     fingers.LiftStick();
     targetObject = -1; // chosen again, it starts afresh
 }
@@ -559,228 +444,6 @@ void Autoplayer::FailExhausted(const std::string& _beyondGun)
     }
     Fail("level " + LevelName() + " cannot be finished: " + left +
          (_beyondGun.empty() ? "" : "; and the gun in hand cannot clean " + _beyondGun));
-}
-
-bool Autoplayer::ChooseVantage(int _object)
-{
-    const DirtyObject* object = CleaningManager::instance->dirtyObjects[static_cast<size_t>(_object)].get();
-    const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
-    ObjectSamples& entry = sampledDirt.Of(_object);
-    const Vector3 position = FirstPersonController::instance->transform().position();
-    const double at = GameTime();
-    const engine::Matrix4& toWorld = object->transform().localToWorldMatrix();
-
-    // The dirt still to do, thinned to a few hundred points for the sight tests.
-    struct Point
-    {
-        int index;
-        Vector3 at;
-        Vector3 normal;
-    };
-    std::vector<Point> dirt;
-    for (size_t i = 0; i < entry.samples.size(); ++i)
-    {
-        const DirtSample& sample = entry.samples[i];
-        if (object->IsDirtAt(sample.texelX, sample.texelY) &&
-            !failed.Avoided(_object, static_cast<int>(i), at))
-        {
-            dirt.push_back({static_cast<int>(i), Vector3(toWorld * engine::Vector4(sample.position, 1.0f)),
-                            glm::normalize(Vector3(toWorld * engine::Vector4(sample.normal, 0.0f)))});
-        }
-    }
-    if (dirt.empty())
-    {
-        return false;
-    }
-    const size_t stride = std::max<size_t>(1, dirt.size() / kVantageSamples);
-    const engine::Bounds bounds = renderer ? renderer->worldBounds() : engine::Bounds{};
-    const Vector3 centre = renderer ? bounds.center() : object->transform().position();
-    const float size = renderer ? 0.5f * std::max(bounds.size().x, bounds.size().z) : 1.0f;
-
-    // Places on rings around the object, standing or sitting, scored by the dirt in sight of the
-    // nozzle there, less a little for the walk.
-    float bestScore = 0.0f;
-    bool found = false;
-    std::vector<Vector3> places;
-    for (const float ring : {size + 2.2f, size + 3.5f, size + 7.0f})
-    {
-        for (int k = 0; k < kVantageAngles; ++k)
-        {
-            const float angle = 6.2831853f * static_cast<float>(k) / kVantageAngles;
-            places.push_back(Flat(centre) + Vector3(std::sin(angle), 0.0f, std::cos(angle)) * ring);
-        }
-    }
-    // In front of dirt here and there, for long objects whose rings stand too far out.
-    for (size_t i = 0; i < dirt.size(); i += std::max<size_t>(1, dirt.size() / 24))
-    {
-        Vector3 away = Flat(dirt[i].normal);
-        away = glm::length(away) > 0.3f ? away : Flat(dirt[i].at - centre);
-        if (glm::length(away) > 1e-3f)
-        {
-            places.push_back(Flat(dirt[i].at) + glm::normalize(away) * 2.6f);
-        }
-    }
-    for (Vector3 place : places)
-    {
-        place.y = position.y;
-        {
-            if (!BodyFits(place))
-            {
-                continue; // something stands there, or the body would not fit between things
-            }
-            const Vector3 facing = glm::normalize(Flat(centre - place) + Vector3(0.0f, 1e-4f, 0.0f));
-            for (const bool sitting : {false, true})
-            {
-                const Vector3 nozzle =
-                    place + facing * (sitting ? 0.35f : 0.85f) + Vector3(0.0f, sitting ? 0.55f : 1.25f, 0.0f);
-                std::vector<int> seen;
-                for (size_t i = 0; i < dirt.size(); i += stride)
-                {
-                    const Point& point = dirt[i];
-                    const Vector3 towards = point.at - nozzle;
-                    const float distance = glm::length(towards);
-                    if (distance < kNearest || distance > kSprayRange - 1.0f ||
-                        glm::dot(point.normal, -towards / distance) < 0.2f ||
-                        !SeesPoint(*object, nozzle, point.at,
-                                   entry.samples[static_cast<size_t>(point.index)]))
-                    {
-                        continue;
-                    }
-                    seen.push_back(point.index);
-                }
-                const float score = static_cast<float>(seen.size()) -
-                                    0.3f * glm::length(Flat(place - position)) - (sitting ? 0.5f : 0.0f);
-                if (!seen.empty() && (!found || score > bestScore))
-                {
-                    found = true;
-                    bestScore = score;
-                    vantage = place;
-                    vantageSitting = sitting;
-                    vantageSamples = std::move(seen);
-                }
-            }
-        }
-    }
-    return found;
-}
-
-bool Autoplayer::BodyFits(const Vector3& _place) const
-{
-    // A sphere of the capsule's girth (with the skin it keeps) let down from above: a thin ray
-    // finds the ground in gaps the body cannot stand in, such as between a plane's nose and
-    // its spinner.
-    const engine::CharacterController* body = controller ? controller->characterController.get() : nullptr;
-    const float radius = body ? body->worldRadius() + body->skinWidth() : 0.3f;
-    engine::RaycastHit ground;
-    return !engine::Physics::SphereCast(
-               _place + Vector3(0.0f, 5.0f, 0.0f), radius, Vector3(0.0f, -1.0f, 0.0f), ground, 10.0f,
-               engine::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore) ||
-           ground.point.y <= _place.y + 0.3f;
-}
-
-void Autoplayer::MoveToVantage(int _object)
-{
-    FirstPersonController* body = FirstPersonController::instance.get();
-    const engine::Transform& bodyTransform = body->transform();
-    const Vector3 position = bodyTransform.position();
-    const double at = GameTime();
-    const auto push = [&](const Vector3& _heading)
-    {
-        fingers.Walk({glm::dot(_heading, Flat(bodyTransform.right())),
-                      glm::dot(_heading, Flat(bodyTransform.forward()))});
-    };
-    if (at < backOffUntil)
-    {
-        // Out of the corner first, as a person steps back: from inside a notch the next place
-        // often lies the same way, and walking at it again only wedges the body in deeper.
-        push(-walkHeading);
-        return;
-    }
-    if (at < detourUntil)
-    {
-        push(detourHeading);
-        return;
-    }
-    if (!vantage)
-    {
-        if (at < nextVantageSearch)
-        {
-            return;
-        }
-        if (!ChooseVantage(_object))
-        {
-            if (++vantageMisses >= kVantageMisses)
-            {
-                GiveUp(_object, "no place found from which its dirt is in sight");
-                return;
-            }
-            nextVantageSearch = at + 0.5; // a search casts a few thousand rays
-            failed.Clear();               // everything failed once: try it all again
-            return;
-        }
-        vantageMisses = 0;
-        walkCheckPos = position;
-        walkCheckAt = at;
-        postureTried = false;
-        arrivedAt = -1.0;
-        vantageStalls = 0;
-    }
-    const Vector3 towards = Flat(*vantage - position);
-    if (glm::length(towards) < 0.35f)
-    {
-        // Here: take the posture the place was chosen for, then spray what shows; else elsewhere.
-        fingers.LiftStick();
-        if (!postureTried && vantageSitting != controller->isSitting)
-        {
-            postureTried = true;
-            fingers.QueueTap("SitStandBtn");
-            aimer.HoldSearchUntil(at + 1.2); // the change of size takes a second
-            return;
-        }
-        if (arrivedAt < 0.0)
-        {
-            arrivedAt = at;
-        }
-        if (at - arrivedAt < 1.5)
-        {
-            return; // the posture settles and the aim search looks around
-        }
-        for (int sample : vantageSamples)
-        {
-            failed.Mark(_object, sample, at); // promised from here, but not in sight after all
-        }
-        vantage.reset();
-        return;
-    }
-    if (at - walkCheckAt > 1.5)
-    {
-        if (glm::length(Flat(position - walkCheckPos)) < 0.25f)
-        {
-            if (++vantageStalls <= kDetoursPerPlace)
-            {
-                // A wall or a wing between here and there: step back, then walk along it, one
-                // side and then the other for longer, as a person feels their way round.
-                const float side = vantageStalls % 2 == 1 ? 1.0f : -1.0f;
-                detourHeading = Vector3(walkHeading.z * side, 0.0f, -walkHeading.x * side);
-                backOffUntil = at + kBackOffFor;
-                detourUntil = backOffUntil + kDetourFor * vantageStalls;
-                walkCheckPos = position;
-                walkCheckAt = detourUntil;
-                return;
-            }
-            for (int sample : vantageSamples)
-            {
-                failed.Mark(_object, sample, at); // stuck against something on the way there
-            }
-            vantage.reset();
-            backOffUntil = at + kBackOffFor;
-            return;
-        }
-        walkCheckPos = position;
-        walkCheckAt = at;
-    }
-    walkHeading = glm::normalize(towards);
-    push(walkHeading);
 }
 
 void Autoplayer::Reward()

@@ -28,7 +28,9 @@
 #include "FailedPoints.h"
 #include "Fingers.h"
 #include "GiveUps.h"
+#include "GunChoice.h"
 #include "InputDriver.h"
+#include "Navigator.h"
 #include "SampledDirt.h"
 #include "UiButtons.h"
 
@@ -92,9 +94,6 @@ private:
     void Reward();
     bool HandleInterruptions();
     bool RewardStillPlaying(); // a rewarded advert's countdown runs
-    // The update-gun hint: use, buy or try the gun it offers.
-    bool HandleGunHint();
-    int OfferedGunPrice() const; // coins, or -1 when it offers none
 
     void ReportCleaned();
     // With JETWASH_AUTOPLAY_TRACE set: every 5 game seconds, where it is and each object's share, on _err.
@@ -103,13 +102,6 @@ private:
     // Puts the object behind the others for now, with a fresh start when it comes round again.
     void GiveUp(int _object, const std::string& _why);
     void FailExhausted(const std::string& _beyondGun);
-    // A place around the object from which the nozzle sees the most dirt, walk counted in.
-    bool ChooseVantage(int _object);
-    void MoveToVantage(int _object);
-    // The player's capsule, at its girth now, can stand at _place: nothing above it lower than a step.
-    bool BodyFits(const engine::Vector3& _place) const;
-    void EquipStrongestGun();
-    bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
     std::string LevelName() const;
     double GameTime() const;
@@ -137,28 +129,15 @@ private:
     int targetCleaned = -1;        // the target's cleaned texels when they last changed
     double targetProgressAt = 0.0; // game time they changed
     GiveUps giveUps;
-    int vantageMisses = 0; // searches in a row that found no place for the target
-    std::optional<engine::Vector3> vantage;
-    bool vantageSitting = false;
-    double arrivedAt = -1.0; // game time it reached the place
-    double nextVantageSearch = 0.0;
     std::string levelName;
-    std::vector<int> vantageSamples;   // the dirt that place was chosen for
-    engine::Vector3 walkHeading{0.0f}; // where the stick last pushed, on the ground
-    double backOffUntil = -1.0;        // game time: after a stall, walking back the way it came
-    double detourUntil = -1.0;         // game time: then sideways along what stopped it
-    engine::Vector3 detourHeading{0.0f};
-    int vantageStalls = 0; // stalls on the way to the current place
-    engine::Vector3 walkCheckPos{0.0f};
-    double walkCheckAt = 0.0;
-    bool postureTried = false;
     int coinsBeforeClaim = 0;
     bool claimed = false;
-    bool gunChecked = false;
     double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
     Fingers fingers;
     Aimer aimer{sampledDirt, failed, fingers};
+    Navigator navigator{sampledDirt, failed, fingers, aimer};
+    GunChoice gunChoice{world, fingers};
 };
 
 } // namespace jetwash
