@@ -1,22 +1,11 @@
 #include "Autoplayer.h"
 
 #include "AimMath.h"
-#include "ScriptRecorder.h"
-#include "Sight.h"
+#include "UiButtons.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/FileStream.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/World.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameManager.h"
@@ -24,16 +13,10 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/UIController.h"
-#include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
-#include "game/input/TouchPad.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
-#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -43,9 +26,6 @@ namespace jetwash
 namespace
 {
 using engine::GameObject;
-using engine::Input;
-using engine::TouchPhase;
-using engine::Vector2;
 using engine::Vector3;
 
 constexpr double kStalledFor = 40.0;     // game seconds on an object whose dirt does not shift

@@ -22,6 +22,12 @@
 // up, ends the game with kExitAutoplayFailed and a message on _err. The world and content must
 // outlive it. Cost per frame: one filter over the target's samples and, when it picks a new
 // point, up to a few dozen rays.
+//
+// This class keeps the phases (into a level, cleaning, the reward) and the choice of the object
+// to clean next, and owns the parts that do the rest: the fingers (Fingers), the aim (Aimer),
+// the way to a place in sight of the dirt (Navigator), the gun in hand (GunChoice), and the
+// bookkeeping they share: the sampled dirt (SampledDirt), the points that failed (FailedPoints)
+// and the objects given up (GiveUps).
 
 #include "Aimer.h"
 #include "ExitStatus.h"
@@ -32,20 +38,12 @@
 #include "InputDriver.h"
 #include "Navigator.h"
 #include "SampledDirt.h"
-#include "UiButtons.h"
 
 #include "engine/core/Handle.h"
-#include "engine/input/Input.h"
 
-#include <deque>
-#include <fstream>
 #include <iosfwd>
-#include <map>
-#include <memory>
-#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace engine
 {
@@ -123,17 +121,18 @@ private:
     double levelStart = 0.0;    // game time play began
     double lastCleanedAt = 0.0; // game time of the last completion
     std::set<int> reported;     // object ids already reported clean
-    SampledDirt sampledDirt;
-    FailedPoints failed;
     int targetObject = -1;
     int targetCleaned = -1;        // the target's cleaned texels when they last changed
     double targetProgressAt = 0.0; // game time they changed
-    GiveUps giveUps;
     std::string levelName;
     int coinsBeforeClaim = 0;
     bool claimed = false;
     double traceAt = 0.0; // JETWASH_AUTOPLAY_TRACE: the next progress line on _err
 
+    // The parts; each holds references to those declared before it only.
+    SampledDirt sampledDirt;
+    FailedPoints failed;
+    GiveUps giveUps;
     Fingers fingers;
     Aimer aimer{sampledDirt, failed, fingers};
     Navigator navigator{sampledDirt, failed, fingers, aimer};
