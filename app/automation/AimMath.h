@@ -1,8 +1,8 @@
 #pragma once
 
 // Angles for aiming the player's look (degrees; left-handed, +Y up, +Z forward): the yaw and
-// elevation of a direction, the signed difference of two angles, and the launch elevation a
-// jet needs to land on a point when gravity bends it. Pure functions, a few flops each.
+// elevation of a direction, its part on the ground, and the launch elevation a jet needs to land
+// on a point when gravity bends it. Pure functions, a few flops each.
 
 #include "engine/core/Math.h"
 
@@ -10,6 +10,13 @@
 
 namespace jetwash
 {
+
+// On the ground: the vertical part dropped.
+inline engine::Vector3 Flat(engine::Vector3 _v)
+{
+    _v.y = 0.0f;
+    return _v;
+}
 
 // About +Y, 0 along +Z, positive towards +X (a turn to the right).
 float YawOf(const engine::Vector3& _direction);
