@@ -14,7 +14,7 @@ std::vector<ModelRecipe> MakeRecipes()
     std::vector<ModelRecipe> all;
     for (std::vector<ModelRecipe> (*family)() :
          {recipes::VehicleRecipes, recipes::GardenRecipes, recipes::BuildingRecipes, recipes::AircraftRecipes,
-          recipes::SceneryRecipes})
+          recipes::SceneryRecipes, recipes::PlaceRecipes})
     {
         for (ModelRecipe& recipe : family())
         {

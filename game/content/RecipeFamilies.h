@@ -20,5 +20,7 @@ std::vector<ModelRecipe> BuildingRecipes();
 std::vector<ModelRecipe> AircraftRecipes();
 // Scenery: ground, walls, hedges and trees.
 std::vector<ModelRecipe> SceneryRecipes();
+// Places people go: a skate park, a lighthouse, a manor's porch, a playground.
+std::vector<ModelRecipe> PlaceRecipes();
 
 } // namespace jetwash::recipes
