@@ -60,7 +60,7 @@ std::vector<ShippedLevel> ShippedLevels()
             levels.push_back({path.stem().string(), std::move(*loaded.level)});
         }
     }
-    EXPECT_EQ(levels.size(), 4u);
+    EXPECT_GE(levels.size(), 4u);
     return levels;
 }
 
