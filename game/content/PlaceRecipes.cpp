@@ -398,27 +398,29 @@ BuiltModel ColumnRow(const RecipeValues& _v)
     return b.Finish();
 }
 
-// A sash window facing +Z: the pane behind a frame with a cross of bars, a sill and shutters.
+// A sash window facing +Z, its sill "sill" metres above the origin (the floor it looks over): the pane
+// behind a frame with a cross of bars, a sill and shutters.
 BuiltModel ManorWindow(const RecipeValues& _v)
 {
     const float width = Get(_v, "width");
     const float height = Get(_v, "height");
+    const float sill = Get(_v, "sill");
     ModelBuilder b({"glass", "frame", "sill", "shutters"});
     const float bar = 0.08f;
-    b.Quad("glass", Place({0.0f, height * 0.5f, 0.0f}), {width * 0.5f, 0.0f, 0.0f},
+    b.Quad("glass", Place({0.0f, sill + height * 0.5f, 0.0f}), {width * 0.5f, 0.0f, 0.0f},
            {0.0f, height * 0.5f, 0.0f});
     for (const float side : {-1.0f, 1.0f})
     {
-        b.Block("frame", {side * (width + bar) * 0.5f, height * 0.5f, 0.06f}, {bar, height + 2 * bar, 0.12f},
-                kNegZ);
-        b.Block("frame", {0.0f, height * 0.5f + side * (height + bar) * 0.5f, 0.06f}, {width, bar, 0.12f},
-                kNegZ | kPosX | kNegX);
-        b.Block("shutters", {side * (width * 0.75f + bar + 0.02f), height * 0.5f, 0.02f},
+        b.Block("frame", {side * (width + bar) * 0.5f, sill + height * 0.5f, 0.06f},
+                {bar, height + 2 * bar, 0.12f}, kNegZ);
+        b.Block("frame", {0.0f, sill + height * 0.5f + side * (height + bar) * 0.5f, 0.06f},
+                {width, bar, 0.12f}, kNegZ | kPosX | kNegX);
+        b.Block("shutters", {side * (width * 0.75f + bar + 0.02f), sill + height * 0.5f, 0.02f},
                 {width * 0.5f, height + 0.1f, 0.04f}, kNegZ);
     }
-    b.Block("frame", {0.0f, height * 0.5f, 0.02f}, {0.04f, height, 0.04f}, kNegZ | kPosY | kNegY);
-    b.Block("frame", {0.0f, height * 0.55f, 0.03f}, {width, 0.04f, 0.06f}, kNegZ | kPosX | kNegX);
-    b.Block("sill", {0.0f, -bar - 0.03f, 0.12f}, {width + 0.3f, 0.06f, 0.24f}, kNegZ);
+    b.Block("frame", {0.0f, sill + height * 0.5f, 0.02f}, {0.04f, height, 0.04f}, kNegZ | kPosY | kNegY);
+    b.Block("frame", {0.0f, sill + height * 0.55f, 0.03f}, {width, 0.04f, 0.06f}, kNegZ | kPosX | kNegX);
+    b.Block("sill", {0.0f, sill - bar - 0.03f, 0.12f}, {width + 0.3f, 0.06f, 0.24f}, kNegZ);
     return b.Finish();
 }
 
@@ -742,7 +744,7 @@ std::vector<ModelRecipe> PlaceRecipes()
          {"shaft", "base", "capital"},
          ColumnRow},
         {"manorWindow",
-         {{"width", 0.6f, 2.5f, 1.1f}, {"height", 0.8f, 3.0f, 1.8f}},
+         {{"width", 0.6f, 2.5f, 1.1f}, {"height", 0.8f, 3.0f, 1.8f}, {"sill", 0.0f, 3.0f, 0.9f}},
          {"glass", "frame", "sill", "shutters"},
          ManorWindow},
         {"balustrade",
