@@ -268,27 +268,31 @@ TEST(LevelFileTest, ANightSetIsOptionalAndCheckedLikeTheDay)
     EXPECT_FLOAT_EQ(clear.level->environment.night->fogDensity, 0.0f);
 }
 
-TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevels)
+TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevelsOrToChallenges)
 {
     const LevelCatalogue catalogue = LoadLevelCatalogue(kContent / "levels.json");
     ASSERT_TRUE(catalogue.levelManager) << catalogue.error;
     const LevelFileIndex index = IndexLevelFiles(kContent / "levels", &*catalogue.levelManager);
     ASSERT_TRUE(index.error.empty()) << index.error;
-    // The first story levels have their files; every file is a story level's.
+    // The first story levels have their files; every file is a story or a challenge level's.
     for (int story = 0; story < 3; ++story)
     {
         const int scene = catalogue.levelManager->storyLevelsData[static_cast<size_t>(story)].sceneIndex;
         EXPECT_TRUE(index.Find(scene)) << "scene " << scene;
     }
-    std::set<int> storyScenes;
+    std::set<int> levelScenes;
     for (const StoryLevelData& level : catalogue.levelManager->storyLevelsData)
     {
-        storyScenes.insert(level.sceneIndex);
+        levelScenes.insert(level.sceneIndex);
+    }
+    for (const ChallengeLevelData& level : catalogue.levelManager->challengeLevelsData)
+    {
+        levelScenes.insert(level.sceneIndex);
     }
     for (const auto& [scene, file] : index.files)
     {
         SCOPED_TRACE(file.filename().string());
-        EXPECT_TRUE(storyScenes.count(scene));
+        EXPECT_TRUE(levelScenes.count(scene));
         const LoadedLevelFile loaded = LoadLevelFile(file);
         ASSERT_TRUE(loaded.level) << loaded.error;
         EXPECT_EQ(loaded.level->sceneIndex, scene);
