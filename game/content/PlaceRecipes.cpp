@@ -223,9 +223,10 @@ BuiltModel LighthouseTower(const RecipeValues& _v)
     return b.Finish();
 }
 
-// Stone steps up round a corner: a flight along +Z from the origin (its inner side at x = 0
-// against the rock, left out), a landing, then a second flight along -X ending in a landing of
-// its own. Treads, risers and the outer sides; each step solid down to the ground.
+// Stone steps up a rock: a flight along +Z from the origin (its inner side at x = 0 against the
+// rock, left out), and either a landing as deep as the stair is wide at its top or, for two
+// flights, a landing at the corner and a second flight along -X ending in such a landing.
+// Treads, risers and the outer sides; each step solid down to the ground.
 BuiltModel StoneStair(const RecipeValues& _v)
 {
     const int steps = Count(_v, "steps");
@@ -240,12 +241,19 @@ BuiltModel StoneStair(const RecipeValues& _v)
     };
     for (int i = 0; i < steps; ++i)
     {
+        const bool landing = flights < 2 && i + 1 == steps;
+        const float depth = landing ? width : run;
         const float y = (i + 1) * rise;
-        const float z = (i + 0.5f) * run;
-        tread({width * 0.5f, y, z}, width, run);
+        const float z = i * run + depth * 0.5f;
+        tread({width * 0.5f, y, z}, width, depth);
         b.Quad("risers", Place({width * 0.5f, y - rise * 0.5f, i * run}), {-width * 0.5f, 0.0f, 0.0f},
                {0.0f, rise * 0.5f, 0.0f});
-        b.Quad("sides", Place({width, y * 0.5f, z}), {0.0f, 0.0f, -run * 0.5f}, {0.0f, y * 0.5f, 0.0f});
+        b.Quad("sides", Place({width, y * 0.5f, z}), {0.0f, 0.0f, -depth * 0.5f}, {0.0f, y * 0.5f, 0.0f});
+        if (landing)
+        {
+            b.Quad("sides", Place({width * 0.5f, y * 0.5f, i * run + depth}), {width * 0.5f, 0.0f, 0.0f},
+                   {0.0f, y * 0.5f, 0.0f});
+        }
     }
     if (flights < 2)
     {
