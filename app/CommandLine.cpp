@@ -123,7 +123,7 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
         const int status = parser.app.exit(_error, _out, _err);
         Command exit;
         exit.kind = CommandKind::Exit;
-        exit.exitCode = status == 0 ? 0 : kUsageError;
+        exit.exitCode = status == 0 ? 0 : kExitUsage;
         return exit;
     }
     if (!parser.windowSize.empty())

@@ -4,6 +4,7 @@
 // main() runs. A flag given a value outside what it allows is refused with a message that says
 // what is allowed and what was given.
 
+#include "ExitStatus.h"
 #include "Options.h"
 
 #include <iosfwd>
@@ -30,10 +31,8 @@ struct Command
     std::string saveFile;
     std::vector<std::string> levelFiles; // for CheckLevels; none: every level of the content
     std::string trailPlayer;             // for CoinTrail: the level whose arriving player to print
-    int exitCode = 0;                    // for Exit: 0 after --help, kUsageError after a mistake
+    int exitCode = 0;                    // for Exit: 0 after --help, kExitUsage after a mistake
 };
-
-inline constexpr int kUsageError = 2;
 
 // Parses the arguments (argv[0] is the program). Help goes to _out, mistakes to _err.
 Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out, std::ostream& _err);

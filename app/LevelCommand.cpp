@@ -1,11 +1,13 @@
 #include "LevelCommand.h"
 
+#include "ExitStatus.h"
 #include "LevelChoice.h"
 
 #include "game/content/CoinTrail.h"
 #include "game/content/GameContent.h"
 #include "game/content/LevelCheck.h"
 #include "game/content/LevelFileIndex.h"
+#include "game/gameplay/PlayerReachModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -54,14 +56,15 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
         files = ContentLevelFiles(_contentDir, _err);
         if (files.empty())
         {
-            return 1;
+            return kExitFailed;
         }
     }
+    const PlayerReach player = GamePlayerReach();
     size_t problems = 0;
     size_t badFiles = 0;
     for (const fs::path& file : files)
     {
-        const std::vector<std::string> found = CheckLevelFile(file);
+        const std::vector<std::string> found = CheckLevelFile(file, player);
         for (const std::string& problem : found)
         {
             _out << problem << "\n";
@@ -80,7 +83,7 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
         _err << problems << (problems == 1 ? " problem in " : " problems in ") << badFiles
              << (badFiles == 1 ? " file\n" : " files\n");
     }
-    return problems == 0 ? 0 : 1;
+    return problems == 0 ? kExitOk : kExitFailed;
 }
 
 int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, std::ostream& _out,
@@ -91,20 +94,20 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
     if (choice.directory.empty())
     {
         _err << "cannot find the content:\n" << choice.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const LoadedContent loaded = LoadGameContent(choice.directory);
     if (!loaded.content)
     {
         _err << loaded.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const GameContent& content = *loaded.content;
     const LevelFileIndex files = IndexLevelFiles(choice.directory / "levels", &content.levelManager);
     if (!files.error.empty())
     {
         _err << files.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     // 2. The walk along the story.
     const CoinTrail trail = WalkCoinTrail(content, files);
@@ -118,24 +121,21 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
         LevelChoice level;
         const std::string problem = ParseLevelChoice(_player, level);
         const bool challenge = level.mode == ModeType::ChallengeMode;
-        // Levels past one that does not load have no trail to reach them by; a themed mode's N
-        // is a story-list index, its player the story's.
-        const size_t count = !challenge            ? trail.steps.size()
-                             : trail.error.empty() ? content.levelManager.challengeLevelsData.size()
-                                                   : 0;
+        // A themed mode's N is a story-list index, its player the story's.
+        const size_t count = challenge ? content.levelManager.challengeLevelsData.size() : trail.steps.size();
         if (!problem.empty() || level.level >= static_cast<int>(count))
         {
             _err << "--player: expected MODE:N of a level of the catalogue, got " << _player << "\n";
-            return 1;
+            return kExitFailed;
         }
         _out << (challenge ? TrailChallengePlayerJson(trail, level.level)
                            : TrailPlayerJson(trail, level.level))
              << "\n";
-        return 0;
+        return kExitOk;
     }
     if (!trail.error.empty())
     {
-        return 1;
+        return kExitFailed;
     }
     const auto gunName = [&](int _gun)
     {
@@ -158,7 +158,7 @@ int PrintCoinTrail(const std::string& _player, const std::string& _contentDir, s
     }
     _err << "level trail: " << trail.steps.size() << " levels, " << trail.coinsAtEnd << " coins at the end, "
          << shortfalls << (shortfalls == 1 ? " shortfall\n" : " shortfalls\n");
-    return shortfalls == 0 ? 0 : 1;
+    return shortfalls == 0 ? kExitOk : kExitFailed;
 }
 
 } // namespace jetwash

@@ -17,12 +17,12 @@ struct Options
     int windowWidth = 1280;          // points
     int windowHeight = 720;
     bool fullscreen = false;
-    std::string screenshot;     // PNG of the last frame, written on exit
-    std::string level;          // "MODE:N": play this level straight away
-    bool dev = false;           // developer buttons on the HUD
-    std::string script;         // timed input to replay
-    bool autoplay = false;      // the game plays itself
-    std::string record;         // with autoplay: write what it plays as a script
+    std::string screenshot; // PNG of the last frame, written on exit
+    std::string level;      // "MODE:N": play this level straight away
+    bool dev = false;       // developer buttons on the HUD
+    std::string script;     // timed input to replay
+    bool autoplay = false;  // the game plays itself
+    std::string record;     // with autoplay: write what it plays as a script
 };
 
 // The limits the command line holds flags to.

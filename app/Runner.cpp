@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include "ExitStatus.h"
 #include "FrameCap.h"
 #include "GameScenes.h"
 #include "IdlePacing.h"
@@ -48,7 +49,6 @@ constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 constexpr const char* kWindowTitle = "Jetwash";
 constexpr const char* kDataDirectoryName = "jetwash";
 // The process ends with this when the player's progress could not be saved on quitting.
-constexpr int kExitUnsaved = 3;
 // The directories under the data directory the game writes files in.
 constexpr const char* kDataSubdirectories[] = {"pl", "levelpics", "screenshots"};
 
@@ -281,13 +281,13 @@ int RunGame(const Options& _options)
     if (!content.content)
     {
         std::cerr << "jetwash: " << content.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     LevelScenes levels = LoadLevelScenes(where.directory, content.content->levelManager);
     if (!levels.error.empty())
     {
         std::cerr << "jetwash: " << levels.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     std::optional<LevelChoice> startLevel;
     if (!_options.level.empty())
@@ -306,7 +306,7 @@ int RunGame(const Options& _options)
         if (!problem.empty())
         {
             std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
-            return 2;
+            return kExitUsage;
         }
         startLevel = choice;
     }
@@ -315,26 +315,26 @@ int RunGame(const Options& _options)
     if (!servicesSettings.file)
     {
         std::cerr << "jetwash: " << servicesSettings.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     AddHouseAdverts(servicesSettings.file->config, *content.content);
     AutomationPlan automation = PlanAutomation(_options);
     if (!automation.error.empty())
     {
         std::cerr << "jetwash: " << automation.error << "\n";
-        return kScriptParseError;
+        return kExitUsage;
     }
     if (_options.headless && !_options.screenshot.empty())
     {
         std::cerr << "--screenshot needs a window; it cannot be used with --headless\n";
-        return 2;
+        return kExitUsage;
     }
 
     // 2. The window and its context outlive the renderer, which outlives the world's textures.
     Display display;
     if (!_options.headless && !OpenDisplay(_options, display))
     {
-        return 1;
+        return kExitFailed;
     }
     const int inputListener = PlatformEvents::AddListener(PlatformInput::HandleEvent);
     // The services outlive the world, so that the scenes' colliders, particle systems, animators

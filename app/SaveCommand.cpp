@@ -1,5 +1,6 @@
 #include "SaveCommand.h"
 
+#include "ExitStatus.h"
 #include "Runner.h"
 #include "engine/platform/DirectoryLock.h"
 
@@ -231,24 +232,24 @@ int ShowSaveFile(const std::string& _file, std::ostream& _out, std::ostream& _er
     {
         _err << "cannot read " << _file << ": "
              << (std::filesystem::exists(_file, ec) ? "not a regular file" : "no such file") << "\n";
-        return 1;
+        return kExitFailed;
     }
     const std::optional<engine::Bytes> bytes = engine::ReadFileBytes(_file, kMaxSaveFileBytes);
     if (!bytes)
     {
         _err << "cannot read " << _file << ": the file cannot be opened or is larger than 4 MiB\n";
-        return 1;
+        return kExitFailed;
     }
     const DecodedSave decoded = DecodeSaveFile(*bytes);
     if (!decoded.record)
     {
         _err << "cannot read " << _file << ": " << decoded.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const JsonNode json =
         std::visit([](const auto& _record) { return RecordJson(_record); }, *decoded.record);
     _out << engine::WriteJson(json) << "\n";
-    return 0;
+    return kExitOk;
 }
 
 int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
@@ -262,14 +263,14 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
         if (text.size() > kMaxInputBytes)
         {
             _err << "cannot put " << _file << ": the input is larger than 16 MiB\n";
-            return 1;
+            return kExitFailed;
         }
     }
     const engine::ParsedJson parsed = engine::ParseJson(text, kInputName);
     if (!parsed.root)
     {
         _err << "cannot put " << _file << ": " << parsed.error << "\n";
-        return 1;
+        return kExitFailed;
     }
     const JsonNode& json = *parsed.root;
     JsonReader reader(kInputName);
@@ -291,7 +292,7 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
         if (!content.content)
         {
             _err << "cannot put " << _file << ": " << content.error << "\n";
-            return 1;
+            return kExitFailed;
         }
         record = ReadPlayer(json, reader, *content.content);
     }
@@ -302,7 +303,7 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
     if (!record)
     {
         _err << "cannot put " << _file << ": " << reader.error() << "\n";
-        return 1;
+        return kExitFailed;
     }
     // Only a file the game can read back is written: the reader's limits hold for it too.
     const engine::Bytes bytes = EncodeSaveFile(*record);
@@ -311,7 +312,7 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
     {
         _err << "cannot put " << _file << ": the record is too large for a save file (" << check.error
              << ")\n";
-        return 1;
+        return kExitFailed;
     }
     // A running game would write its own record over this one when it quits. Saves sit one
     // directory below the data directory; either may be the one meant.
@@ -329,9 +330,9 @@ int PutSaveFile(const std::string& _file, std::istream& _in, std::ostream& _err,
     if (!written.ok)
     {
         _err << "cannot put " << _file << ": " << written.error << "\n";
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }
 
 } // namespace jetwash

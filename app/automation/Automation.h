@@ -29,7 +29,7 @@ struct AutomationPlan
 {
     std::optional<InputScript> script;
     bool autoplay = false;
-    std::string error; // set when start-up must stop, with kScriptParseError
+    std::string error; // set when start-up must stop, with kExitUsage
 };
 
 AutomationPlan PlanAutomation(const Options& _options);

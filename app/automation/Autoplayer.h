@@ -19,11 +19,12 @@
 // Prints "cleaned <objectName> in N s" (game seconds since the previous object) and
 // "level <mode>:<index> complete, +C coins" on _out. A level not finished within the game-time
 // limit, one whose dirt no owned gun can shift, or one whose every object left has been given
-// up, ends the game with kAutoplayFailed and a message on _err. The world and content must
+// up, ends the game with kExitAutoplayFailed and a message on _err. The world and content must
 // outlive it. Cost per frame: one filter over the target's samples and, when it picks a new
 // point, up to a few dozen rays.
 
 #include "DirtSamples.h"
+#include "ExitStatus.h"
 #include "InputDriver.h"
 #include "UiButtons.h"
 
@@ -49,11 +50,11 @@ namespace jetwash
 {
 
 struct GameContent;
+class CleaningManager;
 class DirtyObject;
 class GameController;
 class ScriptRecorder;
 
-inline constexpr int kAutoplayFailed = 5;
 inline constexpr int kFruitlessTries = 3; // give-ups in a row, no dirt off between, before an object is left
 
 struct AutoplayOptions
@@ -149,6 +150,8 @@ private:
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
     std::string DirtLeftOn(int _index, const DirtyObject& _object) const;
+    // "2 of 5 objects left (Name dirt, ...)".
+    std::string ObjectsLeft(const CleaningManager& _cleaning) const;
     std::string LevelName() const;
     double GameTime() const;
 

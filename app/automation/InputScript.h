@@ -33,6 +33,7 @@
 // A command that fails ends the game with exit status 4 and names the file and line; a line
 // that does not parse stops start-up with exit status 2.
 
+#include "ExitStatus.h"
 #include "engine/core/Math.h"
 #include "engine/platform/KeyCode.h"
 
@@ -44,8 +45,6 @@
 namespace jetwash
 {
 
-inline constexpr int kScriptParseError = 2;
-inline constexpr int kScriptCommandFailed = 4;
 inline constexpr int kScriptFingers = 10;
 
 // One coordinate: pixels, or a fraction of the window's side.

@@ -212,7 +212,7 @@ ScriptPlayer::Step ScriptPlayer::Fail(const ScriptCommand& _command, const std::
         subject += " " + _command.text;
     }
     err << "jetwash: " << script.file << ":" << _command.line << ": " << subject << ": " << _why << "\n";
-    Finish(kScriptCommandFailed);
+    Finish(kExitScriptFailed);
     return Step::Failed;
 }
 

@@ -3,7 +3,7 @@
 // Replays an input script (InputScript.h) into the running game: each command at its time,
 // touches and keys through engine::Input, button presses as touches at the button's centre
 // (ButtonTap). A failing command writes "jetwash: FILE:LINE: command: why" to _err and ends the
-// game with kScriptCommandFailed; quit ends it with 0. Holds references to the world and the
+// game with kExitScriptFailed; quit ends it with 0. Holds references to the world and the
 // renderer, which must outlive it. Cost per frame: the due commands, plus one button check
 // per frame while a wait-for runs.
 

@@ -122,7 +122,8 @@ float SmoothDamp(float _current, float _target, float& _velocity, float _smoothT
     const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     const float maxChange = _maxSpeed * smoothTime;
     const float change = std::clamp(_current - _target, -maxChange, maxChange);
-    const float target = _current - change;
+    // Unclamped, the target is taken as it is rather than rebuilt from the change.
+    const float target = change == _current - _target ? _target : _current - change;
     const float temp = (_velocity + omega * change) * _deltaTime;
     _velocity = (_velocity - omega * temp) * exp;
     float output = target + (change + temp) * exp;

@@ -1,5 +1,7 @@
 #include "engine/render/FrameSignature.h"
 
+#include "engine/core/Hash.h"
+
 #include <cstring>
 
 namespace engine
@@ -11,14 +13,7 @@ namespace
 class Hasher
 {
 public:
-    void Bytes(const void* _data, size_t _size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(_data);
-        for (size_t i = 0; i < _size; ++i)
-        {
-            value = (value ^ bytes[i]) * 1099511628211ull;
-        }
-    }
+    void Bytes(const void* _data, size_t _size) { value = Fnv1a64(_data, _size, value); }
     template <class T> void Add(const T& _value) { Bytes(&_value, sizeof(T)); }
     void AddTexture(const Texture* _texture)
     {
@@ -26,7 +21,7 @@ public:
         const std::uint64_t revision = _texture ? _texture->revision() : 0;
         Add(revision);
     }
-    std::uint64_t value = 14695981039346656037ull;
+    std::uint64_t value = kFnv64Basis;
 };
 
 void AddMaterial(Hasher& _hash, const Material* _material)

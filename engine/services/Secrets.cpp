@@ -1,5 +1,7 @@
 #include "engine/services/Secrets.h"
 
+#include "engine/core/Hash.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -12,11 +14,7 @@ std::string SecretTag(std::string_view _secret)
     {
         return "(empty)";
     }
-    std::uint32_t hash = 2166136261u;
-    for (const char c : _secret)
-    {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
+    const std::uint32_t hash = Fnv1a32(_secret);
     char text[12];
     std::snprintf(text, sizeof text, "#%08x", hash);
     return text;

@@ -234,10 +234,7 @@ void AdMobController::RegisterRewardedEvents(services::RewardedAd& _ad)
             {
                 return;
             }
-            RewardedVieoResponse failure = std::move(self->rvFailEvent);
-            self->rvFailEvent = nullptr;
-            self->rvSuccessEvent = nullptr;
-            Respond(failure, "Failed To Show Ad!");
+            self->rewardedShows.Fail("Failed To Show Ad!");
             if (self)
             {
                 self->RequestAndLoadRewardedAd();
@@ -249,50 +246,31 @@ void AdMobController::RegisterRewardedEvents(services::RewardedAd& _ad)
 
 void AdMobController::ShowRewardedAd(RewardedVieoResponse _successAction, RewardedVieoResponse _failureAction)
 {
-    rvSuccessEvent = std::move(_successAction);
-    rvFailEvent = std::move(_failureAction);
-    rvRewardReceived = false;
+    rewardedShows.Request(std::move(_successAction), std::move(_failureAction));
     if (!rewardedAd || !rewardedAd->CanShowAd())
     {
-        RewardedVieoResponse failure = std::move(rvFailEvent);
-        rvFailEvent = nullptr;
-        rvSuccessEvent = nullptr;
-        Respond(failure, "Failed To Load Ad!");
+        rewardedShows.Fail("Failed To Load Ad!");
         return;
     }
-    const int serial = ++showSerial;
+    const int show = rewardedShows.BeginShow();
     engine::Handle<AdMobController> self(this);
     rewardedAd->Show(
-        [self, serial](const services::Reward&)
+        [self, show](const services::Reward&)
         {
             Debug::Log("Reward Granted!");
-            if (self && self->showSerial == serial)
+            if (self)
             {
-                self->rvRewardReceived = true;
-                self->rewardedFor = serial;
+                self->rewardedShows.Grant(show);
             }
         });
 }
 
 engine::Routine AdMobController::CheckRewardEarned()
 {
-    const int serial = showSerial;
+    const int show = rewardedShows.currentShow();
     co_await engine::Seconds{0.1};
     Debug::Log("Checking Reward Earned");
-    RewardedVieoResponse success = std::move(rvSuccessEvent);
-    RewardedVieoResponse failure = std::move(rvFailEvent);
-    const bool earned = rvRewardReceived && rewardedFor == serial;
-    rvSuccessEvent = nullptr;
-    rvFailEvent = nullptr;
-    rvRewardReceived = false;
-    if (earned)
-    {
-        Respond(success, "Reward Earned!");
-    }
-    else
-    {
-        Respond(failure, "Reward Failed!");
-    }
+    rewardedShows.Settle(show, "Reward Earned!", "Reward Failed!");
     RequestAndLoadRewardedAd();
 }
 

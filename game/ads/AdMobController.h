@@ -9,7 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
-#include "game/ads/RewardedVieoResponse.h"
+#include "game/ads/RewardedShowBook.h"
 
 #include <memory>
 #include <string>
@@ -66,14 +66,9 @@ private:
     std::shared_ptr<engine::services::BannerView> bannerView;
     std::shared_ptr<engine::services::InterstitialAd> interstitialAd;
     std::shared_ptr<engine::services::RewardedAd> rewardedAd;
-    bool rvRewardReceived = false;
     int interRetryAttempt = 0;
     int rvRetryAttempt = 0;
-    RewardedVieoResponse rvSuccessEvent;
-    RewardedVieoResponse rvFailEvent;
-    // Which show the reward flag belongs to: a reward event is counted only for its own show.
-    int showSerial = 0;
-    int rewardedFor = -1;
+    RewardedShowBook rewardedShows;
 };
 
 } // namespace jetwash

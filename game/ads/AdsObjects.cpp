@@ -49,7 +49,14 @@ void BuildAdsAndServices(engine::Scene& _scene, const std::map<std::string, std:
     mediation.interstitialAdDelay = _interstitialAdDelay;
 
     _scene.CreateObject("FirebaseManager").AddComponent<FirebaseManager>();
-    _scene.CreateObject("Remoteconfig").AddComponent<Remoteconfig>();
+    Remoteconfig& remote = _scene.CreateObject("Remoteconfig").AddComponent<Remoteconfig>();
+    remote.selectMediation = [](int _mediation)
+    {
+        if (AdsMediationManager::instance)
+        {
+            AdsMediationManager::instance->InitializeMediationAds(_mediation);
+        }
+    };
     TenjinManager& tenjin = _scene.CreateObject("TenjinManager").AddComponent<TenjinManager>();
     tenjin.tenjinAndroidKey = Setting(_settings, "tenjin.androidKey");
     tenjin.tenjinIosKey = Setting(_settings, "tenjin.iosKey");

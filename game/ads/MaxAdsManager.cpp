@@ -158,7 +158,7 @@ void MaxAdsManager::InitializeRewardedAds()
             {
                 return;
             }
-            Respond(self->rvFailureResponse, "Failed To display Rewarded Ad!");
+            self->rewardedShows.Fail("Failed To display Rewarded Ad!");
             if (self)
             {
                 self->LoadRewardedAd();
@@ -185,8 +185,7 @@ void MaxAdsManager::InitializeRewardedAds()
             Debug::Log("Rewarded ad received reward");
             if (self)
             {
-                self->rvRewardReceived = true;
-                self->rewardedFor = self->showSerial;
+                self->rewardedShows.Grant(self->rewardedShows.currentShow());
             }
         });
     events.onAdRevenuePaidEvent.AddListener([](const std::string&, const services::AdInfo&)
@@ -254,32 +253,22 @@ bool MaxAdsManager::CanShowRewardedVideo() const
 
 void MaxAdsManager::ShowRewardedAd(RewardedVieoResponse _success, RewardedVieoResponse _failure)
 {
-    rvSuccessResponse = std::move(_success);
-    rvFailureResponse = std::move(_failure);
+    rewardedShows.Request(std::move(_success), std::move(_failure));
     services::UnitAds* sdk = Sdk();
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId))
     {
-        ++showSerial;
+        rewardedShows.BeginShow();
         sdk->ShowRewardedAd(RewardedAdUnitId);
         return;
     }
-    Respond(rvFailureResponse, "Rewarded Ad Not Loaded!");
+    rewardedShows.Fail("Rewarded Ad Not Loaded!");
 }
 
 engine::Routine MaxAdsManager::CheckRewardReceived()
 {
-    const int serial = showSerial;
+    const int show = rewardedShows.currentShow();
     co_await engine::Seconds{0.1};
-    const bool received = rvRewardReceived && rewardedFor == serial;
-    rvRewardReceived = false;
-    if (received)
-    {
-        Respond(rvSuccessResponse, "Reward Received!");
-    }
-    else
-    {
-        Respond(rvFailureResponse, "Rewarded Video Closed Early!");
-    }
+    rewardedShows.Settle(show, "Reward Received!", "Rewarded Video Closed Early!");
 }
 
 void MaxAdsManager::DisplayBanner()

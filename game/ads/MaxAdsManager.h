@@ -9,7 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
-#include "game/ads/RewardedVieoResponse.h"
+#include "game/ads/RewardedShowBook.h"
 
 #include <string>
 
@@ -61,12 +61,7 @@ private:
     bool isBannerShowing = false;
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
-    bool rvRewardReceived = false;
-    RewardedVieoResponse rvSuccessResponse;
-    RewardedVieoResponse rvFailureResponse;
-    // A reward counts only for the show it belongs to, never for the next one.
-    int showSerial = 0;
-    int rewardedFor = -1;
+    RewardedShowBook rewardedShows;
 };
 
 } // namespace jetwash

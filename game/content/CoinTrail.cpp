@@ -61,14 +61,17 @@ CoinTrail WalkCoinTrail(const GameContent& _content, const LevelFileIndex& _file
             file ? LoadLevelFile(*file)
                  : LoadedLevelFile{std::nullopt,
                                    "no level file for scene " + std::to_string(story[i].sceneIndex)};
-        if (!loaded.level)
-        {
-            trail.error = story[i].levelNameTxt + ": " + loaded.error;
-            return trail;
-        }
         TrailStep step;
         step.level = static_cast<int>(i);
         step.name = story[i].levelNameTxt;
+        step.coinsOnArrival = coins;
+        if (!loaded.level)
+        {
+            // Named, and walked past as a level that pays nothing, so later levels keep a trail.
+            trail.error = trail.error.empty() ? story[i].levelNameTxt + ": " + loaded.error : trail.error;
+            trail.steps.push_back(step);
+            continue;
+        }
         step.stainLevel = loaded.level->sceneStainLevel;
         step.reward = loaded.level->totalCoinsReward;
         for (const CleanableObjectSpec& object : loaded.level->cleanableObjects)
@@ -76,7 +79,6 @@ CoinTrail WalkCoinTrail(const GameContent& _content, const LevelFileIndex& _file
             step.reward += object.dustRemovePrice;
         }
         step.tickets = loaded.level->totalTicketReward;
-        step.coinsOnArrival = coins;
 
         // 1. A stronger gun when the stain needs one and the coins allow.
         const auto strength = [&](int _gun)

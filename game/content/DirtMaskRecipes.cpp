@@ -23,10 +23,54 @@ enum class Kind
     Moss,
     Oil,
     Rust,
+    Soot,
+    Grease,
+    Droppings,
     Lichen,
     Cobweb,
     Leaves
 };
+
+// Bird droppings: sparse splats on a grid of cells, each with a runny tail below it (v rises
+// up a vertical face). Thickest at a splat's centre, where the shader shows the dark core.
+float Droppings(float _u, float _v, int _seed, float _heavy)
+{
+    constexpr float kCells = 22.0f;
+    const float x = _u * kCells;
+    const float y = _v * kCells;
+    const int cx = static_cast<int>(std::floor(x));
+    const int cy = static_cast<int>(std::floor(y));
+    float amount = 0.0f;
+    // A splat's tail reaches up to three cells below it.
+    for (int j = cy - 1; j <= cy + 3; ++j)
+    {
+        for (int i = cx - 1; i <= cx + 1; ++i)
+        {
+            if (Hash(i, j, _seed + 31) > 0.3f + 0.6f * _heavy)
+            {
+                continue;
+            }
+            const float px = i + 0.2f + 0.6f * Hash(i, j, _seed + 32);
+            const float py = j + 0.2f + 0.6f * Hash(i, j, _seed + 33);
+            const float radius = (0.18f + 0.2f * Hash(i, j, _seed + 34)) * (1.0f + 0.5f * _heavy);
+            const float ragged = 0.8f + 0.4f * Value(x * 9.0f, y * 9.0f, _seed + 35);
+            const float d = std::hypot(x - px, y - py) / (radius * ragged);
+            if (d < 1.0f)
+            {
+                amount = std::max(amount, 0.5f + 0.5f * (1.0f - Smooth(0.0f, 0.6f, d)));
+            }
+            const float run = (0.6f + 1.8f * Hash(i, j, _seed + 36)) * (0.6f + 0.6f * _heavy);
+            const float below = py - y;
+            const float wander = 0.05f * std::sin(below * 5.0f + i);
+            if (below > 0.0f && below < run &&
+                std::fabs(x - px - wander) < radius * 0.28f * (1.0f - below / run))
+            {
+                amount = std::max(amount, 0.55f * (1.0f - below / run) + 0.2f);
+            }
+        }
+    }
+    return amount;
+}
 
 Kind KindOf(const std::string& _recipe)
 {
@@ -103,6 +147,37 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy, float _edg
         const float spot = Smooth(0.6f - 0.3f * _heavy, 0.7f - 0.28f * _heavy, spots);
         return std::clamp(spot * (0.7f + 0.3f * streaks) + 0.25f * streaks * _heavy, 0.0f, 1.0f);
     }
+    case Kind::Soot:
+    {
+        // A fine film, thin enough to show the paint, darker in streaks that rain has drawn down
+        // the v direction.
+        const float film = Fbm(_u * 5.0f, _v * 5.0f, _seed);
+        const float streaks = Value(_u * 90.0f, _v * 2.5f, _seed + 19);
+        const float fine = Value(_u * 140.0f, _v * 140.0f, _seed + 23);
+        return std::clamp(0.04f + 0.16f * Smooth(0.4f - 0.2f * _heavy, 0.8f - 0.2f * _heavy, film) +
+                              0.8f * Smooth(0.55f - 0.25f * _heavy, 0.85f - 0.2f * _heavy, streaks) +
+                              0.06f * (fine - 0.5f),
+                          0.0f, 1.0f);
+    }
+    case Kind::Grease:
+    {
+        // Long smears, and splatters thickening towards a few spots (a vent, a hotplate).
+        const float smear = Fbm(_u * 4.0f, _v * 11.0f, _seed);
+        float near = 0.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float du = _u - (0.15f + 0.7f * Hash(i, 1, _seed));
+            const float dv = _v - (0.15f + 0.7f * Hash(i, 2, _seed));
+            near = std::max(near, std::exp(-std::sqrt(du * du + dv * dv) / 0.12f));
+        }
+        const float drops = Value(_u * 120.0f, _v * 120.0f, _seed + 29);
+        const float threshold = 0.8f - 0.4f * near - 0.1f * _heavy;
+        const float splatter = Smooth(threshold, threshold + 0.05f, drops);
+        const float smears = Smooth(0.6f - 0.25f * _heavy, 0.67f - 0.22f * _heavy, smear);
+        return std::max({smears, splatter, Smooth(0.45f, 0.9f, near) * (0.6f + 0.4f * _heavy)});
+    }
+    case Kind::Droppings:
+        return Droppings(_u, _v, _seed, _heavy);
     case Kind::Lichen:
     {
         // Round rosettes, crusty inside and densest at their rims, here and there in colonies.
@@ -218,6 +293,12 @@ Color BaseColor(Kind _kind)
         return {0.09f, 0.08f, 0.07f, 1.0f};
     case Kind::Rust:
         return {0.50f, 0.24f, 0.10f, 1.0f};
+    case Kind::Soot:
+        return {0.3f, 0.29f, 0.29f, 1.0f};
+    case Kind::Grease:
+        return {0.38f, 0.26f, 0.1f, 1.0f};
+    case Kind::Droppings:
+        return {0.86f, 0.85f, 0.8f, 1.0f};
     case Kind::Lichen:
         return {0.60f, 0.64f, 0.50f, 1.0f};
     case Kind::Cobweb:
@@ -227,12 +308,18 @@ Color BaseColor(Kind _kind)
     }
     return {0.4f, 0.35f, 0.3f, 1.0f};
 }
+
+// The tint of the thickest grime: the same as the rest but for the droppings' dark centres.
+Color CoreColor(Kind _kind)
+{
+    return _kind == Kind::Droppings ? Color{0.3f, 0.29f, 0.24f, 1.0f} : BaseColor(_kind);
+}
 } // namespace
 
 const std::vector<std::string>& DirtMaskRecipeNames()
 {
-    static const std::vector<std::string> names = {"dust", "mud",    "moss",   "oil",
-                                                   "rust", "lichen", "cobweb", "leaves"};
+    static const std::vector<std::string> names = {"dust",   "mud",       "moss",   "oil",    "rust",  "soot",
+                                                   "grease", "droppings", "lichen", "cobweb", "leaves"};
     return names;
 }
 
@@ -256,7 +343,9 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     const float heavy = (level - 1) / 3.0f;
     // The film every used texel keeps, and how strongly the pattern rises above it.
     const float film = 0.14f + 0.08f * heavy;
-    const float depth = 0.55f + 0.45f * heavy;
+    // Droppings are as thick at any level (their centres must reach the dark core's range);
+    // a higher level brings more and larger splats instead.
+    const float depth = kind == Kind::Droppings ? 1.0f : 0.55f + 0.45f * heavy;
 
     DirtMask result;
     result.mask = std::make_shared<engine::Texture>(size, size, engine::TextureFormat::R8);
@@ -288,8 +377,10 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     result.mask->MarkAllDirty();
     // Tougher grime is darker: level 4 at about two thirds of level 1's brightness.
     const Color base = BaseColor(kind);
+    const Color core = CoreColor(kind);
     const float dim = 1.0f - 0.11f * (level - 1);
     result.color = {base.r * dim, base.g * dim, base.b * dim, 1.0f};
+    result.coreColor = {core.r * dim, core.g * dim, core.b * dim, 1.0f};
     return result;
 }
 

@@ -1,12 +1,17 @@
 #include "game/content/LevelCheck.h"
 
 #include "engine/json/JsonNode.h"
+#include "game/content/DirtTexelSamples.h"
+#include "game/content/JetReach.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelGeometry.h"
 #include "game/content/LevelPieces.h"
 #include "game/content/LevelUvCheck.h"
 #include "game/content/ModelRecipes.h"
+#include "game/content/StandingPlaces.h"
+#include "game/content/TriangleTree.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace jetwash
@@ -96,8 +101,8 @@ bool Encloses(const WorldMesh& _mesh, const Vector3& _chest)
 
 // The standing capsule at the spawn point must touch no collider nor be shut in one, and stand
 // on one.
-void CheckSpawn(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, const JsonNode& _root,
-                Report& _report)
+void CheckSpawn(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, const BodyPosture& _body,
+                const JsonNode& _root, Report& _report)
 {
     const JsonNode* at = Path(_root, {"levelController", "spawnPoint", "position"});
     const std::string field = "levelController.spawnPoint.position";
@@ -105,11 +110,11 @@ void CheckSpawn(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, 
     for (const WorldMesh& mesh : _meshes)
     {
         bool inside = false;
-        for (float y = kPlayerRadius; y <= kPlayerHeight - kPlayerRadius + 1e-4f && !inside; y += 0.1f)
+        for (float y = _body.radius; y <= _body.height - _body.radius + 1e-4f && !inside; y += 0.1f)
         {
-            inside = DistanceToMesh(mesh, feet + Vector3(0.0f, y, 0.0f)) < kPlayerRadius - kPlayerClearance;
+            inside = DistanceToMesh(mesh, feet + Vector3(0.0f, y, 0.0f)) < _body.radius - kPlayerClearance;
         }
-        if (inside || Encloses(mesh, feet + Vector3(0.0f, kPlayerHeight * 0.5f, 0.0f)))
+        if (inside || Encloses(mesh, feet + Vector3(0.0f, _body.height * 0.5f, 0.0f)))
         {
             _report.Add(at, field,
                         "the player stands inside the collider of \"" + mesh.sceneObjectName + "\"");
@@ -149,9 +154,61 @@ void CheckOnGround(const LevelFile& _level, const std::vector<WorldMesh>& _meshe
         }
     }
 }
+
+// The ground a player may walk: round the spawn point and every object, as far as the water
+// carries and a little more, for the walk round an obstacle.
+WalkArea AreaToWalk(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, float _reach)
+{
+    WalkArea area{{_level.spawnPosition.x, _level.spawnPosition.z},
+                  {_level.spawnPosition.x, _level.spawnPosition.z}};
+    for (size_t i = _level.environment.pieces.size(); i < _meshes.size(); ++i)
+    {
+        area.min =
+            glm::min(area.min, engine::Vector2(_meshes[i].min.x, _meshes[i].min.z) - _reach - kWalkRoom);
+        area.max =
+            glm::max(area.max, engine::Vector2(_meshes[i].max.x, _meshes[i].max.z) + _reach + kWalkRoom);
+    }
+    return area;
+}
+
+// Each object's dirt must be in reach of the jet from where a player can stand, as much of it
+// as completion needs.
+void CheckReach(const LevelFile& _level, const std::vector<WorldMesh>& _meshes, const PlayerReach& _player,
+                const JsonNode& _root, Report& _report)
+{
+    const TriangleTree world(_meshes);
+    const float reach = std::min(static_cast<float>(_level.rayDistance), _player.jetCarry);
+    const std::vector<Vector3> places =
+        StandingPlaces(world, _level.spawnPosition, _player, AreaToWalk(_level, _meshes, reach));
+    if (places.empty())
+    {
+        return; // the body does not fit where it starts: nowhere to stand
+    }
+    const JsonNode* objects = _root.Member("cleanableObjects");
+    for (size_t i = 0; i < _level.cleanableObjects.size(); ++i)
+    {
+        const CleanableObjectSpec& object = _level.cleanableObjects[i];
+        const int mesh = static_cast<int>(_level.environment.pieces.size() + i);
+        const DirtTexels texels(object);
+        const float needed = _player.completionShare ? _player.completionShare(object.requiredCleanPercentage)
+                                                     : object.requiredCleanPercentage;
+        const float share = ReachableShare(
+            world, mesh, texels, texels.Lattice(kReachSamples), places, _player,
+            {static_cast<float>(_level.rayDistance), object.ovalWidth, object.ovalHeight, needed});
+        if (share < needed)
+        {
+            // Rounded apart, so that the two never read the same.
+            _report.Add(&objects->items[i], "cleanableObjects[" + std::to_string(i) + "]",
+                        "only " + std::to_string(static_cast<int>(std::floor(share * 100.0f))) +
+                            "% of its dirt can be reached from where a player can stand, " +
+                            std::to_string(static_cast<int>(std::ceil(needed * 100.0f - 1e-3f))) +
+                            "% needed");
+        }
+    }
+}
 } // namespace
 
-std::vector<std::string> CheckLevelFile(const std::filesystem::path& _file)
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& _file, const PlayerReach& _player)
 {
     // 1. The game's own load: its refusal is the one problem reported.
     LoadedLevelFile loaded = LoadLevelFile(_file);
@@ -172,8 +229,15 @@ std::vector<std::string> CheckLevelFile(const std::filesystem::path& _file)
     CheckCutScene(level.startCutScene, *parsed.root, "start", report);
     CheckCutScene(level.endCutScene, *parsed.root, "end", report);
     const std::vector<WorldMesh> meshes = LevelWorldMeshes(level);
-    CheckSpawn(level, meshes, *parsed.root, report);
+    const size_t spawnProblems = report.problems.size();
+    CheckSpawn(level, meshes, _player.standing, *parsed.root, report);
+    const bool spawnWell = report.problems.size() == spawnProblems;
     CheckOnGround(level, meshes, *parsed.root, report);
+    if (spawnWell)
+    {
+        // From a spawn point in a wall or over nothing there is no telling where a player gets to.
+        CheckReach(level, meshes, _player, *parsed.root, report);
+    }
     return report.problems;
 }
 

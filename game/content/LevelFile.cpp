@@ -465,10 +465,13 @@ LevelFile ReadLevelFile(const JsonNode& _root, JsonReader& _reader)
     level.sceneIndex = _reader.Int(_root, "", "sceneIndex", 1, kMaxSceneIndex);
     read.Environment(_root, level.environment);
 
-    if (const JsonNode* manager = read.Child(_root, "", "cleaningManager",
-                                             {"rayDistance", "totalCoinsReward", "totalTicketReward"}))
+    if (const JsonNode* manager =
+            read.Child(_root, "", "cleaningManager",
+                       {"rayDistance", "totalCoinsReward", "totalTicketReward", "brushUnit"}))
     {
         level.rayDistance = _reader.Int(*manager, "cleaningManager", "rayDistance", 1, 1000);
+        level.brushUnit =
+            read.NumberOr(*manager, "cleaningManager", "brushUnit", 1.0, 32.0, kDefaultBrushUnit);
         level.totalCoinsReward = _reader.Int(*manager, "cleaningManager", "totalCoinsReward", 0, kMaxPrice);
         level.totalTicketReward = _reader.Int(*manager, "cleaningManager", "totalTicketReward", 0, kMaxPrice);
     }

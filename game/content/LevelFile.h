@@ -98,6 +98,8 @@ struct CameraClip
     float endTime = 0.0f;
 };
 
+inline constexpr float kDefaultBrushUnit = 6.0f;
+
 struct LevelFile
 {
     int sceneIndex = 0;
@@ -105,6 +107,9 @@ struct LevelFile
     std::vector<CleanableObjectSpec> cleanableObjects;
     // The cleaning manager's designer values.
     int rayDistance = 50;
+    // Mask texels per unit of the spray shapes' semi-axes (2 x 1, 1 x 2, 1 x 1); 1 reads them as
+    // texels. Unset, each shape still clears about what an object's own brush does.
+    float brushUnit = kDefaultBrushUnit;
     int totalCoinsReward = 0;
     int totalTicketReward = 0;
     // The level controller's.

@@ -36,8 +36,10 @@ WorldMesh PlaceModel(const std::string& _name, const PlacedModel& _model)
     return world;
 }
 
-// The closest point of a triangle to a point, by the regions of its vertices and edges.
-Vector3 ClosestPoint(const WorldTriangle& _t, const Vector3& _p)
+} // namespace
+
+// By the regions of the triangle's vertices and edges.
+Vector3 ClosestPointOnTriangle(const WorldTriangle& _t, const Vector3& _p)
 {
     const Vector3 ab = _t.b - _t.a;
     const Vector3 ac = _t.c - _t.a;
@@ -84,7 +86,6 @@ Vector3 ClosestPoint(const WorldTriangle& _t, const Vector3& _p)
     }
     return _t.a + ab * (vb / sum) + ac * (vc / sum);
 }
-} // namespace
 
 std::vector<WorldMesh> LevelWorldMeshes(const LevelFile& _level)
 {
@@ -161,7 +162,7 @@ float DistanceToMesh(const WorldMesh& _mesh, const Vector3& _point, float _beyon
     }
     for (const WorldTriangle& t : _mesh.triangles)
     {
-        nearest = std::min(nearest, glm::length(ClosestPoint(t, _point) - _point));
+        nearest = std::min(nearest, glm::length(ClosestPointOnTriangle(t, _point) - _point));
     }
     return nearest;
 }

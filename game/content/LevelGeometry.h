@@ -36,6 +36,9 @@ std::vector<WorldMesh> LevelWorldMeshes(const LevelFile& _level);
 std::optional<float> RayHit(const WorldMesh& _mesh, const engine::Vector3& _origin,
                             const engine::Vector3& _direction, float _maxDistance);
 
+// The point of _triangle nearest _point.
+engine::Vector3 ClosestPointOnTriangle(const WorldTriangle& _triangle, const engine::Vector3& _point);
+
 // The nearest distance from _point to any triangle of _mesh; a mesh whose bounds lie farther
 // than _beyond gives at least _beyond without looking at its triangles.
 float DistanceToMesh(const WorldMesh& _mesh, const engine::Vector3& _point, float _beyond = 1.0f);

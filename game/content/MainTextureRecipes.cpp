@@ -59,6 +59,31 @@ float PieceValue(const Spot& _s, float _fx, float _fy, int _seed)
     return Value(_s.x / _s.width * nx, _s.y / _s.height * ny, _seed, nx, ny);
 }
 
+// Hot-rod flames over the paint: three wavy tongues licking back from the piece's u = 0 edge,
+// yellow at their hearts and red at their rims.
+Color Flames(const Color& _c, const Spot& _s, float _grain)
+{
+    const Color paint = Shade(_c, 0.88f + 0.1f * _grain);
+    const float reach = std::min(_s.width * 0.75f, 3.2f);
+    const float along = _s.x / std::max(reach, 0.1f);
+    const float across = _s.y / std::max(_s.height, 0.05f);
+    float heat = Smooth(0.22f, 0.0f, along);
+    for (int i = 0; i < 3 && along < 1.0f; ++i)
+    {
+        const float centre = 0.3f + 0.2f * i + 0.07f * std::sin(_s.x * 4.0f + 2.1f * i);
+        const float half = (0.2f - 0.03f * (i % 2)) * std::pow(1.0f - along, 0.8f);
+        heat = std::max(heat, 1.0f - std::fabs(across - centre) / std::max(half, 1e-3f));
+    }
+    if (heat <= 0.0f)
+    {
+        return paint;
+    }
+    const Color fire =
+        Mix(Mix(Color{0.82f, 0.1f, 0.04f, 1.0f}, Color{1.0f, 0.5f, 0.05f, 1.0f}, Smooth(0.1f, 0.5f, heat)),
+            Color{1.0f, 0.9f, 0.35f, 1.0f}, Smooth(0.55f, 0.9f, heat));
+    return Mix(paint, fire, Smooth(0.0f, 0.06f, heat));
+}
+
 Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
 {
     const int seed = _s.seed;
@@ -164,6 +189,44 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
             Hash(static_cast<int>(std::floor(_s.x / cell)), static_cast<int>(std::floor(_s.y / cell)), seed);
         return Shade(_c, 0.78f + 0.28f * stone + 0.12f * (PieceFbm(_s, 0.3f, 0.3f, seed) - 0.5f));
     }
+    if (_pattern == "flames")
+    {
+        return Flames(_c, _s, grain);
+    }
+    if (_pattern == "water")
+    {
+        // Swell in long bands with glints on the crests.
+        const float swell = PieceFbm(_s, 0.8f, 3.0f, seed + 2);
+        const float glint = Smooth(0.82f, 0.9f, PieceValue(_s, 6.0f, 18.0f, seed + 4)) * swell;
+        return Mix(Shade(_c, 0.75f + 0.35f * swell), Color{0.85f, 0.92f, 0.95f, 1.0f}, 0.5f * glint);
+    }
+    if (_pattern == "straw")
+    {
+        // Fine stalks laid along the longer side, some paler, some darker.
+        const bool alongU = _s.width > _s.height;
+        const float across = alongU ? _s.y : _s.x;
+        const float along = alongU ? _s.x : _s.y;
+        const float stalks = Value(across * 120.0f, along * 6.0f, seed + 23);
+        const float tufts = PieceFbm(_s, 1.5f, 1.5f, seed + 24);
+        return Shade(_c, 0.72f + 0.3f * stalks + 0.14f * tufts);
+    }
+    if (_pattern == "stone")
+    {
+        // Dressed blocks in courses with fine joints, each block its own tone.
+        const float course = 0.35f;
+        const int row = static_cast<int>(std::floor(_s.y / course));
+        const float x = _s.x + (row % 2 ? 0.3f : 0.0f);
+        const float joint = Smooth(0.004f, 0.012f, CellEdge(x, _s.y, 0.6f, course));
+        const float tone = 0.84f + 0.16f * Hash(static_cast<int>(std::floor(x / 0.6f)), row, seed);
+        const float speck = Hash(static_cast<int>(_s.x * 260.0f), static_cast<int>(_s.y * 260.0f), seed);
+        return Shade(_c, tone * (0.7f + 0.3f * joint) * (0.92f + 0.1f * grain + 0.05f * (speck - 0.5f)));
+    }
+    if (_pattern == "bronze")
+    {
+        // Cast metal under a mottled green patina.
+        const float patina = Smooth(0.45f, 0.75f, PieceFbm(_s, 2.0f, 2.0f, seed + 25));
+        return Shade(Mix(_c, Color{0.34f, 0.52f, 0.44f, 1.0f}, 0.6f * patina), 0.8f + 0.25f * grain);
+    }
     return Shade(_c, 0.9f + 0.1f * grain);
 }
 
@@ -177,9 +240,9 @@ const SurfaceSpec& SurfaceOf(const MainTextureSpec& _spec, const std::string& _p
 const std::vector<std::string>& SurfacePatternNames()
 {
     static const std::vector<std::string> names = {
-        "paintedMetal", "wood",       "concrete", "plaster", "slabs",  "brick",
-        "roofTiles",    "corrugated", "fabric",   "glass",   "rubber", "chrome",
-        "grass",        "leaves",     "bark",     "asphalt", "gravel"};
+        "paintedMetal", "wood",   "concrete", "plaster", "slabs", "brick",  "roofTiles", "corrugated",
+        "fabric",       "glass",  "rubber",   "chrome",  "grass", "leaves", "bark",      "asphalt",
+        "gravel",       "flames", "water",    "straw",   "stone", "bronze"};
     return names;
 }
 
@@ -191,11 +254,12 @@ bool IsSurfacePattern(const std::string& _name)
 
 float SurfaceGloss(const std::string& _pattern)
 {
-    if (_pattern == "paintedMetal" || _pattern == "glass" || _pattern == "chrome")
+    if (_pattern == "paintedMetal" || _pattern == "flames" || _pattern == "glass" || _pattern == "chrome" ||
+        _pattern == "water")
     {
-        return _pattern == "paintedMetal" ? 0.55f : 0.9f;
+        return _pattern == "paintedMetal" || _pattern == "flames" ? 0.55f : 0.9f;
     }
-    if (_pattern == "corrugated" || _pattern == "rubber")
+    if (_pattern == "corrugated" || _pattern == "rubber" || _pattern == "bronze")
     {
         return 0.3f;
     }

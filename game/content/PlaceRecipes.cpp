@@ -549,17 +549,6 @@ BuiltModel Gravestones(const RecipeValues& _v)
     return b.Finish();
 }
 
-// A street lamp: a pole with a lantern on top.
-BuiltModel LampPost(const RecipeValues& _v)
-{
-    const float height = Get(_v, "height");
-    ModelBuilder b({"pole", "lamp"});
-    b.Mesh("pole", Tube(0.07f, 0.05f, height, 10), Matrix4(1.0f));
-    b.Block("lamp", {0.0f, height + 0.2f, 0.0f}, {0.28f, 0.4f, 0.28f}, kNegY);
-    b.Block("pole", {0.0f, height + 0.44f, 0.0f}, {0.4f, 0.08f, 0.4f}, 0);
-    return b.Finish();
-}
-
 // --- Playground -------------------------------------------------------------------------------
 
 // A slide: a ladder at the back (-Z), a platform, and a straight trough sloping down to +Z
@@ -775,7 +764,6 @@ std::vector<ModelRecipe> PlaceRecipes()
          {{"count", 1.0f, 12.0f, 5.0f}, {"spread", 0.5f, 12.0f, 4.0f}},
          {"stone"},
          Gravestones},
-        {"lampPost", {{"height", 2.0f, 6.0f, 3.5f}}, {"pole", "lamp"}, LampPost},
         {"slide",
          {{"height", 0.8f, 2.5f, 1.5f}, {"width", 0.4f, 1.0f, 0.55f}},
          {"chute", "ladder", "platform"},

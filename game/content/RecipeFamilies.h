@@ -20,6 +20,10 @@ std::vector<ModelRecipe> BuildingRecipes();
 std::vector<ModelRecipe> AircraftRecipes();
 // Scenery: ground, walls, hedges and trees.
 std::vector<ModelRecipe> SceneryRecipes();
+// Road things: a roadster, a bus, a monster truck, a food truck and their show, depot and arena.
+std::vector<ModelRecipe> RoadRecipes();
+// Farm and town: tractors, hay, fountains, statues, lamp posts and wind turbines.
+std::vector<ModelRecipe> FarmAndTownRecipes();
 // Places people go: a skate park, a lighthouse, a manor's porch, a playground.
 std::vector<ModelRecipe> PlaceRecipes();
 

@@ -50,6 +50,28 @@ void AddLights(ModelBuilder& _b, float _length, float _width, float _y)
     }
 }
 
+// The top of a body block at height _y, _width wide from _back to _front along Z, less the
+// footprint of what stands on it (a cabin, _holeWidth by _holeLength at _holeZ): dirt under the
+// cabin could never be washed.
+void AddTopAround(ModelBuilder& _b, float _y, float _width, float _back, float _front, float _holeWidth,
+                  float _holeLength, float _holeZ)
+{
+    const float holeFront = std::min(_front, _holeZ + _holeLength * 0.5f);
+    const float holeBack = std::max(_back, _holeZ - _holeLength * 0.5f);
+    const auto top = [&](float _x0, float _x1, float _z0, float _z1)
+    {
+        if (_x1 - _x0 > 1e-3f && _z1 - _z0 > 1e-3f)
+        {
+            _b.Quad("body", Place({(_x0 + _x1) * 0.5f, _y, (_z0 + _z1) * 0.5f}),
+                    {(_x1 - _x0) * 0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -(_z1 - _z0) * 0.5f});
+        }
+    };
+    top(-_width * 0.5f, _width * 0.5f, holeFront, _front); // bonnet
+    top(-_width * 0.5f, _width * 0.5f, _back, holeBack);   // boot
+    top(-_width * 0.5f, -_holeWidth * 0.5f, holeBack, holeFront);
+    top(_holeWidth * 0.5f, _width * 0.5f, holeBack, holeFront);
+}
+
 BuiltModel Car(const RecipeValues& _v)
 {
     const float length = Get(_v, "length");
@@ -59,10 +81,12 @@ BuiltModel Car(const RecipeValues& _v)
     ModelBuilder b(kVehicleParts);
     const float sill = r * 0.7f;
     const float bodyTop = sill + (height - sill) * 0.5f;
-    b.Block("body", {0.0f, (sill + bodyTop) * 0.5f, 0.0f}, {width, bodyTop - sill, length}, kNegY);
+    b.Block("body", {0.0f, (sill + bodyTop) * 0.5f, 0.0f}, {width, bodyTop - sill, length}, kNegY | kPosY);
     const float cabinLength = length * 0.5f;
     const float cabinHeight = height - bodyTop;
     const float cabinZ = -length * 0.06f;
+    AddTopAround(b, bodyTop, width, -length * 0.5f, length * 0.5f, width * 0.86f, cabinLength * 1.02f,
+                 cabinZ);
     // The window band is a little proud of the pillars so the glass reads all round.
     b.Block("body", {0.0f, height - cabinHeight * 0.12f, cabinZ},
             {width * 0.84f, cabinHeight * 0.24f, cabinLength}, kNegY);
@@ -94,10 +118,12 @@ BuiltModel Pickup(const RecipeValues& _v)
     const float bedZ = -length * 0.5f + bedLength * 0.5f;
     // Bonnet and cab share the front; the cab is the rear part of it.
     b.Block("body", {0.0f, (sill + bodyTop) * 0.5f, frontZ}, {width, bodyTop - sill, frontLength},
-            kNegY | kNegZ);
+            kNegY | kNegZ | kPosY);
     const float cabLength = frontLength * 0.45f;
     const float cabZ = length * 0.5f - frontLength + cabLength * 0.5f;
     const float cabHeight = height - bodyTop;
+    AddTopAround(b, bodyTop, width, frontZ - frontLength * 0.5f, frontZ + frontLength * 0.5f, width * 0.92f,
+                 cabLength * 1.02f, cabZ);
     b.Block("body", {0.0f, height - cabHeight * 0.1f, cabZ}, {width * 0.9f, cabHeight * 0.2f, cabLength},
             kNegY);
     b.Block("glass", {0.0f, bodyTop + cabHeight * 0.4f, cabZ},

@@ -14,6 +14,7 @@ using engine::Color;
 const char* const kSurface = R"(
 uniform sampler2D _DirtMask;
 uniform vec4 _DirtColor;
+uniform vec4 _DirtCoreColor;
 uniform vec4 _HighlightColor;
 uniform vec4 _SheenColor;
 uniform float _showDustRemains;
@@ -29,7 +30,8 @@ void Surface(inout vec4 albedo, inout float gloss, inout vec3 emission)
     float streaks = Fbm(vec2(vUv.x * 90.0, vUv.y * 9.0));
     // Thin dirt lets a little of the surface through; its shading (boards, grooves) stays.
     float surface = dot(albedo.rgb, vec3(0.333));
-    vec3 grime = _DirtColor.rgb * (0.55 + 0.75 * grain) * (0.8 + 0.35 * streaks) * (0.7 + 0.6 * surface);
+    vec3 tint = mix(_DirtColor.rgb, _DirtCoreColor.rgb, smoothstep(0.8, 0.95, mask));
+    vec3 grime = tint * (0.55 + 0.75 * grain) * (0.8 + 0.35 * streaks) * (0.7 + 0.6 * surface);
     float coverage = dirt * mix(0.8, 0.96, smoothstep(0.35, 1.0, mask));
     albedo.rgb = mix(albedo.rgb, grime, coverage);
     gloss = mix(gloss, 0.02, dirt);
@@ -55,6 +57,7 @@ engine::ShaderDescription Description()
     description.properties = {
         engine::TextureProperty("_DirtMask", 1, Color{0.0f, 0.0f, 0.0f, 1.0f}),
         engine::ColorProperty("_DirtColor", Color{0.30f, 0.24f, 0.16f, 1.0f}),
+        engine::ColorProperty("_DirtCoreColor", Color{0.30f, 0.24f, 0.16f, 1.0f}),
         engine::ColorProperty("_HighlightColor", Color{1.0f, 0.85f, 0.1f, 1.0f}),
         engine::ColorProperty("_SheenColor", Color{0.75f, 0.95f, 1.0f, 1.0f}),
         engine::FloatProperty("_showDustRemains", 0.0f),

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Notices.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Singleton.h"
 #include "game/gameplay/DirtyObject.h"
@@ -16,15 +18,6 @@ namespace jetwash
 {
 
 engine::Handle<CleaningManager> CleaningManager::instance;
-
-namespace
-{
-// Nearest whole number, halves to the even neighbour (the default rounding mode).
-int RoundHalfEven(float _value)
-{
-    return static_cast<int>(std::nearbyint(_value));
-}
-} // namespace
 
 void CleaningManager::Awake()
 {
@@ -70,10 +63,28 @@ void CleaningManager::SetCleaningObjects(const std::vector<bool>& _cleanedObject
 
 void CleaningManager::SetObjectCleaned(int _objID)
 {
+    AnnounceObjectCleaned(_objID);
     if (GameController* controller = GameController::instance.get())
     {
         controller->ObjectCleaned(_objID);
     }
+}
+
+void CleaningManager::AnnounceObjectCleaned(int _objID) const
+{
+    const DirtyObject* washed = _objID >= 0 && static_cast<size_t>(_objID) < dirtyObjects.size()
+                                    ? dirtyObjects[_objID].get()
+                                    : nullptr;
+    if (!washed)
+    {
+        return;
+    }
+    // The washed object counts already: it is marked complete before it reports here.
+    const auto clean = std::count_if(dirtyObjects.begin(), dirtyObjects.end(),
+                                     [](const engine::Handle<DirtyObject>& _object)
+                                     { return _object && _object->isCompleted; });
+    engine::Notices::Inform(washed->objectName + " washed: " + std::to_string(clean) + " of " +
+                            std::to_string(totalObjects) + " clean");
 }
 
 void CleaningManager::ObjectCleaned()
@@ -120,7 +131,7 @@ void CleaningManager::UpdateOverallProgress()
         const float average = sum / static_cast<float>(totalObjects);
         value = std::isnan(average) ? 0.0f : std::clamp(average, 0.0f, 1.0f) * 100.0f;
     }
-    lastOverallProgress = RoundHalfEven(value);
+    lastOverallProgress = engine::Mathf::RoundToInt(value);
     if (UIController* ui = UIController::instance.get())
     {
         ui->UpdateOverallCleaningTextUpdate(static_cast<float>(lastOverallProgress));
@@ -218,9 +229,18 @@ void CleaningManager::ParticleSystemSetting(float _angle, bool _sizeOverLifeTime
     }
 }
 
-void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles, float _angle,
-                                       bool _sizeOverLifeTimeEnable, int _ovalWidth, int _ovalHeight)
+int CleaningManager::InTexels(int _units) const
 {
+    // At least a texel, so a shape never stops cleaning; unit bounds keep the product small.
+    const float unit = std::isfinite(brushUnit) ? std::clamp(brushUnit, 0.0f, 1024.0f) : 1.0f;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(_units) * unit)));
+}
+
+void CleaningManager::SelectSprayShape(SprayShape _shape, const engine::Vector3* _localEulerAngles,
+                                       float _angle, bool _sizeOverLifeTimeEnable, int _ovalWidth,
+                                       int _ovalHeight)
+{
+    selectedSprayShape = _shape;
     engine::GameObject* water = waterParticleSystem.get();
     if (water)
     {
@@ -231,7 +251,7 @@ void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles,
         }
     }
     ParticleSystemSetting(_angle, _sizeOverLifeTimeEnable);
-    UpdateOvalWidthAndHeight(_ovalWidth, _ovalHeight);
+    UpdateOvalWidthAndHeight(InTexels(_ovalWidth), InTexels(_ovalHeight));
     if (water)
     {
         water->SetActive(true);
@@ -241,28 +261,28 @@ void CleaningManager::SelectSprayShape(const engine::Vector3* _localEulerAngles,
 void CleaningManager::HorizontalWaterSpraySelect()
 {
     const engine::Vector3 flat(0.0f, 0.0f, 0.0f);
-    SelectSprayShape(&flat, 5.0f, true, 2, 1);
+    SelectSprayShape(SprayShape::Horizontal, &flat, 5.0f, true, 2, 1);
 }
 
 void CleaningManager::VerticalWaterSpraySelect()
 {
     const engine::Vector3 upright(0.0f, 0.0f, 90.0f);
-    SelectSprayShape(&upright, 5.0f, true, 1, 2);
+    SelectSprayShape(SprayShape::Vertical, &upright, 5.0f, true, 1, 2);
 }
 
 void CleaningManager::StraightWaterSpraySelect()
 {
-    SelectSprayShape(nullptr, 1.0f, false, 1, 1);
+    SelectSprayShape(SprayShape::Straight, nullptr, 1.0f, false, 1, 1);
 }
 
 void CleaningManager::SetTenPecentCoinsReward()
 {
-    totalCoinsReward = RoundHalfEven(static_cast<float>(totalCoinsReward) / 10.0f);
+    totalCoinsReward = engine::Mathf::RoundToInt(static_cast<float>(totalCoinsReward) / 10.0f);
 }
 
 void CleaningManager::SetTenPecentTicketsReward()
 {
-    totalTicketReward = std::max(1, RoundHalfEven(static_cast<float>(totalTicketReward) / 10.0f));
+    totalTicketReward = std::max(1, engine::Mathf::RoundToInt(static_cast<float>(totalTicketReward) / 10.0f));
 }
 
 } // namespace jetwash

@@ -26,6 +26,15 @@ namespace jetwash
 
 class DirtyObject;
 
+// The spray shape last chosen; None until a shape button is pressed (the objects' own brushes).
+enum class SprayShape
+{
+    None,
+    Horizontal,
+    Vertical,
+    Straight
+};
+
 class CleaningManager : public engine::Behaviour
 {
 public:
@@ -37,6 +46,9 @@ public:
     int ovalWidth = 100;
     int ovalHeight = 120;
     int rayDistance = 50;
+    // Mask texels per unit of the shapes' semi-axes (the level file's); 1 gives them as texels.
+    float brushUnit = 1.0f;
+    SprayShape selectedSprayShape = SprayShape::None;
     bool isNozleHorizontal = true;
     std::vector<engine::Handle<DirtyObject>> dirtyObjects; // position = objectID
     int totalObjects = 0;
@@ -49,6 +61,9 @@ public:
 
     void RegisterCleanMesh(DirtyObject& _dirtyObj);
     void SetCleaningObjects(const std::vector<bool>& _cleanedObjectsFlags);
+    // An object washed past its share: the level state hears of it, and the player gets a short
+    // notice with the count of clean objects ("Garden Bench washed: 3 of 5 clean"). Restored and
+    // developer-cleaned objects complete without it.
     void SetObjectCleaned(int _objID);
     void ObjectCleaned();
     void UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight);
@@ -71,12 +86,14 @@ public:
     int overallProgress() const { return lastOverallProgress; }
 
 private:
+    void AnnounceObjectCleaned(int _objID) const;
     void ApplyNozzleRoll(engine::GameObject& _particleObject) const;
     void ParticleSystemSetting(float _angle, bool _sizeOverLifeTimeEnable);
-    // Water off, the shape's roll (nullptr keeps it), cone and size switch, the brush to every
-    // object, water on.
-    void SelectSprayShape(const engine::Vector3* _localEulerAngles, float _angle,
+    // Water off, the shape's roll (nullptr keeps it), cone and size switch, the brush (semi-axes
+    // in brush units) to every object, water on.
+    void SelectSprayShape(SprayShape _shape, const engine::Vector3* _localEulerAngles, float _angle,
                           bool _sizeOverLifeTimeEnable, int _ovalWidth, int _ovalHeight);
+    int InTexels(int _units) const;
     int lastOverallProgress = 0;
 };
 

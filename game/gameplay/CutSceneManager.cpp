@@ -44,6 +44,7 @@ void CutSceneManager::SetTrigger(const char* _trigger)
 
 void CutSceneManager::SetStartCutScene()
 {
+    playing = true;
     SwitchCamera(true);
     SetTrigger("startCutScene");
 }
@@ -51,6 +52,7 @@ void CutSceneManager::SetStartCutScene()
 void CutSceneManager::OnCompleteStartCutScene()
 {
     engine::Debug::Log("StartCutscene finished");
+    playing = false;
     SwitchCamera(false);
     if (GameController::instance)
     {
@@ -68,6 +70,7 @@ void CutSceneManager::SetEndCutScene()
     {
         GameController::instance->player->SetActive(false);
     }
+    playing = true;
     SwitchCamera(true);
     SetTrigger("endCutScene");
 }
@@ -76,6 +79,7 @@ void CutSceneManager::OnCompleteEndCutScene()
 {
     // The camera stays on: it is the view behind the reward panel until the next scene loads.
     engine::Debug::Log("EndCutscene finished");
+    playing = false;
     if (GameController::instance)
     {
         GameController::instance->OnCompleteEndCutScene();
@@ -92,6 +96,20 @@ void CutSceneManager::OnAnimationEvent(const std::string& _name)
     {
         OnCompleteEndCutScene();
     }
+}
+
+bool CutSceneManager::SkipCutScene()
+{
+    if (!IsPlaying() || !cutSceneAnimator)
+    {
+        return false;
+    }
+    // One step longer than any clip: the animator takes a trigger still pending, clamps a clip
+    // that does not loop at its end and fires every event it passes on the way, the end event
+    // among them, through the same path as a clip that plays out.
+    constexpr float kLongerThanAnyClip = 1.0e6f;
+    cutSceneAnimator->Advance(kLongerThanAnyClip);
+    return true;
 }
 
 bool CutSceneManager::cameraOn() const

@@ -123,12 +123,56 @@ void DirtyObject::TakeCarriedMask()
     cleanedPixels = carried->cleanedPixels;
     ovalWidth = carried->ovalWidth;
     ovalHeight = carried->ovalHeight;
+    SetShareFromCount();
+}
+
+void DirtyObject::SetShareFromCount()
+{
     // The share as a strike would set it; the HUD keeps what it shows until the next strike.
     if (totalPixels > 0)
     {
         cleanedPercentage = static_cast<float>(cleanedPixels) / static_cast<float>(totalPixels);
         totalRequiredPercentage = cleanedPercentage / requiredCleanPercentage;
     }
+}
+
+std::vector<std::uint8_t> DirtyObject::CleanTexels() const
+{
+    if (!templateDirtMask)
+    {
+        return {};
+    }
+    const size_t count =
+        static_cast<size_t>(templateDirtMask->width()) * static_cast<size_t>(templateDirtMask->height());
+    const std::uint8_t* texels = templateDirtMask->data();
+    std::vector<std::uint8_t> clean(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        clean[i] = texels[i] == 0 ? 1 : 0;
+    }
+    return clean;
+}
+
+bool DirtyObject::RestoreCleanTexels(const std::vector<std::uint8_t>& _clean)
+{
+    if (!templateDirtMask || _clean.size() != static_cast<size_t>(templateDirtMask->width()) *
+                                                  static_cast<size_t>(templateDirtMask->height()))
+    {
+        return false;
+    }
+    std::uint8_t* texels = templateDirtMask->data();
+    for (size_t i = 0; i < _clean.size(); ++i)
+    {
+        if (_clean[i] != 0 && texels[i] != 0)
+        {
+            texels[i] = 0;
+            ++cleanedPixels;
+        }
+    }
+    templateDirtMask->MarkAllDirty();
+    templateDirtMask->Apply();
+    SetShareFromCount();
+    return true;
 }
 
 int DirtyObject::CountRelevantPixels(const engine::Texture& _texture)

@@ -89,12 +89,28 @@ public:
     void OnDustRemoveComplete();
     void UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight);
 
+    // Which texels of the working mask are clean (1) or dirt (0), row after row; empty before
+    // Start. What the level's washed-masks file keeps of a part-washed object.
+    std::vector<std::uint8_t> CleanTexels() const;
+    // Clears the working mask wherever _clean says so (a resumed level): counted as cleaned,
+    // uploaded, the share set as a strike would set it; the HUD is left alone. False, and
+    // nothing changed, when the flags are not one per texel of the mask.
+    bool RestoreCleanTexels(const std::vector<std::uint8_t>& _clean);
+
+    // The cleaned share past which CheckCleanedPercentage completes an object: the progress
+    // (share / required) is compared with the required share itself, so required squared.
+    static float CompletionShare(float _requiredCleanPercentage)
+    {
+        return _requiredCleanPercentage * _requiredCleanPercentage;
+    }
+
     // The mask texel at (x, y) is dirt. For tests and the autoplayer's aim.
     bool IsDirtAt(int _x, int _y) const;
 
 private:
     void CreateTexture();
     void TakeCarriedMask();
+    void SetShareFromCount(); // after the count is set without a strike
     static int CountRelevantPixels(const engine::Texture& _texture);
     engine::Vector2 GetTextureCoordinate(const engine::Vector3& _startPoint,
                                          const engine::Vector3& _worldPosition);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/UIController.h"
+#include "game/gameplay/WashedMasks.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
@@ -52,8 +54,8 @@ bool HasGroundBelow(const engine::Vector3& _place)
 }
 
 constexpr float kStandRadius = 0.2f;
-constexpr float kSitRadius = 0.4f;
-constexpr float kSitScale = 0.4f;
+constexpr float kSitRadius = GameController::sitRadius;
+constexpr float kSitScale = GameController::sitScale;
 constexpr float kAdNoticeSeconds = 5.0f;
 constexpr float kUpdateGunHintSeconds = 5.0f;
 const char* const kStoryDirectory = "st";
@@ -100,6 +102,12 @@ void GameController::Start()
         const LevelManager& levels = GameManager::instance->levelManager;
         isStoryMode = levels.selectedModeType != ModeType::ChallengeMode;
         currentLevel = levels.selectedCurrentLevel;
+        if (!isStoryMode && currentLevel >= 0 &&
+            currentLevel < static_cast<int>(levels.challengeLevelsData.size()))
+        {
+            challengeClock.Start(
+                static_cast<float>(levels.challengeLevelsData[static_cast<size_t>(currentLevel)].totalTime));
+        }
     }
     StartCoroutine(InitializeGame());
     if (GameManager::instance)
@@ -122,6 +130,11 @@ engine::Routine GameController::InitializeGame()
     if (CleaningManager::instance)
     {
         CleaningManager::instance->SetCleaningObjects(gameData.cleanedObjects);
+        if (!isDataNotSave &&
+            RestoreWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance) > 0)
+        {
+            CleaningManager::instance->UpdateOverallProgress();
+        }
     }
     SpawnPlayer();
     if (UIController* hud = Hud())
@@ -237,6 +250,10 @@ void GameController::OnCompleteStartCutScene()
     EnablePlayerGun();
     ShowPlayer(true);
     gameStarted = true;
+    if (UIController* hud = Hud())
+    {
+        hud->UpdateChallengeTimer(challengeClock.limited() ? challengeClock.SecondsLeft() : -1);
+    }
 }
 
 void GameController::Update()
@@ -246,6 +263,45 @@ void GameController::Update()
     if (gameStarted && !timeHeldForAdvert)
     {
         CheckForAd();
+        CheckChallengeTime();
+    }
+}
+
+void GameController::CheckChallengeTime()
+{
+    if (!challengeClock.limited())
+    {
+        return;
+    }
+    const bool ranOut = challengeClock.Tick(engine::Time::deltaTime());
+    if (UIController* hud = Hud())
+    {
+        hud->UpdateChallengeTimer(challengeClock.SecondsLeft());
+    }
+    if (ranOut)
+    {
+        OnChallengeTimeUp();
+    }
+}
+
+void GameController::OnChallengeTimeUp()
+{
+    gameStarted = false;
+    if (firstPersonController && firstPersonController->joystick)
+    {
+        firstPersonController->joystick->StopDrag();
+    }
+    if (firstPersonController && firstPersonController->touchPad)
+    {
+        firstPersonController->touchPad->DisbaleTouch();
+    }
+    DeleteLevelData();
+    if (UIController* hud = Hud())
+    {
+        hud->SwitchWasherOff();
+        hud->HideAdNotification();
+        hud->ShowGamePlayUI(false);
+        hud->ShowTimeUpPanel();
     }
 }
 
@@ -445,8 +501,8 @@ void GameController::StepSitStandTransition()
     transitionProgress = std::clamp(transitionProgress + deltaTime / transitionDuration, 0.0f, 1.0f);
     if (characterController)
     {
-        const float radius =
-            SmoothDamp(characterController->radius(), targetRadius, velocity, transitionProgress, deltaTime);
+        const float radius = engine::Mathf::SmoothDamp(characterController->radius(), targetRadius, velocity,
+                                                       transitionProgress, deltaTime);
         characterController->SetRadius(radius);
         if (capsuleCollider)
         {
@@ -475,25 +531,6 @@ void GameController::StepSitStandTransition()
         }
         isTransitioning = false;
     }
-}
-
-float GameController::SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
-                                 float _deltaTime)
-{
-    const float smoothTime = std::max(0.0001f, _smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * _deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = _current - _target; // no speed limit, so nothing to clamp
-    const float temp = (_velocity + omega * change) * _deltaTime;
-    _velocity = (_velocity - omega * temp) * exp;
-    float output = _target + (change + temp) * exp;
-    if ((_target - _current > 0.0f) == (output > _target))
-    {
-        output = _target;
-        _velocity = 0.0f;
-    }
-    return output;
 }
 
 // ---- Interstitial countdown ----
@@ -555,9 +592,11 @@ void GameController::ShowInterstitialAd()
 
 void GameController::OnLevelComplete()
 {
-    if (levelComplete)
+    if (levelComplete || challengeClock.ranOut())
     {
-        return; // FINISH, then the last object cleaning itself, would credit the next level too
+        // FINISH, then the last object cleaning itself, would credit the next level too; and
+        // dirt washed off after the time ran out wins nothing.
+        return;
     }
     gameStarted = false;
     UIController* hud = Hud();
@@ -702,6 +741,10 @@ void GameController::SaveGameData()
     {
         return; // the start routine has not loaded or created the state yet
     }
+    if (challengeClock.ranOut())
+    {
+        return; // the try is over: a new one starts afresh
+    }
     if (levelComplete)
     {
         engine::Debug::Log("Destroy Data");
@@ -720,12 +763,17 @@ void GameController::SaveGameData()
         }
     }
     gameData.isSit = isSitting;
-    SerializationManager::Save(LevelDirectory(), LevelItem(), gameData);
+    // The masks go with the state they belong to: none beside a state that could not be saved.
+    if (SerializationManager::Save(LevelDirectory(), LevelItem(), gameData).ok && CleaningManager::instance)
+    {
+        SaveWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance);
+    }
 }
 
 void GameController::DeleteLevelData()
 {
     SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
+    DeleteWashedMasks(LevelDirectory(), LevelItem());
 }
 
 void GameController::DeleteLevelDataOnceProgressIsSaved()

@@ -4,14 +4,15 @@
 // HUD, restores or creates the level state, spawns the player where the state says, plays the
 // start cut-scene for a fresh level, equips the gun and checks it can shift the level's dirt,
 // sits the player down and stands it up with a smooth change of size, counts down to
-// interstitial adverts during play, and closes the level when the last object is clean
-// (progress, end cut-scene, reward). One per level scene, reached through `instance`.
-// Main thread only; per frame only the countdown test runs, plus a running sit/stand change.
+// interstitial adverts during play, runs a challenge level's clock, and closes the level when the last object
+// is clean (progress, end cut-scene, reward). One per level scene, reached through `instance`. Main thread
+// only; per frame only the countdown test runs, plus a running sit/stand change.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/GameData.h"
+#include "game/gameplay/ChallengeClock.h"
 
 #include <string>
 
@@ -45,6 +46,9 @@ public:
 
     static constexpr float transitionDuration = 1.0f;
     static constexpr float adShowTime = 120.0f;
+    // Seated, the whole player is scaled down and its capsule's radius (before the scale) grows.
+    static constexpr float sitScale = 0.4f;
+    static constexpr float sitRadius = 0.4f;
 
     bool isSitting = false;
     float targetRadius = 0.2f;
@@ -62,6 +66,8 @@ public:
     bool levelComplete = false;
     bool gameStarted = false;
     float adTimer = 0.0f;
+    // A challenge level's time limit (its totalTime), running while play runs.
+    ChallengeClock challengeClock;
 
     void Awake() override;
     void Start() override;
@@ -100,10 +106,6 @@ public:
     // The level state is in memory (the start routine has loaded or created it).
     bool hasGameData() const { return gameDataReady; }
 
-    // Smooth-damp: a critically damped spring step, single precision, no speed limit.
-    static float SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime,
-                            float _deltaTime);
-
 private:
     engine::Routine InitializeGame();
     GameData LoadGameData();
@@ -111,6 +113,10 @@ private:
     void CheckCutSceneCanPlay();
     void GetNextLevelIndex();
     void CheckForAd();
+    void CheckChallengeTime();
+    // The time limit passed with dirt left: play stops, the try is over (nothing is kept to
+    // resume), and a panel says so and leads back to the menu.
+    void OnChallengeTimeUp();
     void StepSitStandTransition();
     void DeleteLevelDataOnceProgressIsSaved();
     void HoldTimeWhileAdvertShows();

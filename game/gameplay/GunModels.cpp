@@ -88,7 +88,46 @@ engine::GameObject& Part(engine::GameObject& _parent, const std::string& _name, 
 
 // Primitives stand along Y; the gun's parts lie along Z.
 constexpr Vector3 kAlongZ{90.0f, 0.0f, 0.0f};
+
+const GunShape& ShapeOf(int _index)
+{
+    return kShapes[static_cast<size_t>(std::abs(_index) % static_cast<int>(std::size(kShapes)))];
+}
+
+float TipLength(const GunShape& _shape)
+{
+    switch (_shape.tip)
+    {
+    case Tip::Flat:
+        return 0.04f;
+    case Tip::Ball:
+        return _shape.tipRadius * 1.6f;
+    case Tip::Turbo:
+        return 0.10f;
+    case Tip::Round:
+        break;
+    }
+    return 0.05f;
+}
+
+// Just past the tip, in the gun's own space.
+Vector3 NozzleInGun(const GunShape& _shape)
+{
+    return {0.0f, 0.0f, _shape.bodySize.z * 0.5f + _shape.lanceLength + TipLength(_shape) + 0.005f};
+}
+
+Vector3 GunInHolder(const GunShape& _shape)
+{
+    return kHandAt + Vector3(0.0f, 0.0f, _shape.bodySize.z * 0.5f);
+}
 } // namespace
+
+NozzlePose GunNozzle(int _index)
+{
+    const GunShape& shape = ShapeOf(_index);
+    const engine::Quaternion aim = engine::Euler(kAim);
+    return {GunInHolder(shape) + aim * NozzleInGun(shape), aim * Vector3(0.0f, 0.0f, 1.0f)};
+}
 
 int GunShapeCount()
 {
@@ -97,7 +136,7 @@ int GunShapeCount()
 
 GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::string& _name)
 {
-    const GunShape& shape = kShapes[static_cast<size_t>(std::abs(_index) % GunShapeCount())];
+    const GunShape& shape = ShapeOf(_index);
     const auto rubber = Paint(Color{0.11f, 0.11f, 0.12f, 1.0f}, 0.3f);
     const auto steel = Paint(Color{0.64f, 0.66f, 0.70f, 1.0f}, 0.85f);
     const auto trigger = Paint(Color{0.85f, 0.22f, 0.10f, 1.0f}, 0.5f);
@@ -109,7 +148,7 @@ GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::strin
 
     GunModel model;
     engine::GameObject& gun = _holder.CreateChild(_name);
-    gun.transform().SetLocalPosition(kHandAt + Vector3(0.0f, 0.0f, length * 0.5f));
+    gun.transform().SetLocalPosition(GunInHolder(shape));
     gun.transform().SetLocalEulerAngles(kAim);
     model.gun = &gun;
 
@@ -167,7 +206,7 @@ GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::strin
              steel, {0.0f, -0.025f, front + shape.lanceLength * 0.35f}, kAlongZ);
     }
     const float tipAt = front + shape.lanceLength;
-    float tipLength = 0.05f;
+    const float tipLength = TipLength(shape);
     switch (shape.tip)
     {
     case Tip::Round:
@@ -175,24 +214,21 @@ GunModel BuildGunModel(engine::GameObject& _holder, int _index, const std::strin
              {0.0f, 0.0f, tipAt + tipLength * 0.5f}, kAlongZ);
         break;
     case Tip::Flat:
-        tipLength = 0.04f;
         Part(gun, "Tip", Primitives::Box({shape.tipRadius * 3.0f, shape.tipRadius * 0.8f, tipLength}), rubber,
              {0.0f, 0.0f, tipAt + tipLength * 0.5f});
         break;
     case Tip::Ball:
-        tipLength = shape.tipRadius * 1.6f;
         Part(gun, "Tip", Primitives::Sphere(shape.tipRadius, 16, 10), rubber,
              {0.0f, 0.0f, tipAt + shape.tipRadius * 0.6f});
         break;
     case Tip::Turbo:
-        tipLength = 0.10f;
         Part(gun, "Tip", Primitives::Cylinder(shape.tipRadius, tipLength, 16), rubber,
              {0.0f, 0.0f, tipAt + tipLength * 0.5f}, kAlongZ);
         break;
     }
 
     engine::GameObject& nozzle = gun.CreateChild("WaterParticle");
-    nozzle.transform().SetLocalPosition({0.0f, 0.0f, tipAt + tipLength + 0.005f});
+    nozzle.transform().SetLocalPosition(NozzleInGun(shape));
     model.nozzle = &nozzle;
     gun.SetActive(false);
     return model;

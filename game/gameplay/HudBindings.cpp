@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/UIController.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/TouchPad.h"
@@ -306,6 +307,11 @@ void HudBindings::PlayKeys(UIController& _ui)
     {
         Press(_ui, {HudCommand::Highlight});
     }
+    const DirtMarker* marker = _ui.GetComponent<DirtMarker>();
+    if ((Key(KeyCode::F) || Pad(GamepadButton::DpadDown)) && marker && Shown(marker->findDirtBtn))
+    {
+        Press(_ui, {HudCommand::FindDirt});
+    }
     if (Key(KeyCode::G) || Pad(GamepadButton::Y))
     {
         Press(_ui, {HudCommand::ChangeGun}); // last: it opens a panel over the rest
@@ -405,7 +411,18 @@ void HudBindings::Press(UIController& _ui, HudPress _press)
     case HudCommand::SelectGun:
         _ui.GunSelectedBtnClicked(_press.gunIndex);
         break;
+    case HudCommand::FindDirt:
+        if (DirtMarker* marker = _ui.GetComponent<DirtMarker>())
+        {
+            marker->FindDirtBtnClicked();
+        }
+        break;
     }
+}
+
+bool HudPanelOpen(const UIController& _ui)
+{
+    return OpenPanel(_ui) != kNoPanel;
 }
 
 HudBindings& AddHudBindings(engine::GameObject& _hudRoot)

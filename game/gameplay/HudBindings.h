@@ -12,7 +12,8 @@
 //   `sprayOnBtn` or `sprayOffBtn` is shown, or neither is wired), the nozzle (only while
 //   `rotateNozleBtn` is shown), the spray shapes, sit/stand (while `sitStandImg` is shown, or
 //   not wired), the dust highlight (while `highlightDustBtn` is shown and interactable), the
-//   change-gun panel and pause.
+//   dirt finder (while the HUD has a DirtMarker whose button is shown), the change-gun panel
+//   and pause.
 // - A panel open (the topmost of level locked, advert response, double reward, reward, pause,
 //   change gun): only that panel's keys below. The game time stopped with no panel (an
 //   advert) lets nothing through.
@@ -26,6 +27,7 @@
 //                                         straight spray              1-9 (guns 0-8) of the gun panel
 //   C                    A                sit / stand                 A: the panel's main button
 //   H                    X                highlight dirt              -
+//   F                    d-pad v          point at the nearest dirt   -
 //   G                    Y                change-gun panel            G, Y: close it
 //   P                    Start            pause                       resume (pause panel)
 //   Escape               -                pause, once the cursor      back
@@ -74,6 +76,7 @@ enum class HudCommand
     LockedOk,
     CloseChangeGun,
     SelectGun,
+    FindDirt,
 };
 
 struct HudPress
@@ -116,5 +119,9 @@ private:
 
 // Adds the bindings to the HUD root (once; a second call returns the first).
 HudBindings& AddHudBindings(engine::GameObject& _hudRoot);
+
+// One of the HUD's panels (pause, reward and the panels after it, level locked, change gun) is
+// open over play.
+bool HudPanelOpen(const UIController& _ui);
 
 } // namespace jetwash

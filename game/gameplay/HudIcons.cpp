@@ -342,6 +342,17 @@ engine::ui::SpriteRef Draw(hud_icons::Icon _icon)
         p.Paint(Segment({0.28f, 0.28f}, {0.72f, 0.72f}, 0.06f));
         p.Paint(Segment({0.28f, 0.72f}, {0.72f, 0.28f}, 0.06f));
         break;
+    case Icon::FindDirt:
+        p.Paint(Outline(Circle({0.42f, 0.58f}, 0.24f), 0.05f));
+        p.Paint(Segment({0.59f, 0.41f}, {0.84f, 0.16f}, 0.07f));
+        p.Paint(Circle({0.36f, 0.64f}, 0.06f));
+        p.Paint(Circle({0.49f, 0.52f}, 0.04f));
+        break;
+    case Icon::DirtRing:
+        // A thick ring with a thin one inside: reads on bright and dark dirt alike.
+        p.Paint(Outline(Circle({0.5f, 0.5f}, 0.38f), 0.06f));
+        p.Paint(Outline(Circle({0.5f, 0.5f}, 0.24f), 0.02f), Color{1.0f, 1.0f, 1.0f, 0.7f});
+        break;
     case Icon::Home:
         p.Paint(Polygon({{0.5f, 0.86f}, {0.12f, 0.52f}, {0.88f, 0.52f}}));
         p.Paint(Box({0.5f, 0.34f}, {0.27f, 0.22f}, 0.02f));
@@ -413,6 +424,23 @@ engine::ui::SpriteRef Get(Icon _icon)
     if (!sprite)
     {
         sprite = Draw(_icon);
+    }
+    return sprite;
+}
+engine::ui::SpriteRef DirtArrow(int _direction)
+{
+    static std::map<int, engine::ui::SpriteRef> cache;
+    const int direction = ((_direction % kArrowDirections) + kArrowDirections) % kArrowDirections;
+    engine::ui::SpriteRef& sprite = cache[direction];
+    if (!sprite)
+    {
+        // A broad head pointing right with a short shaft, turned to the direction.
+        const float degrees = 360.0f * static_cast<float>(direction) / static_cast<float>(kArrowDirections);
+        const Vector2 centre{0.5f, 0.5f};
+        Painter p;
+        p.Paint(Rotated(Polygon({{0.50f, 0.20f}, {0.90f, 0.50f}, {0.50f, 0.80f}}), centre, degrees));
+        p.Paint(Rotated(Box({0.34f, 0.5f}, {0.20f, 0.10f}, 0.04f), centre, degrees));
+        sprite = p.Finish();
     }
     return sprite;
 }

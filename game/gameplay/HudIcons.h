@@ -34,10 +34,18 @@ enum class Icon
     Play,
     Replay,
     Home,
-    Close
+    Close,
+    FindDirt, // a magnifying glass over a speck of dirt
+    DirtRing  // the ring around remaining dirt in view
 };
 
 engine::ui::SpriteRef Get(Icon _icon);
+
+// The arrow at the screen's edge that points at remaining dirt out of view, drawn for
+// kArrowDirections directions: direction d points d / kArrowDirections of a turn
+// counter-clockwise from the right (any d, wrapped).
+inline constexpr int kArrowDirections = 16;
+engine::ui::SpriteRef DirtArrow(int _direction);
 
 } // namespace jetwash::hud_icons
 

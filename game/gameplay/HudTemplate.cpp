@@ -1,5 +1,6 @@
 #include "game/gameplay/HudTemplate.h"
 
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/HudBindings.h"
 
 #include "engine/core/GameObject.h"
@@ -172,6 +173,18 @@ void BuildReadOuts(GameObject& _play, UIController& _ui)
     coinText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-120.0f, 0.0f});
     _ui.gamePlayTopCoinTxt = coinText;
 
+    // A timed challenge's time left, under the coins; the level controller shows it.
+    Image& timer = UiFactory::CreateImage(_play, "ChallengeTimer", Rounded(40.0f), kGlass);
+    timer.type = ImageType::Sliced;
+    timer.raycastTarget = false;
+    Place(*timer.rectTransform(), {0.0f, 1.0f}, {190.0f, -160.0f}, {280.0f, 80.0f});
+    Text& timeLeft = Caption(timer.gameObject(), "ChallengeTimerTxt", "0:00", 46, kWhite);
+    timeLeft.bold = true;
+    UiFactory::Stretch(*timeLeft.rectTransform());
+    timer.gameObject().SetActive(false);
+    _ui.challengeTimer = timer.gameObject();
+    _ui.challengeTimerTxt = timeLeft;
+
     // The object being sprayed: its name over its bar, top centre.
     Image& object = UiFactory::CreateImage(_play, "CurrentObject", Rounded(30.0f), kGlass);
     object.type = ImageType::Sliced;
@@ -235,23 +248,35 @@ void BuildPlayButtons(GameObject& _play, UIController& _ui)
     _ui.sprayOnBtn = on.gameObject();
     _ui.sprayOffBtn = off.gameObject();
 
-    // The spray shapes in a row above it.
+    // The spray shapes in a row above it; the chosen one glows in the water's colour.
     const struct
     {
         const char* name;
         Icon icon;
         void (UIController::*click)();
+        Handle<GameObject> UIController::*mark;
         float x;
     } shapes[] = {
-        {"HorizontalSprayBtn", Icon::SprayHorizontal, &UIController::HorizontalWaterSprayBtnClicked, -380.0f},
-        {"VerticalSprayBtn", Icon::SprayVertical, &UIController::VerticalWaterSprayBtnClicked, -250.0f},
-        {"StraightSprayBtn", Icon::SprayStraight, &UIController::StraightWaterSprayBtnClicked, -120.0f},
+        {"HorizontalSprayBtn", Icon::SprayHorizontal, &UIController::HorizontalWaterSprayBtnClicked,
+         &UIController::horizontalSprayMark, -380.0f},
+        {"VerticalSprayBtn", Icon::SprayVertical, &UIController::VerticalWaterSprayBtnClicked,
+         &UIController::verticalSprayMark, -250.0f},
+        {"StraightSprayBtn", Icon::SprayStraight, &UIController::StraightWaterSprayBtnClicked,
+         &UIController::straightSprayMark, -120.0f},
     };
     for (const auto& shape : shapes)
     {
         Button& button = Wire(RoundButton(_play, shape.name, shape.icon, 110.0f),
                               [ui, click = shape.click] { (ui->*click)(); });
         Place(RectOf(button), bottomRight, {shape.x, 380.0f}, {110.0f, 110.0f});
+        Image& mark =
+            UiFactory::CreateImage(button.gameObject(), "Selected", MakeCircleSprite(110.0f), kWater);
+        mark.type = ImageType::Sliced;
+        mark.raycastTarget = false;
+        UiFactory::Stretch(*mark.rectTransform());
+        mark.gameObject().SetSiblingIndex(0); // under the icon
+        mark.gameObject().SetActive(false);
+        _ui.*shape.mark = mark.gameObject();
     }
 
     Button& nozzle = Wire(RoundButton(_play, "NozleRotateBtn", Icon::Nozzle, 130.0f),
@@ -285,6 +310,31 @@ void BuildPlayButtons(GameObject& _play, UIController& _ui)
     Button& changeGun = Wire(RoundButton(_play, "ChangeGunBtn", Icon::ChangeGun, 120.0f),
                              [ui] { ui->ChangeGunPanelBtnClicked(); });
     Place(RectOf(changeGun), topRight, {-40.0f, -320.0f}, {120.0f, 120.0f});
+}
+
+// The remaining-dirt marker over the view (under the controls; it takes no touches) and its
+// finder button under the pause button.
+void BuildDirtMarker(GameObject& _root, GameObject& _play)
+{
+    DirtMarker& marker = _root.AddComponent<DirtMarker>();
+    RectTransform& area = UiFactory::CreateRect(_play, "DirtMarker");
+    UiFactory::Stretch(area);
+    marker.area = area;
+    Image& ring = Picture(area.gameObject(), "DirtRing", hud_icons::Get(Icon::DirtRing), 150.0f, kGold);
+    ring.gameObject().SetActive(false);
+    marker.ring = ring;
+    Image& arrow = Picture(area.gameObject(), "DirtArrow", hud_icons::DirtArrow(0), 120.0f, kGold);
+    arrow.gameObject().SetActive(false);
+    marker.arrow = arrow;
+
+    DirtMarker* finder = &marker;
+    Button& button = Wire(RoundButton(_play, "FindDirtBtn", Icon::FindDirt, 120.0f),
+                          [finder] { finder->FindDirtBtnClicked(); });
+    Place(RectOf(button), {0.0f, 1.0f}, {40.0f, -180.0f}, {120.0f, 120.0f});
+    marker.findDirtBtn = button.gameObject();
+    marker.findDirtBtnImg = *button.GetComponent<Image>();
+    marker.idleColor = kGlass;
+    marker.litColor = Color{kGold.r, kGold.g, kGold.b, 0.85f};
 }
 
 void BuildDeveloperButtons(GameObject& _play, UIController& _ui)
@@ -499,6 +549,7 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
     _ui.levelLockedPanel = locked.gameObject().parent();
     Image& lock = Picture(locked.gameObject(), "Lock", hud_icons::Get(Icon::Lock), 130.0f, kGold);
     Place(*lock.rectTransform(), {0.5f, 1.0f}, {0.0f, -30.0f}, {130.0f, 130.0f});
+    _ui.levelLockedPanelLock = lock.gameObject();
     Text& lockedText = Caption(locked.gameObject(), "Message", "", 44);
     lockedText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                                     {-100.0f, -340.0f});
@@ -541,6 +592,7 @@ engine::Prefab MakeHudPrefab(const std::vector<GunData>& _guns, const HudOptions
             touchPad.verticalAxisName = "Mouse Y";
             ui.touchPad = touchPad;
 
+            BuildDirtMarker(_root, p);
             BuildJoystick(p, ui);
             BuildReadOuts(p, ui);
             BuildPlayButtons(p, ui);

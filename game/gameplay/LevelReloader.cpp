@@ -142,6 +142,7 @@ bool LevelReloader::Reload()
         manager->totalObjects = 0;
         manager->objectCleaned = 0;
         manager->rayDistance = loaded.level->rayDistance;
+        manager->brushUnit = loaded.level->brushUnit;
         manager->totalCoinsReward = loaded.level->totalCoinsReward;
         manager->totalTicketReward = loaded.level->totalTicketReward;
     }

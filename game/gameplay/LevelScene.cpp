@@ -13,6 +13,7 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneCamera.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/CutSceneSkip.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/HudTemplate.h"
@@ -80,6 +81,7 @@ CleaningManager& AddCleaningManager(engine::Scene& _scene, const LevelFile& _lev
 {
     auto& manager = _scene.CreateObject("CleaningManager").AddComponent<CleaningManager>();
     manager.rayDistance = _level.rayDistance;
+    manager.brushUnit = _level.brushUnit;
     manager.totalCoinsReward = _level.totalCoinsReward;
     manager.totalTicketReward = _level.totalTicketReward;
     manager.blackTexture = MakeBlackTexture();
@@ -103,7 +105,9 @@ CutSceneManager& AddCutSceneCamera(engine::Scene& _scene, const LevelFile& _leve
     auto& listener = rig.AddComponent<engine::AudioListener>();
     listener.SetEnabled(false);
     rig.AddComponent<engine::Animator>(MakeCutSceneController(_level.startCutScene, _level.endCutScene));
-    return rig.AddComponent<CutSceneManager>();
+    CutSceneManager& manager = rig.AddComponent<CutSceneManager>();
+    rig.AddComponent<CutSceneSkip>();
+    return manager;
 }
 } // namespace
 
@@ -115,6 +119,7 @@ engine::GameObject& AddCleanableLook(engine::Scene& _scene, const CleanableObjec
     // Shown until a dirty object's own working copy takes over when it starts.
     material->SetTexture("_DirtMask", _look.dirt.mask);
     material->SetColor("_DirtColor", _look.dirt.color);
+    material->SetColor("_DirtCoreColor", _look.dirt.coreColor);
     material->SetFloat("_Glossiness", _look.gloss);
 
     engine::GameObject& object = _scene.CreateObject(_spec.sceneObjectName);

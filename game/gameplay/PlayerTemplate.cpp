@@ -17,9 +17,9 @@ namespace jetwash
 
 namespace
 {
-constexpr float kStandingRadius = 0.2f;
-constexpr float kBodyHeight = 1.8f;
-constexpr float kEyeHeight = 1.6f;
+constexpr float kStandingRadius = kPlayerStandingRadius;
+constexpr float kBodyHeight = kPlayerBodyHeight;
+constexpr float kEyeHeight = kPlayerEyeHeight;
 
 // The water and the cleaning rays pass through the player's own capsule.
 void OnIgnoreRaycastLayer(engine::GameObject& _object)

@@ -21,6 +21,11 @@ class Material;
 namespace jetwash
 {
 
+// The standing body: its capsule, and the head's height above the feet.
+inline constexpr float kPlayerStandingRadius = 0.2f;
+inline constexpr float kPlayerBodyHeight = 1.8f;
+inline constexpr float kPlayerEyeHeight = 1.6f;
+
 // The material of a gun skin by its catalogue name; an unknown name gets a plain grey one.
 std::shared_ptr<engine::Material> MakeGunSkinMaterial(const std::string& _skinMaterial);
 

@@ -1,5 +1,7 @@
 #include "game/gameplay/UIController.h"
 
+#include "game/gameplay/ChallengeClock.h"
+
 #include "game/gameplay/ScreenCalls.h"
 
 #include "game/menu/GunInventoryController.h"
@@ -210,6 +212,34 @@ void UIController::EnableWaterParticleBtnClicked()
     SendEvent("washerBtnClick");
 }
 
+void UIController::SwitchWasherOff()
+{
+    if (!isWaterParticleEnable)
+    {
+        return;
+    }
+    isWaterParticleEnable = false;
+    SetShown(sprayOffBtn, true);
+    SetShown(sprayOnBtn, false);
+    if (CleaningManager::instance)
+    {
+        CleaningManager::instance->EnableWaterParticleSystem(false);
+    }
+    if (AudioManager* audio = AudioManager::instance.get())
+    {
+        audio->StopAudioOnWasherStop();
+    }
+}
+
+void UIController::UpdateChallengeTimer(int _seconds)
+{
+    SetShown(challengeTimer, _seconds >= 0);
+    if (_seconds >= 0)
+    {
+        SetText(challengeTimerTxt, ChallengeClock::Format(_seconds));
+    }
+}
+
 void UIController::NozleRotateBtnClicked()
 {
     ButtonSound();
@@ -226,6 +256,7 @@ void UIController::HorizontalWaterSprayBtnClicked()
     {
         CleaningManager::instance->HorizontalWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
 }
 
 void UIController::VerticalWaterSprayBtnClicked()
@@ -234,6 +265,7 @@ void UIController::VerticalWaterSprayBtnClicked()
     {
         CleaningManager::instance->VerticalWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
 }
 
 void UIController::StraightWaterSprayBtnClicked()
@@ -242,6 +274,16 @@ void UIController::StraightWaterSprayBtnClicked()
     {
         CleaningManager::instance->StraightWaterSpraySelect();
     }
+    ShowSelectedSprayShape();
+}
+
+void UIController::ShowSelectedSprayShape()
+{
+    const SprayShape shape =
+        CleaningManager::instance ? CleaningManager::instance->selectedSprayShape : SprayShape::None;
+    SetShown(horizontalSprayMark, shape == SprayShape::Horizontal);
+    SetShown(verticalSprayMark, shape == SprayShape::Vertical);
+    SetShown(straightSprayMark, shape == SprayShape::Straight);
 }
 
 void UIController::SitStandBtnClicked()
@@ -623,6 +665,14 @@ void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
 
 void UIController::ShowLevelLockedPanel()
 {
+    SetShown(levelLockedPanelLock, true);
+    SetShown(levelLockedPanel, true);
+}
+
+void UIController::ShowTimeUpPanel()
+{
+    SetText(levelLockedPanelMsgTxt, "Time's Up!\nThe Dirt Won This Time\nTry Again From Challenge Mode");
+    SetShown(levelLockedPanelLock, false);
     SetShown(levelLockedPanel, true);
 }
 

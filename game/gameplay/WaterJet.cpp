@@ -12,11 +12,6 @@ namespace
 using engine::Color;
 using engine::Vector3;
 
-// 16 m/s for 0.9 s: the droplets carry about 14 m and fall a metre on the way.
-constexpr float kJetSpeed = 16.0f;
-constexpr float kJetLifetime = 0.9f;
-constexpr float kJetGravity = 0.25f;
-
 void SetUpJet(engine::ParticleSystem& _jet)
 {
     _jet.main.playOnAwake = true; // showing the object turns the water on
@@ -27,7 +22,7 @@ void SetUpJet(engine::ParticleSystem& _jet)
     _jet.main.maxParticles = 2400; // about 2,000 alive while spraying into the open
     _jet.main.gravityModifier = kJetGravity;
     _jet.emission.rateOverTime = 2200.0f; // a pressure washer's jet is dense
-    _jet.shape.angle = 5.0f;
+    _jet.shape.angle = kJetConeAngle;
     _jet.shape.radius = 0.008f;
     _jet.shape.spread = {1.0f, 0.3f}; // a flat fan across the nozzle's X; a 90-degree roll stands it up
     _jet.sizeOverLifetime.enabled = true;

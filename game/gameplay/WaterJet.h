@@ -18,6 +18,12 @@ class ParticleSystem;
 namespace jetwash
 {
 
+// 16 m/s for 0.9 s: the droplets carry about 14 m and fall a metre on the way.
+inline constexpr float kJetSpeed = 16.0f;
+inline constexpr float kJetLifetime = 0.9f;
+inline constexpr float kJetGravity = 0.25f;
+inline constexpr float kJetConeAngle = 5.0f; // degrees the droplets leave off the nozzle's axis
+
 // Keeps the splash where the jet's centre line first meets a collider: a few short casts along
 // the droplets' arc each frame while the jet plays, and the splash emits only while there is a hit.
 // Cost: at most kArcSegments ray casts a frame.

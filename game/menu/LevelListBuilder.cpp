@@ -18,7 +18,8 @@ namespace
 constexpr Vector2 kLevelButton{600.0f, 150.0f};
 constexpr float kListWidth = 640.0f;
 
-// The level button: 0 the picture, 1 the lock overlay, 2 the name holder with the name.
+// The level button: 0 the picture, 1 the lock overlay, 2 the name holder with the name, 3 the
+// tick of a level played to its end (where a locked level shows its padlock).
 void BuildLevelButton(GameObject& _root)
 {
     RectTransform& rect = _root.AddComponent<RectTransform>();
@@ -49,6 +50,11 @@ void BuildLevelButton(GameObject& _root)
     name.resizeTextForBestFit = true;
     name.resizeTextMinSize = 26;
     UiFactory::Stretch(*name.rectTransform());
+
+    Image& tick = UiFactory::CreateImage(_root, "Done", MenuIcon(MenuIconKind::Tick));
+    tick.raycastTarget = false;
+    tick.rectTransform()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {76.0f, 76.0f});
+    tick.gameObject().SetActive(false);
 }
 
 struct PanelRefs

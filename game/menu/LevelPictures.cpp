@@ -1,5 +1,7 @@
 #include "game/menu/LevelPictures.h"
 
+#include "engine/core/Hash.h"
+
 #include "game/gameplay/LevelScene.h"
 
 #include "engine/core/GameObject.h"
@@ -48,23 +50,16 @@ constexpr size_t kMaxLevelFileBytes = 4u << 20;
 // FNV-1a: a quick fingerprint of a small file, not a defence against forgery.
 std::uint64_t Fingerprint(const engine::Bytes& _bytes)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](std::uint8_t _byte)
-    {
-        hash ^= _byte;
-        hash *= 1099511628211ull;
-    };
-    for (const std::uint8_t byte : _bytes)
-    {
-        mix(byte);
-    }
+    std::uint64_t hash = engine::Fnv1a64(_bytes.data(), _bytes.size());
     for (const std::uint64_t extra :
          {kPictureVersion, std::uint64_t{kLevelPictureWidth}, std::uint64_t{kLevelPictureHeight}})
     {
-        for (int shift = 0; shift < 64; shift += 8)
+        std::uint8_t little[8];
+        for (int i = 0; i < 8; ++i)
         {
-            mix(static_cast<std::uint8_t>(extra >> shift));
+            little[i] = static_cast<std::uint8_t>(extra >> (8 * i));
         }
+        hash = engine::Fnv1a64(little, sizeof little, hash);
     }
     return hash;
 }

@@ -501,6 +501,17 @@ SpriteRef DrawIcon(MenuIconKind _kind)
             },
             Color{1.0f, 0.8f, 0.22f, 1});
         break;
+    case MenuIconKind::Tick:
+        paint.Fill([](P p) { return Circle(p, {0.5f, 0.5f}, 0.44f); }, Color{0.16f, 0.62f, 0.30f, 1});
+        paint.Fill([](P p) { return Circle(p, {0.5f, 0.5f}, 0.40f); }, Color{0.25f, 0.78f, 0.42f, 1});
+        paint.Fill(
+            [](P p)
+            {
+                return std::min(Segment(p, {0.28f, 0.52f}, {0.44f, 0.34f}, 0.065f),
+                                Segment(p, {0.44f, 0.34f}, {0.74f, 0.68f}, 0.065f));
+            },
+            kWhite);
+        break;
     }
     return paint.Finish();
 }

@@ -43,7 +43,8 @@ enum class MenuIconKind
     Play,
     Close,
     Back, // an arrow pointing left
-    Gift  // in colour, like the coin and the ticket
+    Gift, // in colour, like the coin and the ticket
+    Tick  // a white tick on a green disc: a level played to its end
 };
 
 // A square white icon (coins and tickets in their own colours) for an Image to tint.

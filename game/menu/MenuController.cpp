@@ -197,7 +197,8 @@ void MenuController::SetHomeScreenBtns()
 
 engine::GameObject& MenuController::SpawnLevelButton(engine::GameObject& _content, const std::string& _name,
                                                      const std::string& _picture,
-                                                     const std::string& _levelName, bool _locked)
+                                                     const std::string& _levelName, bool _locked,
+                                                     bool _completed)
 {
     engine::GameObject& button = levelPrefab.Instantiate(_content.scene(), &_content.transform());
     button.SetName(_name);
@@ -213,6 +214,7 @@ engine::GameObject& MenuController::SpawnLevelButton(engine::GameObject& _conten
         }
     }
     SetActive(button.child(1), _locked);
+    SetActive(button.child(3), _completed);
     engine::GameObject* nameHolder = button.child(2);
     if (engine::GameObject* label = nameHolder ? nameHolder->child(0) : nullptr)
     {
@@ -238,7 +240,7 @@ void MenuController::SpawnModeLevelScreenBtns()
         const int index = static_cast<int>(i);
         engine::GameObject& button =
             SpawnLevelButton(*modeLevelContent, "ModeLevelSelectedBtn" + std::to_string(i),
-                             level.leftLevelSprite, level.levelNameTxt, completed < index);
+                             level.leftLevelSprite, level.levelNameTxt, completed < index, index < completed);
         if (engine::ui::Button* click = button.GetComponent<engine::ui::Button>())
         {
             click->onClick.AddListener([this, index] { ModeLevelSelectedBtnClick(index); });
@@ -261,7 +263,7 @@ void MenuController::SpawnChallengeScreenBtns()
         const int index = static_cast<int>(i);
         engine::GameObject& button =
             SpawnLevelButton(*challengeModeLevelContent, "ChallengeModeLevelBtn" + std::to_string(i),
-                             level.leftLevelSprite, level.levelNameTxt, completed < index);
+                             level.leftLevelSprite, level.levelNameTxt, completed < index, index < completed);
         if (engine::ui::Button* click = button.GetComponent<engine::ui::Button>())
         {
             click->onClick.AddListener([this, index] { ChallengeModeLevelBtnClicked(index); });

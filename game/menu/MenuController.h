@@ -197,7 +197,7 @@ private:
 
     engine::GameObject& SpawnLevelButton(engine::GameObject& _content, const std::string& _name,
                                          const std::string& _picture, const std::string& _levelName,
-                                         bool _locked);
+                                         bool _locked, bool _completed);
 
     std::vector<engine::Handle<engine::GameObject>> modeLevelButtons;
     std::vector<engine::Handle<engine::GameObject>> challengeLevelButtons;

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Singleton.h"
 #include "engine/services/Services.h"
-#include "game/ads/AdsMediationManager.h"
 
 #include <cstdint>
 
@@ -106,9 +105,9 @@ void Remoteconfig::FetchComplete(bool _completed)
     if (fetchData)
     {
         engine::Debug::Log("Loading Default Ads!");
-        if (AdsMediationManager::instance)
+        if (selectMediation)
         {
-            AdsMediationManager::instance->InitializeMediationAds(0);
+            selectMediation(0);
         }
         return;
     }
@@ -126,9 +125,9 @@ void Remoteconfig::OnDataFetched()
     engine::Debug::Log("___Remote Config Data_____");
     const std::int64_t mediation = sdk->GetValue("mediation").LongValue();
     engine::Debug::Log("mediation: " + std::to_string(mediation));
-    if (AdsMediationManager::instance)
+    if (selectMediation)
     {
-        AdsMediationManager::instance->InitializeMediationAds(LowBits(mediation));
+        selectMediation(LowBits(mediation));
     }
 }
 

@@ -2,11 +2,14 @@
 
 // The one remotely configured value, "mediation" (0 = the unit-id ad network, anything else the
 // object network): sets its default, fetches and activates the remote values, and hands the
-// value to the mediation manager. Two failed fetches select the unit-id network. Every
-// completion runs on the main thread.
+// value on through selectMediation, which whoever builds the ads points at the mediation
+// manager. Two failed fetches select the unit-id network. Every completion runs on the main
+// thread.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+
+#include <functional>
 
 namespace jetwash
 {
@@ -15,6 +18,9 @@ class Remoteconfig : public engine::Behaviour
 {
 public:
     static engine::Handle<Remoteconfig> instance;
+
+    // Receives the network to use, as the mediation value's low 32 bits; unset, nothing is chosen.
+    std::function<void(int _mediation)> selectMediation;
 
     void Awake() override;
 

@@ -160,6 +160,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
                                     (_info.param.buysTheGun() ? "BuyingTheGun" : "");
                          });
 
+// The first challenge level played to its end by the autoplayer from a save that has just reached
+// it (the story done, no challenge yet). A challenge completes only inside its time limit; its
+// own progress and the coins earned are saved, the story progress stays, and it leaves no state
+// in ch/.
+TEST(AutoplayChallenge, TheFirstChallengeIsPlayedToItsEndAndAdvancesTheChallengeProgress)
+{
+    testing_support::TempDir dir;
+    const fs::path played = dir.path() / "played";
+    PrepareSave(played, 14, 100);
+    const Finished autoplay =
+        Jetwash({"--headless", "--autoplay", "--level", "challenge:0", "--data-dir", played.string()});
+    ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err;
+    EXPECT_GE(Count(autoplay.out, "\ncleaned ") + (autoplay.out.rfind("cleaned ", 0) == 0 ? 1 : 0), 4)
+        << autoplay.out;
+    const std::string head = "level challenge:0 complete, +";
+    const size_t at = autoplay.out.find(head);
+    ASSERT_NE(at, std::string::npos) << autoplay.out;
+    const int earned = std::stoi(autoplay.out.substr(at + head.size()));
+    EXPECT_GT(earned, 0);
+
+    const nlohmann::json player = SavedPlayer(played);
+    EXPECT_EQ(player.value("completedChallengeLevel", -1), 1) << player.dump();
+    EXPECT_EQ(player.value("completedStoryLevel", -1), 14) << player.dump();
+    EXPECT_EQ(player.value("coins", -1), 100 + earned) << player.dump();
+    EXPECT_FALSE(fs::exists(played / "ch" / "0chdata")) << "a completed challenge leaves no state";
+}
+
 // A story level resumed from a state whose objects left cannot be reached: the autoplayer gives each
 // up for the others, and after a few tries of every one stops with status 5 and a message naming
 // them, long before the level's time limit. --frames bounds the run by game time.

@@ -71,7 +71,7 @@ TEST(CommandLine, ARefusedValueSaysWhatIsAllowedAndEndsWithAUsageError)
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         const Parsed parsed = Parse(c.args);
         EXPECT_EQ(parsed.command.kind, CommandKind::Exit);
-        EXPECT_EQ(parsed.command.exitCode, kUsageError);
+        EXPECT_EQ(parsed.command.exitCode, kExitUsage);
         EXPECT_EQ(parsed.err, c.message + "\nRun with --help for more information.\n");
         EXPECT_EQ(parsed.out, "");
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -72,7 +73,7 @@ TEST(LevelChoice, BadSyntaxIsAUsageErrorThatSaysWhatIsAllowed)
         std::ostringstream err;
         const Command command = ParseCommandLine(3, argv, out, err);
         EXPECT_EQ(command.kind, CommandKind::Exit);
-        EXPECT_EQ(command.exitCode, kUsageError);
+        EXPECT_EQ(command.exitCode, kExitUsage);
         EXPECT_EQ(err.str(), "--level: " + message + "\nRun with --help for more information.\n");
     }
 }
@@ -104,19 +105,23 @@ protected:
 
 TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlayed)
 {
-    // The shipped files: story levels 0 to 3 (house, vehicle, house, air flying).
-    for (const char* playable :
-         {"story:0", "story:3", "house:0", "house:2", "vehicle:1", "airflying:3", "3:2"})
+    // The shipped files: story levels 0 to 3 (house, vehicle, house, air flying), 7 (vehicle), and
+    // challenge levels 0, 2 and 5.
+    for (const char* playable : {"story:0", "story:3", "house:0", "house:2", "vehicle:1", "airflying:3",
+                                 "3:2", "vehicle:7", "challenge:0", "challenge:2", "challenge:5"})
     {
         EXPECT_EQ(Check(playable), "") << playable;
     }
+    // Levels whose files are missing (every level may have one in the shipped content).
+    scenes.erase(5);
+    scenes.erase(15);
     const std::pair<const char*, std::string> refused[] = {
         {"story:14", "story level 14 is not in the story list, which has levels 0 to 13"},
         {"challenge:6", "challenge level 6 is not in the challenge list, which has levels 0 to 5"},
         {"vehicle:0", "story level 0 belongs to HouseMode, not VehicleMode"},
         {"house:3", "story level 3 belongs to AirFlyingMode, not HouseMode"},
         {"story:4", "story level 4 (Vintage Roadster, scene 5) has no level file yet"},
-        {"challenge:0", "challenge level 0 (Fountain Rush, scene 15) has no level file yet"},
+        {"challenge:1", "challenge level 1 (Food Truck Frenzy, scene 16) has no level file yet"},
     };
     for (const auto& [text, message] : refused)
     {
@@ -127,9 +132,13 @@ TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlaye
 TEST(LevelChoiceProcess, AnUnplayableLevelStopsStartUpWithAUsageError)
 {
     testing_support::TempDir data;
+    // The shipped content without story level 4's file.
+    testing_support::TempDir content;
+    std::filesystem::copy(JETWASH_SOURCE_CONTENT, content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content.path() / "levels" / "vintage_roadster.json");
     const testing_support::Finished run = testing_support::RunProcess(
         JETWASH_BINARY, {"--headless", "--frames", "2", "--data-dir", data.path().string(), "--content-dir",
-                         JETWASH_SOURCE_CONTENT, "--level", "story:4"});
+                         content.path().string(), "--level", "story:4"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "--level: story level 4 (Vintage Roadster, scene 5) has no level file yet\n"
                        "Run with --help for more information.\n");

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace engine;
 using namespace jetwash;
@@ -49,6 +50,10 @@ protected:
         LevelScenes levels = LoadLevelScenes(JETWASH_CONTENT_DIR, content.content->levelManager);
         ASSERT_TRUE(levels.error.empty()) << levels.error;
         GameSceneSetup setup;
+        for (const int scene : withoutFiles)
+        {
+            levels.files.erase(scene);
+        }
         setup.levels = std::move(levels.files);
         RegisterGameScenes(harness.world().scenes(), *content.content, std::move(setup));
         Application::SetPersistentDataPath(data.path().string());
@@ -98,6 +103,18 @@ protected:
     testing_support::TempDir data;
     testing_support::Harness harness;
     LoadedContent content;
+    std::set<int> withoutFiles; // scenes whose level files are left out
+};
+
+// The menu with the fifth story level's file missing (scene 5), set before the scenes register.
+class MenuSceneWithoutALevelTest : public MenuSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        withoutFiles = {5};
+        MenuSceneTest::SetUp();
+    }
 };
 
 TEST_F(MenuSceneTest, TheFirstLoadLinksThePersistentManagersAndShowsHome)
@@ -450,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenShapes, MenuLayoutTest,
 
 // The last story level with a scene, finished: the next one has no scene yet, so the game goes
 // back to the menu and says so, and the loading panel comes down.
-TEST_F(MenuSceneTest, GoingOnToALevelWithoutASceneReturnsToTheMenuWithANotice)
+TEST_F(MenuSceneWithoutALevelTest, GoingOnToALevelWithoutASceneReturnsToTheMenuWithANotice)
 {
     ASSERT_TRUE(SerializationManager::Save("pl", "pldata", PlayerDynamicData(50, 1, 0, 3, 0, {})).ok);
     Boot();

@@ -38,6 +38,13 @@ struct DirtyObjectTestAccess
     }
     // The end of a strike callback: upload, share, completion, progress.
     static void EndCallback(DirtyObject& _object) { _object.ApplyTextureUpdates(); }
+    // The authored mask again, nothing counted as cleaned.
+    static void Refill(DirtyObject& _object)
+    {
+        _object.CreateTexture();
+        _object.cleanedPixels = 0;
+        _object.cleanedPercentage = 0.0f;
+    }
 };
 
 struct ObjectSetup

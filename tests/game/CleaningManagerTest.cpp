@@ -1,5 +1,6 @@
 #include "CleaningFixture.h"
 
+#include "engine/core/Notices.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include <cmath>
@@ -128,6 +129,34 @@ TEST_F(CleaningFixture, RemovingAllDustCompletesTheRestAndCountsEachOnce)
     EXPECT_EQ(manager->objectCleaned, 5);
 }
 
+// Washing an object clean tells the player how many are clean of how many; objects restored
+// from the level state or cleaned by the developer button complete without a word.
+TEST_F(CleaningFixture, AnObjectWashedCleanGivesANoticeWithTheCountOfCleanObjects)
+{
+    LoadLevel(Crates(5));
+    Notices::Clear();
+    manager->SetCleaningObjects({false, true, false, false, false});
+    const auto wash = [&](size_t _i)
+    {
+        DirtyObjectTestAccess::Brush(object(_i), 4, 4); // the default oval covers the whole mask
+        DirtyObjectTestAccess::EndCallback(object(_i));
+        ASSERT_TRUE(object(_i).isCompleted);
+    };
+    wash(3);
+    wash(0);
+    DirtyObjectTestAccess::EndCallback(object(0)); // a later strike on the clean object
+    manager->RemoveAllDustPart();
+    std::vector<std::string> texts;
+    for (const Notice& notice : Notices::Since(0))
+    {
+        EXPECT_EQ(notice.kind, NoticeKind::Info);
+        texts.push_back(notice.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Crate3 (shown) washed: 2 of 5 clean",
+                                               "Crate0 (shown) washed: 3 of 5 clean"}));
+    Notices::Clear();
+}
+
 TEST_F(CleaningFixture, ReplayRewardsAreCutToATenth)
 {
     LoadLevel({});
@@ -219,6 +248,44 @@ TEST_F(WaterFixture, SprayShapesSetTheWaterAndEveryObjectsBrush)
         manager->EnableWaterParticleSystem(false);
     }
     EXPECT_TRUE(manager->isNozleHorizontal); // the shapes leave the nozzle flag alone
+}
+
+// The level's brush unit scales the shapes' semi-axes to texels, rounded, never below one.
+TEST_F(WaterFixture, SprayShapesReadTheirSemiAxesInTheLevelsBrushUnit)
+{
+    struct Case
+    {
+        float unit;
+        SprayShape shape;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1.0f, SprayShape::Horizontal, 2, 1}, {1.0f, SprayShape::Vertical, 1, 2},
+        {1.0f, SprayShape::Straight, 1, 1},   {5.0f, SprayShape::Horizontal, 10, 5},
+        {5.0f, SprayShape::Vertical, 5, 10},  {5.0f, SprayShape::Straight, 5, 5},
+        {2.5f, SprayShape::Horizontal, 5, 3}, {2.5f, SprayShape::Straight, 3, 3},
+        {0.2f, SprayShape::Horizontal, 1, 1}, {0.2f, SprayShape::Vertical, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.unit) + " shape " + std::to_string(static_cast<int>(c.shape)));
+        manager->brushUnit = c.unit;
+        switch (c.shape)
+        {
+        case SprayShape::Horizontal:
+            manager->HorizontalWaterSpraySelect();
+            break;
+        case SprayShape::Vertical:
+            manager->VerticalWaterSpraySelect();
+            break;
+        default:
+            manager->StraightWaterSpraySelect();
+            break;
+        }
+        EXPECT_EQ(manager->selectedSprayShape, c.shape);
+        EXPECT_EQ(object(1).ovalWidth, c.w);
+        EXPECT_EQ(object(1).ovalHeight, c.h);
+    }
 }
 
 TEST_F(WaterFixture, AGunChangeWithNoGunInHandKeepsTheWater)

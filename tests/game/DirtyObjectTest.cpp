@@ -222,8 +222,9 @@ TEST_F(CleaningFixture, CompletesOnceTheShareExceedsTheRequiredShareSquared)
     DirtyObjectTestAccess::EndCallback(o);
     EXPECT_FALSE(o.isCompleted);
     EXPECT_FLOAT_EQ(o.cleanedPercentage, 0.25f);
-    EXPECT_FLOAT_EQ(o.totalRequiredPercentage, 0.5f); // not above 0.5
-    EXPECT_EQ(manager->overallProgress(), 12);        // 12.5 shown as 12, this callback's figure
+    EXPECT_FLOAT_EQ(o.totalRequiredPercentage, 0.5f);                                // not above 0.5
+    EXPECT_FLOAT_EQ(DirtyObject::CompletionShare(o.requiredCleanPercentage), 0.25f); // the level check's need
+    EXPECT_EQ(manager->overallProgress(), 12); // 12.5 shown as 12, this callback's figure
 
     DirtyObjectTestAccess::Pixel(o, 5, 2);
     DirtyObjectTestAccess::EndCallback(o);

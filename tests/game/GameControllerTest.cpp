@@ -1,6 +1,7 @@
 #include "game/gameplay/GameController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -414,6 +415,27 @@ TEST_F(GameControllerTest, CompletingALevelDecidesProgressAndPlaysTheEndCutScene
     }
 }
 
+// Skipping is the clip played out at once: asked for before the animator has even taken the
+// trigger, or twice, the end event comes once, and the clip does not bring it again later.
+TEST_F(GameControllerTest, ASkippedCutSceneEndsOnceWhenItsTriggerIsStillPendingOrItIsSkippedTwice)
+{
+    level().EnterLevel(ModeType::StoryMode, 4);
+    ASSERT_TRUE(level().PlayUntilStarted());
+    CutSceneManager& cutScene = level().cutScene();
+    EXPECT_FALSE(cutScene.IsPlaying());
+    EXPECT_FALSE(cutScene.SkipCutScene()) << "nothing to skip in play";
+
+    cutScene.SetEndCutScene();
+    ASSERT_TRUE(cutScene.IsPlaying());
+    EXPECT_TRUE(cutScene.SkipCutScene());
+    EXPECT_FALSE(cutScene.SkipCutScene());
+    EXPECT_FALSE(cutScene.IsPlaying());
+    EXPECT_EQ(harness().log().Count("EndCutscene finished"), 1);
+    EXPECT_TRUE(cutScene.cameraOn());
+    harness().StepSeconds(level_fixture::kCutSceneLength + 0.5);
+    EXPECT_EQ(harness().log().Count("EndCutscene finished"), 1);
+}
+
 // FINISH, then the last object cleaning itself a moment later: the level is credited once, and
 // the level after it is not.
 TEST_F(GameControllerTest, ALevelCompletesOnce)
@@ -609,6 +631,7 @@ TEST_F(GameControllerTest, ChangingGunsSwapsTheModelsAndChecksTheLevelsStain)
     EXPECT_EQ(controller.GetSelectedGunIndex(), 1);
 }
 
+// The sit/stand change runs on the engine's spring step.
 TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
 {
     struct Case
@@ -627,10 +650,37 @@ TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
     {
         float velocity = c.velocity;
         const float result =
-            GameController::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime);
+            engine::Mathf::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.deltaTime);
         EXPECT_NEAR(result, c.result, 2e-6f) << c.current << " -> " << c.target;
         EXPECT_NEAR(velocity, c.velocityAfter, 2e-4f) << c.current << " -> " << c.target;
     }
 }
 
 } // namespace
+
+// The clock of a timed challenge: it runs out once, on the step that reaches zero, shows whole
+// seconds rounded up, and without a limit never runs out.
+TEST(ChallengeClockTest, RunsOutOnceAndShowsMinutesAndSecondsLeft)
+{
+    ChallengeClock clock;
+    clock.Start(2.0f);
+    EXPECT_TRUE(clock.limited());
+    EXPECT_FALSE(clock.Tick(1.5f));
+    EXPECT_EQ(clock.SecondsLeft(), 1);
+    EXPECT_FALSE(clock.Tick(-3.0f)) << "time never runs backwards";
+    EXPECT_TRUE(clock.Tick(0.6f));
+    EXPECT_TRUE(clock.ranOut());
+    EXPECT_EQ(clock.SecondsLeft(), 0);
+    EXPECT_FALSE(clock.Tick(1.0f)) << "once";
+
+    ChallengeClock unlimited;
+    unlimited.Start(0.0f);
+    EXPECT_FALSE(unlimited.limited());
+    EXPECT_FALSE(unlimited.Tick(1e6f));
+
+    for (const auto& [seconds, shown] : std::vector<std::pair<int, std::string>>{
+             {0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {180, "3:00"}, {-4, "0:00"}})
+    {
+        EXPECT_EQ(ChallengeClock::Format(seconds), shown) << seconds;
+    }
+}

@@ -78,7 +78,7 @@ TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenFromTabletsToTheWidestPhones
             }
             buttons.emplace_back(button->gameObject().name(), ScreenRectOf(*button));
         }
-        ASSERT_EQ(buttons.size(), 11u); // with the developer buttons
+        ASSERT_EQ(buttons.size(), 12u); // with the developer buttons and the dirt finder
         // The top row's read-outs keep apart too: coins, the sprayed object, the level's share.
         for (const char* readOut : {"CoinCounter", "CurrentObject", "OverallProgress"})
         {

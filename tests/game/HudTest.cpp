@@ -548,3 +548,28 @@ TEST_F(HudTest, AVideoThatEndsAfterTheLevelIsGoneTouchesNothing)
 }
 
 } // namespace
+
+TEST_F(HudTest, TheChosenSprayShapeIsMarkedOnItsButtonAlone)
+{
+    const auto marks = [this]
+    {
+        return std::vector<bool>{hud->horizontalSprayMark->activeInHierarchy(),
+                                 hud->verticalSprayMark->activeInHierarchy(),
+                                 hud->straightSprayMark->activeInHierarchy()};
+    };
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false})) << "the objects' own brushes until a choice";
+    const struct
+    {
+        const char* button;
+        std::vector<bool> shown;
+    } presses[] = {{"VerticalSprayBtn", {false, true, false}},
+                   {"StraightSprayBtn", {false, false, true}},
+                   {"HorizontalSprayBtn", {true, false, false}},
+                   {"HorizontalSprayBtn", {true, false, false}}};
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE(press.button);
+        ASSERT_TRUE(Press(press.button));
+        EXPECT_EQ(marks(), press.shown);
+    }
+}

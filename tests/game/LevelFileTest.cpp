@@ -104,6 +104,11 @@ TEST(LevelFileTest, ReadsEveryValueOfASmallLevel)
     const LevelFile& level = *loaded.level;
     EXPECT_EQ(level.sceneIndex, 7);
     EXPECT_EQ(level.rayDistance, 50);
+    EXPECT_EQ(level.brushUnit, kDefaultBrushUnit) << "not set in the file";
+    const LoadedLevelFile unit =
+        Read(Replace(kLevel, "\"rayDistance\": 50", "\"rayDistance\": 50, \"brushUnit\": 2.5"));
+    ASSERT_TRUE(unit.level) << unit.error;
+    EXPECT_EQ(unit.level->brushUnit, 2.5f);
     EXPECT_EQ(level.totalCoinsReward, 100);
     EXPECT_EQ(level.totalTicketReward, 2);
     EXPECT_EQ(level.spawnPosition, engine::Vector3(0, 0, -5));
@@ -151,8 +156,8 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
          "level.json:29: cleanableObjects[0].mainTexture.parts.rotor: the model \"car\" has no such part"},
         {"\"pattern\": \"paintedMetal\"", "\"pattern\": \"velvet\"",
          "level.json:26: cleanableObjects[0].mainTexture.pattern: \"velvet\" is no surface pattern"},
-        {"\"recipe\": \"dust\"", "\"recipe\": \"soot\"",
-         "level.json:33: cleanableObjects[0].dirtMask.recipe: \"soot\" is no dirt mask recipe"},
+        {"\"recipe\": \"dust\"", "\"recipe\": \"plasma\"",
+         "level.json:33: cleanableObjects[0].dirtMask.recipe: \"plasma\" is no dirt mask recipe"},
         {"\"size\": 256", "\"size\": 300",
          "level.json:34: cleanableObjects[0].dirtMask.size: expected a power of two from 64 to 1024"},
         {"\"size\": 256", "\"size\": 2048",
@@ -176,6 +181,8 @@ TEST(LevelFileTest, RefusesWhatTheGameCannotUseNamingLineAndField)
          "level.json:23: cleanableObjects[0].model.position: expected an array of 3"},
         {"\"rayDistance\": 50", "\"rayDistance\": 0",
          "level.json:12: cleaningManager.rayDistance: expected an integer from 1 to 1000"},
+        {"\"rayDistance\": 50", "\"rayDistance\": 50, \"brushUnit\": 0.5",
+         "level.json:12: cleaningManager.brushUnit: expected a number from 1 to 32"},
         {"\"totalCoinsReward\": 100", "\"totalCoinsReward\": -1",
          "level.json:12: cleaningManager.totalCoinsReward: "},
         {"\"time\": 3, \"position\": [0, 1.7, -5]", "\"time\": 0, \"position\": [0, 1.7, -5]",
@@ -268,13 +275,13 @@ TEST(LevelFileTest, ANightSetIsOptionalAndCheckedLikeTheDay)
     EXPECT_FLOAT_EQ(clear.level->environment.night->fogDensity, 0.0f);
 }
 
-TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheFirstStoryLevelsOrToChallenges)
+TEST(LevelFileTest, ShippedLevelsLoadAndBelongToTheCataloguesLevels)
 {
     const LevelCatalogue catalogue = LoadLevelCatalogue(kContent / "levels.json");
     ASSERT_TRUE(catalogue.levelManager) << catalogue.error;
     const LevelFileIndex index = IndexLevelFiles(kContent / "levels", &*catalogue.levelManager);
     ASSERT_TRUE(index.error.empty()) << index.error;
-    // The first story levels have their files; every file is a story or a challenge level's.
+    // The first story levels have their files; every file is a story or challenge level's.
     for (int story = 0; story < 3; ++story)
     {
         const int scene = catalogue.levelManager->storyLevelsData[static_cast<size_t>(story)].sceneIndex;

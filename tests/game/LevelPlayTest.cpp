@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsObjects.h"
@@ -32,6 +33,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
+#include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelScene.h"
@@ -45,6 +48,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace
@@ -235,6 +239,60 @@ TEST_F(LevelPlayTest, GoingHomeWithThreeObjectsCleanResumesThereWithoutTheCutSce
     EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
 }
 
+// What the water took off an object stays off when the level is left and resumed, and the masks
+// file goes with the state once the level is complete.
+TEST_F(LevelPlayTest, APartWashedObjectResumesWithItsWashAndShare)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController::instance->EnableWaterParticleBtnClicked();
+    harness.StepSeconds(2.0); // the start view looks at the car
+    UIController::instance->EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.5); // the last drops land
+    struct Seen
+    {
+        int cleanedPixels;
+        float share;
+        std::vector<std::uint8_t> clean;
+    };
+    std::vector<Seen> before;
+    int washed = 0;
+    for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+    {
+        ASSERT_FALSE(object->isCompleted);
+        before.push_back({object->cleanedPixels, object->cleanedPercentage, object->CleanTexels()});
+        washed += object->cleanedPixels > 0 ? 1 : 0;
+    }
+    ASSERT_GT(washed, 0) << "the jet washed nothing";
+    const int shown = CleaningManager::instance->overallProgress();
+    ASSERT_GT(shown, 0);
+    UIController::instance->PauseBtnClicked();
+    UIController::instance->GoToHomeBtnClicked();
+    const std::filesystem::path masks = harness.dataDir() / "st" / "0stdata.masks";
+    EXPECT_TRUE(StateFileOf(0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(masks));
+    harness.StepSeconds(0.6);
+
+    Enter(0);
+    harness.Step(5);
+    ASSERT_TRUE(GameController::instance->gameStarted);
+    const std::vector<Handle<DirtyObject>>& again = CleaningManager::instance->dirtyObjects;
+    ASSERT_EQ(again.size(), before.size());
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        SCOPED_TRACE(again[i]->gameObject().name());
+        EXPECT_EQ(again[i]->cleanedPixels, before[i].cleanedPixels);
+        EXPECT_EQ(again[i]->cleanedPercentage, before[i].share);
+        EXPECT_TRUE(again[i]->CleanTexels() == before[i].clean);
+    }
+    EXPECT_EQ(CleaningManager::instance->overallProgress(), shown);
+    EXPECT_EQ(TextOf(UIController::instance->overallCleaningProgressTxt), std::to_string(shown) + "%");
+
+    CleaningManager::instance->RemoveAllDustPart();
+    EXPECT_FALSE(StateFileOf(0));
+    EXPECT_FALSE(std::filesystem::exists(masks));
+}
+
 // A saved state whose every object is clean (the level had more objects when it was saved, say)
 // completes the level while it starts: play never begins, the end cut-scene leads to the reward
 // and no advert comes over it.
@@ -338,6 +396,74 @@ TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesI
     EXPECT_FALSE(Input::cursorLocked());
 }
 
+// A challenge counts its time down on the HUD while play runs (a pause holds it); when it runs
+// out with dirt left, play stops, a panel says so, the try leaves no state to resume, and dirt
+// washed off afterwards wins neither progress nor coins.
+TEST_F(LevelPlayTest, AChallengesTimeCountsDownInPlayAndRunningOutEndsTheTryWithNothingWon)
+{
+    LevelManager& levelManager = GameManager::instance->levelManager;
+    levelManager.challengeLevelsData[0].totalTime = 6;
+    const int coins = GameManager::instance->GetCoins();
+    levelManager.selectedModeType = ModeType::ChallengeMode;
+    levelManager.selectedCurrentLevel = 0;
+    CommonUI::instance->ShowLoadingPanel();
+    harness.LoadScene(levelManager.GetSceneIndex());
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    EXPECT_TRUE(Shown(hud.challengeTimer));
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:06");
+    hud.EnableWaterParticleBtnClicked();
+    harness.StepSeconds(1.5);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:05");
+
+    const auto stateFile = harness.dataDir() / "ch" / "0chdata";
+    harness.world().Pause(true); // the window lost focus: saved, paused
+    harness.world().Pause(false);
+    EXPECT_TRUE(std::filesystem::exists(stateFile));
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:05") << "a pause holds the clock";
+    hud.ResumeBtnClicked();
+    harness.StepSeconds(3.0);
+    EXPECT_EQ(TextOf(hud.challengeTimerTxt), "0:02");
+    EXPECT_TRUE(GameController::instance->gameStarted);
+
+    harness.StepSeconds(2.0);
+    EXPECT_FALSE(GameController::instance->gameStarted);
+    EXPECT_FALSE(Shown(hud.gamePlayCanvas));
+    EXPECT_FALSE(hud.isWaterParticleEnable) << "the washer is off";
+    ASSERT_TRUE(Shown(hud.levelLockedPanel));
+    EXPECT_FALSE(Shown(hud.levelLockedPanelLock)) << "nothing is locked";
+    EXPECT_EQ(TextOf(hud.levelLockedPanelMsgTxt).rfind("Time's Up!", 0), 0u)
+        << TextOf(hud.levelLockedPanelMsgTxt);
+    EXPECT_FALSE(std::filesystem::exists(stateFile)) << "the try is over";
+    GameController::instance->OnApplicationPause(true);
+    EXPECT_FALSE(std::filesystem::exists(stateFile)) << "nothing to resume";
+
+    for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+    {
+        object->SetDirtMaskToBlack();
+    }
+    harness.StepSeconds(10.0);
+    EXPECT_FALSE(GameController::instance->levelComplete);
+    EXPECT_FALSE(Shown(hud.rewardPanel));
+    EXPECT_EQ(GameManager::instance->GetCompletedChallengeLevel(), 0);
+    EXPECT_EQ(GameManager::instance->GetCoins(), coins);
+
+    hud.LockedPanelOkBtnClicked();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(harness.world().scenes().activeScene().buildIndex(), 0) << "back to the menu";
+}
+
+// A story level has no clock.
+TEST_F(LevelPlayTest, AStoryLevelShowsNoTime)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(Shown(UIController::instance->challengeTimer));
+    EXPECT_FALSE(GameController::instance->challengeClock.limited());
+}
+
 TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
 {
     Enter(0);
@@ -422,6 +548,186 @@ TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHit
     GameController::instance->player->child(0)->transform().SetLocalEulerAngles({-85.0f, 0.0f, 0.0f});
     harness.StepSeconds(3.0); // the sky
     EXPECT_EQ(TextOf(hud.currentObjectNameTxt), "");
+}
+
+// Whatever skips it, a cut-scene jumps to its end at once and what its end brings happens
+// once; the press that skipped does nothing more once play or the reward panel is up, even
+// when it lands where the claim button comes.
+TEST_F(LevelPlayTest, ATapSpaceOrEscapeSkipsEachCutSceneToItsEndOnce)
+{
+    const Vector2 claimSpot{Screen::width() * 0.5f, Screen::height() * 0.5f - 190.0f};
+    const struct
+    {
+        const char* name;
+        std::function<void()> press; // two frames: down, then up
+    } ways[] = {
+        {"finger",
+         [&]
+         {
+             Input::FeedTouch(3, TouchPhase::Began, claimSpot);
+             harness.Step();
+             Input::FeedTouch(3, TouchPhase::Ended, claimSpot);
+             harness.Step();
+         }},
+        {"mouse",
+         [&]
+         {
+             Click(claimSpot);
+         }},
+        {"Space",
+         [&]
+         {
+             KeyPress(KeyCode::Space);
+         }},
+        {"Escape",
+         [&]
+         {
+             KeyPress(KeyCode::Escape);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        harness.log().Clear();
+        Enter(0);
+        for (int frame = 0;
+             frame < 60 * 20 && !(GameController::instance && GameController::instance->cutSceneManager &&
+                                  GameController::instance->cutSceneManager->IsPlaying());
+             ++frame)
+        {
+            harness.Step();
+        }
+        CutSceneManager& cutScene = *GameController::instance->cutSceneManager;
+        ASSERT_TRUE(cutScene.IsPlaying());
+        harness.StepSeconds(0.5);
+        ASSERT_FALSE(GameController::instance->gameStarted);
+        way.press();
+        UIController& hud = *UIController::instance;
+        EXPECT_TRUE(GameController::instance->gameStarted);
+        EXPECT_FALSE(cutScene.cameraOn());
+        EXPECT_FALSE(Shown(hud.pausePanel));
+        EXPECT_FALSE(hud.isWaterParticleEnable);
+
+        const int coins = GameManager::instance->GetCoins();
+        for (const Handle<DirtyObject>& object : CleaningManager::instance->dirtyObjects)
+        {
+            object->SetDirtMaskToBlack();
+        }
+        harness.StepSeconds(1.2);
+        ASSERT_TRUE(cutScene.IsPlaying()) << "the end cut-scene";
+        way.press();
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_TRUE(cutScene.cameraOn()) << "the view behind the reward panel";
+        harness.StepSeconds(8.0); // longer than either clip
+        EXPECT_EQ(harness.log().Count("StartCutscene finished"), 1);
+        EXPECT_EQ(harness.log().Count("EndCutscene finished"), 1);
+        EXPECT_TRUE(Shown(hud.rewardPanel));
+        EXPECT_EQ(GameManager::instance->GetCoins(), coins) << "the reward is not claimed by the skip";
+        Handle<GameObject> claim(testing_support::FindNamed(harness.world(), "RewardClaimBtn"));
+        ASSERT_TRUE(claim);
+        EXPECT_TRUE(ui::RectTransformUtility::RectangleContainsScreenPoint(
+            *claim->GetComponent<ui::RectTransform>(), claimSpot))
+            << "the finger and the mouse landed where the claim button came";
+    }
+}
+
+// The dirt marker, as a player meets it: asked for with F it rings the nearest dirt in view and
+// points the way with an arrow at the edge when the player turns from it; panels and a second F
+// put it away; once the level is nearly clean it comes by itself, and it never shows once the
+// level is done.
+TEST_F(LevelPlayTest, TheDirtMarkerRingsOrPointsToTheNearestDirtWhenAskedOrNearlyClean)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    DirtMarker& marker = *hud.GetComponent<DirtMarker>();
+    const auto ring = [&]
+    {
+        return marker.ring->gameObject().activeSelf();
+    };
+    const auto arrow = [&]
+    {
+        return marker.arrow->gameObject().activeSelf();
+    };
+    const auto centreOf = [](const ui::Image& _image)
+    {
+        const ui::UiRect r = _image.rectTransform()->screenRect();
+        return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    };
+    GameObject& body = *GameController::instance->player;
+    Transform& head = body.child(0)->transform();
+    // Turns the body and tilts the head so the eye looks at _point (or straight away from it).
+    const auto look = [&](const Vector3& _point, bool _away)
+    {
+        Vector3 along = _point - head.position();
+        along = _away ? Vector3{-along.x, 0.0f, -along.z} : along;
+        const float yaw = glm::degrees(std::atan2(along.x, along.z));
+        const float pitch = -glm::degrees(std::atan2(along.y, glm::length(Vector2{along.x, along.z})));
+        body.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        head.SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+        harness.Step();
+    };
+
+    harness.Step(5);
+    EXPECT_FALSE(ring() || arrow()) << "a fresh level is far from clean";
+    KeyPress(KeyCode::F);
+    ASSERT_TRUE(marker.requested());
+    ASSERT_TRUE(marker.target());
+    const DirtSpot first = *marker.target();
+    ASSERT_TRUE(first.object);
+    EXPECT_FALSE(first.object->isCompleted);
+
+    look(first.position, false);
+    ASSERT_TRUE(ring());
+    EXPECT_FALSE(arrow());
+    const Vector3 onScreen = Camera::main()->WorldToScreenPoint(marker.target()->position);
+    EXPECT_LT(glm::distance(centreOf(*marker.ring), Vector2{onScreen.x, onScreen.y}), 2.0f);
+
+    look(first.position, true);
+    EXPECT_FALSE(ring());
+    ASSERT_TRUE(arrow());
+    const Vector2 edge = centreOf(*marker.arrow);
+    const float margin = DirtMarker::kEdgeMargin * Screen::height() / 1080.0f;
+    EXPECT_TRUE(std::fabs(edge.x - margin) < 2.0f || std::fabs(edge.x - (Screen::width() - margin)) < 2.0f ||
+                std::fabs(edge.y - margin) < 2.0f || std::fabs(edge.y - (Screen::height() - margin)) < 2.0f)
+        << "at the edge: " << edge.x << ", " << edge.y;
+
+    KeyPress(KeyCode::P);
+    ASSERT_TRUE(Shown(hud.pausePanel));
+    EXPECT_FALSE(ring() || arrow()) << "not over the pause panel";
+    KeyPress(KeyCode::P);
+    EXPECT_TRUE(ring() || arrow());
+    KeyPress(KeyCode::F);
+    EXPECT_FALSE(marker.requested());
+    EXPECT_FALSE(ring() || arrow());
+
+    // Every object clean but one, which has done 85% of what it needs: the marker comes by
+    // itself and points at that one.
+    CleaningManager& cleaning = *CleaningManager::instance;
+    DirtyObject& last = *cleaning.dirtyObjects.back();
+    for (const Handle<DirtyObject>& object : cleaning.dirtyObjects)
+    {
+        if (object.get() != &last)
+        {
+            object->SetDirtMaskToBlack();
+        }
+    }
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    const float r = last.requiredCleanPercentage;
+    last.cleanedPixels = static_cast<int>(0.85f * r * r * static_cast<float>(last.totalPixels));
+    last.CheckCleanedPercentage();
+    ASSERT_FALSE(last.isCompleted);
+    harness.Step();
+    EXPECT_TRUE(ring() || arrow());
+    ASSERT_TRUE(marker.target());
+    EXPECT_EQ(marker.target()->object.get(), &last);
+
+    last.SetDirtMaskToBlack();
+    harness.Step();
+    EXPECT_FALSE(ring() || arrow());
+    harness.StepSeconds(1.5); // the end cut-scene
+    EXPECT_FALSE(ring() || arrow());
 }
 
 } // namespace

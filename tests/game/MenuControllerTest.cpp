@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 
+#include "game/menu/MenuArt.h"
+
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -19,6 +21,11 @@ namespace
 bool Locked(engine::GameObject& _button)
 {
     return _button.child(1)->activeSelf();
+}
+
+bool Ticked(engine::GameObject& _button)
+{
+    return _button.child(3)->activeSelf();
 }
 
 std::string TextOf(const engine::Handle<engine::ui::Text>& _text)
@@ -164,6 +171,38 @@ TEST(MenuControllerTest, AModeListsItsLevelsWithLocksAndStartButtons)
                       ->sprite(),
                   menu.inactiveLevelSprite);
     }
+}
+
+// Levels played to their end carry a tick in both lists, the next one and those after do not;
+// progress past the list ticks every level.
+TEST(MenuControllerTest, CompletedLevelsShowATickInTheStoryAndChallengeLists)
+{
+    const struct
+    {
+        int story;
+        int challenge;
+    } cases[] = {{0, 0}, {2, 1}, {6, 3}, {9, 7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.story) + " story, " + std::to_string(c.challenge) + " challenge");
+        MenuFixture game;
+        game.Start(c.story, c.challenge);
+        for (int i = 0; i < 6; ++i)
+        {
+            engine::GameObject& button = *game.Named("ModeLevelSelectedBtn" + std::to_string(i));
+            EXPECT_EQ(Ticked(button), i < c.story) << "story " << i;
+            EXPECT_FALSE(Ticked(button) && Locked(button)) << "story " << i;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            engine::GameObject& button = *game.Named("ChallengeModeLevelBtn" + std::to_string(i));
+            EXPECT_EQ(Ticked(button), i < c.challenge) << "challenge " << i;
+        }
+    }
+    MenuFixture game;
+    game.Start(1);
+    EXPECT_EQ(game.Named("ModeLevelSelectedBtn0")->child(3)->GetComponent<engine::ui::Image>()->sprite(),
+              MenuIcon(MenuIconKind::Tick));
 }
 
 TEST(MenuControllerTest, TheChallengeModeAlwaysOpensOnItsFirstLevel)

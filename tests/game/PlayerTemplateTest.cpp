@@ -16,7 +16,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/content/GameContent.h"
+#include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
+#include "game/gameplay/PlayerReachModel.h"
 #include "game/gameplay/PlayerTemplate.h"
 #include "game/gameplay/WaterJet.h"
 #include "game/input/FirstPersonController.h"
@@ -110,6 +112,38 @@ TEST_F(PlayerTemplateTest, HasTheStructureTheLevelControllerRelyOn)
         shapes.insert({ref.gun->childCount(), std::round(reach * 100.0f)});
     }
     EXPECT_EQ(shapes.size(), guns.size()) << "every gun has its own shape";
+}
+
+// The level check's player is this one: the head and the starting gun's nozzle where the built
+// player has them, standing and seated, with the head pitched (the nozzle swings with it).
+TEST_F(PlayerTemplateTest, TheLevelChecksPlayerIsTheBuiltOne)
+{
+    GameObject& player = Spawn();
+    const PlayerReach reach = GamePlayerReach();
+    const auto* body = player.GetComponent<CharacterController>();
+    EXPECT_FLOAT_EQ(reach.standing.radius, body->radius());
+    EXPECT_FLOAT_EQ(reach.standing.height, body->height());
+    EXPECT_FLOAT_EQ(reach.stepOffset, body->stepOffset());
+    EXPECT_FLOAT_EQ(reach.skinWidth, body->skinWidth());
+    GameObject& holder = *player.child(0);
+    const Transform& nozzle = player.GetComponent<PlayerGuns>()->gunRef[0].particleSystem->transform();
+    const struct
+    {
+        float scale;
+        BodyPosture posture;
+    } postures[] = {{1.0f, reach.standing}, {GameController::sitScale, reach.sitting}};
+    for (const auto& p : postures)
+    {
+        SCOPED_TRACE(p.scale);
+        player.transform().SetLocalScale(Vector3(p.scale));
+        holder.transform().SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
+        const Vector3 eye(0.0f, p.posture.eyeHeight, 0.0f);
+        EXPECT_LT(glm::distance(holder.transform().position(), eye), 1e-4f);
+        const Quaternion head = Euler(25.0f, 0.0f, 0.0f);
+        EXPECT_LT(glm::distance(nozzle.position(), eye + head * p.posture.nozzle), 1e-4f);
+        EXPECT_GT(glm::dot(nozzle.forward(), head * p.posture.jet), 0.99999f);
+    }
+    EXPECT_LT(reach.sitting.eyeHeight, 0.5f * reach.standing.eyeHeight);
 }
 
 // Sprayed at a wall 12 m ahead, the water strikes it; the player's own capsule never.

@@ -184,6 +184,45 @@ TEST(DirtMaskTest, CobwebsGatherAlongTheEdgesOfEachFace)
     EXPECT_GT(edge / edges, middle / middles + 40.0);
 }
 
+// Droppings on a face whose v runs up it: white-grey splats whose thick centres take the dark
+// core tint (every other kind keeps one tint), each with a run hanging below it and none above.
+TEST(DroppingsTest, SplatsHaveDarkCentresAndRunDownTheFace)
+{
+    constexpr int size = 512;
+    const std::vector<std::uint8_t> face(static_cast<size_t>(size) * size, 1);
+    const DirtMask dirt = MakeDirtMask("droppings", size, 5, 2, face);
+    const auto brightness = [](const engine::Color& _c)
+    {
+        return _c.r + _c.g + _c.b;
+    };
+    EXPECT_GT(brightness(dirt.color), 2.0f) << "white-grey";
+    EXPECT_LT(brightness(dirt.coreColor), brightness(dirt.color) * 0.5f) << "darker centres";
+    const DirtMask mud = MakeDirtMask("mud", 64, 5, 2, std::vector<std::uint8_t>(64 * 64, 1));
+    EXPECT_EQ(brightness(mud.coreColor), brightness(mud.color));
+
+    // Under the splats' centres (the thickest texels) there is more grime than over them.
+    const std::uint8_t* mask = dirt.mask->data();
+    double below = 0;
+    double above = 0;
+    int centres = 0;
+    constexpr int reach = 14; // texels: past a splat's edge, inside its run
+    for (int y = reach; y < size - reach; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            if (mask[static_cast<size_t>(y) * size + x] < 245)
+            {
+                continue;
+            }
+            ++centres;
+            below += mask[static_cast<size_t>(y - reach) * size + x];
+            above += mask[static_cast<size_t>(y + reach) * size + x];
+        }
+    }
+    ASSERT_GT(centres, 50);
+    EXPECT_GT(below / centres, above / centres + 20.0) << "the runs hang below the splats";
+}
+
 TEST_F(TextureRecipesTest, MainTexturesAreOpaqueExactlyWhereTheModelIsAndColourEachPart)
 {
     MainTextureSpec spec;

@@ -9,6 +9,9 @@
 #   libraries_in_implementation a wrapped library's header only in .cpp files or a detail/ header
 #   module_links_what_it_includes  a module (engine/<m>, game/<m>) includes another module's files
 #                               only when its jetwash_module DEPS bring that module in
+#   no_climbing_includes        no include climbs out of its folder with "..", here or in tests/,
+#                               bench/ and fuzz/: every path is written from the source root, so
+#                               the rules above see what is really included
 #
 #   cmake -DROOT=<source tree> [-DEXPECT=<rule>] -P CheckLayering.cmake
 # Without EXPECT it fails on any offence. With EXPECT (the planted fixtures) it passes only when
@@ -38,6 +41,12 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
      ${ROOT}/engine/*.h ${ROOT}/engine/*.hpp ${ROOT}/engine/*.inl ${ROOT}/engine/*.cpp
      ${ROOT}/game/*.h ${ROOT}/game/*.hpp ${ROOT}/game/*.inl ${ROOT}/game/*.cpp
      ${ROOT}/app/*.h ${ROOT}/app/*.hpp ${ROOT}/app/*.inl ${ROOT}/app/*.cpp)
+# Tests, benchmarks and fuzzers may include what they test, but not by a climbing path either.
+file(GLOB_RECURSE support_files RELATIVE ${ROOT}
+     ${ROOT}/tests/*.h ${ROOT}/tests/*.hpp ${ROOT}/tests/*.inl ${ROOT}/tests/*.cpp
+     ${ROOT}/bench/*.h ${ROOT}/bench/*.hpp ${ROOT}/bench/*.inl ${ROOT}/bench/*.cpp
+     ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.hpp ${ROOT}/fuzz/*.inl ${ROOT}/fuzz/*.cpp)
+list(FILTER support_files EXCLUDE REGEX "^tests/layering/fixture/")
 
 # Modules: a folder engine/<m> or game/<m> whose CMakeLists.txt declares jetwash_module(NAME ...).
 set(modules "")
@@ -118,6 +127,9 @@ foreach(file IN LISTS files)
     endif()
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" target "${line}")
+        if(target MATCHES "(^|/)\\.\\./")
+            offence(no_climbing_includes ${file} ${target})
+        endif()
         if(file MATCHES "^engine/" AND target MATCHES "^(game|app)/")
             offence(engine_uses_no_game_or_app ${file} ${target})
         endif()
@@ -140,6 +152,13 @@ foreach(file IN LISTS files)
                 offence(module_links_what_it_includes ${file} "${target} (${module} does not link ${used})")
             endif()
         endif()
+    endforeach()
+endforeach()
+
+foreach(file IN LISTS support_files)
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*\\.\\./")
+    foreach(line IN LISTS lines)
+        offence(no_climbing_includes ${file} "${line}")
     endforeach()
 endforeach()
 

@@ -4,6 +4,9 @@
 #include "ServicesFixture.h"
 
 #include "engine/time/Time.h"
+#include "game/ads/RewardedShowBook.h"
+
+#include <vector>
 
 namespace services_test
 {
@@ -222,3 +225,39 @@ TEST_F(ObjectAdsTest, ABannerLoadsAtItsPlaceAndHides)
 
 } // namespace
 } // namespace services_test
+
+// Both networks keep their rewarded shows in one book: a request is answered once, a grant
+// counts only for its own show, and a show that failed to display answers nothing more when
+// it is later dismissed.
+TEST(RewardedShowBook, AnswersEachRequestOnceAndOnlyForItsOwnShow)
+{
+    std::vector<std::string> answers;
+    const auto answer = [&answers](const std::string& _tag)
+    {
+        return [&answers, _tag](const std::string& _msg)
+        {
+            answers.push_back(_tag + ": " + _msg);
+        };
+    };
+    jetwash::RewardedShowBook book;
+
+    book.Request(answer("won"), answer("lost"));
+    const int first = book.BeginShow();
+    book.Grant(first);
+    book.Settle(first, "earned", "closed early");
+    book.Settle(first, "earned", "closed early"); // a second dismissal of the same show
+
+    book.Request(answer("won"), answer("lost"));
+    const int second = book.BeginShow();
+    book.Grant(first); // late, for the show before
+    book.Settle(second, "earned", "closed early");
+
+    book.Request(answer("won"), answer("lost"));
+    const int third = book.BeginShow();
+    book.Fail("failed to display");
+    book.Grant(third);
+    book.Settle(third, "earned", "closed early");
+
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"won: earned", "lost: closed early", "lost: failed to display"}));
+}

@@ -49,7 +49,7 @@ std::unique_ptr<MaterialProgram> MaterialPrograms::Build(const Shader& _shader, 
     {
     case ShaderProgramKind::Lit:
         vertex = kLitVertex;
-        fragment = kLitFragment;
+        fragment = std::string(kValueNoise) + kLitFragment;
         if (!source.surfaceCode.empty())
         {
             prefix += "#define SURFACE_HOOK 1\n";
@@ -58,7 +58,7 @@ std::unique_ptr<MaterialProgram> MaterialPrograms::Build(const Shader& _shader, 
         break;
     case ShaderProgramKind::Sky:
         vertex = kSkyVertex;
-        fragment = kSkyFragment;
+        fragment = std::string(kValueNoise) + kSkyFragment;
         break;
     case ShaderProgramKind::Custom:
         vertex = source.vertexSource;

@@ -3,6 +3,23 @@
 namespace engine::gl
 {
 
+const char* const kValueNoise = R"(
+float Hash(vec2 p)
+{
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float Noise(vec2 p)
+{
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+)";
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,21 +79,6 @@ uniform float uTime;
 uniform vec3 uBoundsMin; // the drawn object's world bounds
 uniform vec3 uBoundsSize;
 out vec4 fragColor;
-
-float Hash(vec2 p)
-{
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-
-float Noise(vec2 p)
-{
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 
 float Fbm(vec2 p)
 {
@@ -229,22 +231,6 @@ uniform vec3 uSunDir;
 uniform float uSunOn;
 out vec4 fragColor;
 
-float SkyHash(vec2 p)
-{
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-
-float SkyNoise(vec2 p)
-{
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(SkyHash(i), SkyHash(i + vec2(1.0, 0.0)), u.x),
-               mix(SkyHash(i + vec2(0.0, 1.0)), SkyHash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-
 // Soft heaps of cloud on a layer high above, thinning towards the horizon.
 float Clouds(vec3 d)
 {
@@ -258,7 +244,7 @@ float Clouds(vec3 d)
     float amplitude = 0.5;
     for (int i = 0; i < 5; ++i)
     {
-        n += SkyNoise(p) * amplitude;
+        n += Noise(p) * amplitude;
         p = p * 2.07 + vec2(3.1, 1.7);
         amplitude *= 0.5;
     }

@@ -6,6 +6,9 @@
 namespace engine::gl
 {
 
+// Value noise over the plane, 0..1 (Hash(cell), Noise(p)): put in front of the lit and sky
+// fragments, which use it.
+extern const char* const kValueNoise;
 extern const char* const kLitVertex;
 // UNLIT leaves the light out; SURFACE_HOOK calls a variant's Surface(), appended after it.
 extern const char* const kLitFragment;
