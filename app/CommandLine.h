@@ -40,4 +40,29 @@ Command ParseCommandLine(int _argc, const char* const* _argv, std::ostream& _out
 // Every long flag of the top-level command as the parser knows it, e.g. "--frames".
 std::vector<std::string> CommandLineFlags();
 
+// The command line as --help tells it, for the manual page.
+struct FlagHelp
+{
+    std::vector<std::string> names; // "-h", "--help"
+    std::string value;              // what it takes ("DIR", "N"); empty for a switch
+    std::string description;
+};
+
+struct SubcommandHelp
+{
+    std::string path;      // "level check"
+    std::string arguments; // "FILE", "[FILE...]"
+    std::string description;
+    std::vector<FlagHelp> flags; // its own, --help left out
+};
+
+struct CommandLineHelp
+{
+    std::string description;
+    std::vector<FlagHelp> flags;             // the top-level command's, --help first
+    std::vector<SubcommandHelp> subcommands; // every one that runs something, in --help order
+};
+
+CommandLineHelp DescribeCommandLine();
+
 } // namespace jetwash

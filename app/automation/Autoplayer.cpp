@@ -568,13 +568,19 @@ void Autoplayer::Clean()
     }
     if (GameTime() - levelStart > options.levelLimit)
     {
+        std::string left;
+        int count = 0;
+        for (size_t i = 0; i < cleaning->dirtyObjects.size(); ++i)
+        {
+            if (const DirtyObject* object = cleaning->dirtyObjects[i].get(); object && !object->isCompleted)
+            {
+                left += (count++ ? ", " : "") + object->gameObject().name() + " " +
+                        DirtLeftOn(static_cast<int>(i), *object);
+            }
+        }
         Fail("level " + LevelName() + " not finished within " + Seconds(options.levelLimit) +
-             " s of game time: " + ObjectsLeft(*cleaning));
-        return;
-    }
-    if (level->challengeClock.ranOut())
-    {
-        Fail("level " + LevelName() + " ran out of time: " + ObjectsLeft(*cleaning));
+             " s of game time: " + std::to_string(count) + " of " + std::to_string(cleaning->totalObjects) +
+             " objects left (" + left + ")");
         return;
     }
     if (!gunChecked)
@@ -685,22 +691,6 @@ int Autoplayer::ChooseObject()
              ", and no owned gun is stronger");
     }
     return best;
-}
-
-std::string Autoplayer::ObjectsLeft(const CleaningManager& _cleaning) const
-{
-    std::string left;
-    int count = 0;
-    for (size_t i = 0; i < _cleaning.dirtyObjects.size(); ++i)
-    {
-        if (const DirtyObject* object = _cleaning.dirtyObjects[i].get(); object && !object->isCompleted)
-        {
-            left += (count++ ? ", " : "") + object->gameObject().name() + " " +
-                    DirtLeftOn(static_cast<int>(i), *object);
-        }
-    }
-    return std::to_string(count) + " of " + std::to_string(_cleaning.totalObjects) + " objects left (" +
-           left + ")";
 }
 
 void Autoplayer::GiveUp(int _object, const std::string& _why)

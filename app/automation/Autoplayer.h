@@ -50,7 +50,6 @@ namespace jetwash
 {
 
 struct GameContent;
-class CleaningManager;
 class DirtyObject;
 class GameController;
 class ScriptRecorder;
@@ -150,8 +149,6 @@ private:
     bool CanClean(const DirtyObject& _object) const;
     void Fail(const std::string& _why);
     std::string DirtLeftOn(int _index, const DirtyObject& _object) const;
-    // "2 of 5 objects left (Name dirt, ...)".
-    std::string ObjectsLeft(const CleaningManager& _cleaning) const;
     std::string LevelName() const;
     double GameTime() const;
 

@@ -26,6 +26,7 @@ enum class Kind
     Soot,
     Grease,
     Droppings,
+    Salt,
     Lichen,
     Cobweb,
     Leaves
@@ -99,6 +100,31 @@ template <class Shape> float Scatter(float _x, float _y, int _seed, Shape _shape
         }
     }
     return best;
+}
+
+// Dried sea spray: a white crust heaped along tide lines, crystalline specks glinting in it,
+// and round gull splats with ragged rims, more of them at higher stain levels.
+float SaltAmount(float _u, float _v, int _seed, float _heavy)
+{
+    const float crust = Fbm(_u * 5.0f, _v * 5.0f, _seed);
+    const float tide = Smooth(0.55f, 0.8f, Value(_u * 3.0f, _v * 40.0f, _seed + 19));
+    const float crystal = Hash(static_cast<int>(_u * 700.0f), static_cast<int>(_v * 700.0f), _seed + 23);
+    const float specks = crystal > 0.93f - 0.05f * _heavy ? 1.0f : 0.0f;
+    // At most one splat in each cell of a coarse grid.
+    constexpr float kCells = 18.0f;
+    const int cx = static_cast<int>(std::floor(_u * kCells));
+    const int cy = static_cast<int>(std::floor(_v * kCells));
+    float splat = 0.0f;
+    if (Hash(cx, cy, _seed + 29) > 0.8f - 0.15f * _heavy)
+    {
+        const float ox = (cx + 0.3f + 0.4f * Hash(cx, cy, _seed + 31)) / kCells;
+        const float oy = (cy + 0.3f + 0.4f * Hash(cx, cy, _seed + 37)) / kCells;
+        const float radius = (0.12f + 0.15f * Hash(cx, cy, _seed + 43)) / kCells;
+        const float ragged = 0.3f * (Value(_u * 400.0f, _v * 400.0f, _seed + 41) - 0.5f);
+        splat = Smooth(1.05f, 0.7f, std::hypot(_u - ox, _v - oy) / radius + ragged);
+    }
+    const float heaped = Smooth(0.58f - 0.22f * _heavy, 0.82f - 0.16f * _heavy, crust + 0.25f * tide);
+    return std::clamp(std::max({heaped * (0.8f + 0.2f * specks), splat, 0.6f * specks}), 0.0f, 1.0f);
 }
 
 // How much grime a texel at (u, v) carries, 0..1, before the stain level's weighting: each
@@ -178,6 +204,8 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy, float _edg
     }
     case Kind::Droppings:
         return Droppings(_u, _v, _seed, _heavy);
+    case Kind::Salt:
+        return SaltAmount(_u, _v, _seed, _heavy);
     case Kind::Lichen:
     {
         // Round rosettes, crusty inside and densest at their rims, here and there in colonies.
@@ -299,6 +327,8 @@ Color BaseColor(Kind _kind)
         return {0.38f, 0.26f, 0.1f, 1.0f};
     case Kind::Droppings:
         return {0.86f, 0.85f, 0.8f, 1.0f};
+    case Kind::Salt:
+        return {0.88f, 0.88f, 0.84f, 1.0f};
     case Kind::Lichen:
         return {0.60f, 0.64f, 0.50f, 1.0f};
     case Kind::Cobweb:
@@ -318,8 +348,9 @@ Color CoreColor(Kind _kind)
 
 const std::vector<std::string>& DirtMaskRecipeNames()
 {
-    static const std::vector<std::string> names = {"dust",   "mud",       "moss",   "oil",    "rust",  "soot",
-                                                   "grease", "droppings", "lichen", "cobweb", "leaves"};
+    static const std::vector<std::string> names = {"dust", "mud",    "moss",   "oil",
+                                                   "rust", "soot",   "grease", "droppings",
+                                                   "salt", "lichen", "cobweb", "leaves"};
     return names;
 }
 

@@ -638,7 +638,7 @@ std::vector<ModelRecipe> FarmAndTownRecipes()
          {{"basinRadius", 1.5f, 4.5f, 2.8f}, {"tiers", 1.0f, 3.0f, 2.0f}, {"height", 1.8f, 4.0f, 2.9f}},
          {"water"},
          FountainWater},
-        {"lampPost", {{"height", 2.5f, 6.0f, 3.8f}}, {"post", "lamp"}, LampPost},
+        {"parkLamp", {{"height", 2.5f, 6.0f, 3.8f}}, {"post", "lamp"}, LampPost},
         {"equestrianStatue",
          {{"plinthHeight", 1.0f, 3.0f, 1.6f}, {"scale", 0.7f, 1.6f, 1.0f}},
          {"plinth", "bronze"},

@@ -227,6 +227,38 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
         const float patina = Smooth(0.45f, 0.75f, PieceFbm(_s, 2.0f, 2.0f, seed + 25));
         return Shade(Mix(_c, Color{0.34f, 0.52f, 0.44f, 1.0f}, 0.6f * patina), 0.8f + 0.25f * grain);
     }
+    if (_pattern == "teak")
+    {
+        // Narrow planks along the longer side with black caulked seams and staggered butts.
+        const bool alongU = _s.width >= _s.height;
+        const float across = alongU ? _s.y : _s.x;
+        const float along = alongU ? _s.x : _s.y;
+        const int plank = static_cast<int>(std::floor(across / 0.12f));
+        const float butt = along + 0.8f * static_cast<float>(plank % 3);
+        const float seam = Smooth(0.004f, 0.008f, CellEdge(butt, across, 2.4f, 0.12f));
+        const float tone = 0.84f + 0.22f * Hash(plank, static_cast<int>(std::floor(butt / 2.4f)), seed);
+        const float fibres = Value(across * 70.0f, along * 1.4f, seed + 3);
+        return Mix(Color{0.09f, 0.08f, 0.07f, 1.0f}, Shade(_c, tone * (0.82f + 0.2f * fibres)), seam);
+    }
+    if (_pattern == "wicker")
+    {
+        // Canes woven over and under, each rounded across its width.
+        const float cell = 0.04f;
+        const int cx = static_cast<int>(std::floor(_s.x / cell));
+        const int cy = static_cast<int>(std::floor(_s.y / cell));
+        const float fx = _s.x / cell - cx;
+        const float fy = _s.y / cell - cy;
+        const float across = (cx + cy) % 2 == 0 ? fy : fx;
+        const float cane = std::sin(across * 3.14159f);
+        return Shade(_c,
+                     (0.55f + 0.45f * cane) * (0.85f + 0.15f * grain) + 0.05f * (Hash(cx, cy, seed) - 0.5f));
+    }
+    if (_pattern == "cowhide")
+    {
+        const float blotch = PieceFbm(_s, 1.3f, 1.3f, seed + 12);
+        return Mix(Shade(_c, 0.92f + 0.08f * grain), Color{0.08f, 0.07f, 0.07f, 1.0f},
+                   Smooth(0.52f, 0.56f, blotch));
+    }
     return Shade(_c, 0.9f + 0.1f * grain);
 }
 
@@ -240,9 +272,10 @@ const SurfaceSpec& SurfaceOf(const MainTextureSpec& _spec, const std::string& _p
 const std::vector<std::string>& SurfacePatternNames()
 {
     static const std::vector<std::string> names = {
-        "paintedMetal", "wood",   "concrete", "plaster", "slabs", "brick",  "roofTiles", "corrugated",
-        "fabric",       "glass",  "rubber",   "chrome",  "grass", "leaves", "bark",      "asphalt",
-        "gravel",       "flames", "water",    "straw",   "stone", "bronze"};
+        "paintedMetal", "wood",    "concrete", "plaster", "slabs",  "brick", "roofTiles",
+        "corrugated",   "fabric",  "glass",    "rubber",  "chrome", "grass", "leaves",
+        "bark",         "asphalt", "gravel",   "flames",  "water",  "straw", "stone",
+        "bronze",       "teak",    "wicker",   "cowhide"};
     return names;
 }
 

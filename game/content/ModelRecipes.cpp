@@ -14,7 +14,8 @@ std::vector<ModelRecipe> MakeRecipes()
     std::vector<ModelRecipe> all;
     for (std::vector<ModelRecipe> (*family)() :
          {recipes::VehicleRecipes, recipes::GardenRecipes, recipes::BuildingRecipes, recipes::AircraftRecipes,
-          recipes::SceneryRecipes, recipes::RoadRecipes, recipes::FarmAndTownRecipes, recipes::PlaceRecipes})
+          recipes::SceneryRecipes, recipes::RoadRecipes, recipes::FarmAndTownRecipes,
+          recipes::SkyAndSeaRecipes, recipes::PlaceRecipes})
     {
         for (ModelRecipe& recipe : family())
         {

@@ -24,6 +24,8 @@ std::vector<ModelRecipe> SceneryRecipes();
 std::vector<ModelRecipe> RoadRecipes();
 // Farm and town: tractors, hay, fountains, statues, lamp posts and wind turbines.
 std::vector<ModelRecipe> FarmAndTownRecipes();
+// The sea and the sky: seaplanes, pontoons, yachts, balloons, airliners and their stairs.
+std::vector<ModelRecipe> SkyAndSeaRecipes();
 // Places people go: a skate park, a lighthouse, a manor's porch, a playground.
 std::vector<ModelRecipe> PlaceRecipes();
 

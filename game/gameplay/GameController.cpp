@@ -102,12 +102,6 @@ void GameController::Start()
         const LevelManager& levels = GameManager::instance->levelManager;
         isStoryMode = levels.selectedModeType != ModeType::ChallengeMode;
         currentLevel = levels.selectedCurrentLevel;
-        if (!isStoryMode && currentLevel >= 0 &&
-            currentLevel < static_cast<int>(levels.challengeLevelsData.size()))
-        {
-            challengeClock.Start(
-                static_cast<float>(levels.challengeLevelsData[static_cast<size_t>(currentLevel)].totalTime));
-        }
     }
     StartCoroutine(InitializeGame());
     if (GameManager::instance)
@@ -250,10 +244,6 @@ void GameController::OnCompleteStartCutScene()
     EnablePlayerGun();
     ShowPlayer(true);
     gameStarted = true;
-    if (UIController* hud = Hud())
-    {
-        hud->UpdateChallengeTimer(challengeClock.limited() ? challengeClock.SecondsLeft() : -1);
-    }
 }
 
 void GameController::Update()
@@ -263,45 +253,6 @@ void GameController::Update()
     if (gameStarted && !timeHeldForAdvert)
     {
         CheckForAd();
-        CheckChallengeTime();
-    }
-}
-
-void GameController::CheckChallengeTime()
-{
-    if (!challengeClock.limited())
-    {
-        return;
-    }
-    const bool ranOut = challengeClock.Tick(engine::Time::deltaTime());
-    if (UIController* hud = Hud())
-    {
-        hud->UpdateChallengeTimer(challengeClock.SecondsLeft());
-    }
-    if (ranOut)
-    {
-        OnChallengeTimeUp();
-    }
-}
-
-void GameController::OnChallengeTimeUp()
-{
-    gameStarted = false;
-    if (firstPersonController && firstPersonController->joystick)
-    {
-        firstPersonController->joystick->StopDrag();
-    }
-    if (firstPersonController && firstPersonController->touchPad)
-    {
-        firstPersonController->touchPad->DisbaleTouch();
-    }
-    DeleteLevelData();
-    if (UIController* hud = Hud())
-    {
-        hud->SwitchWasherOff();
-        hud->HideAdNotification();
-        hud->ShowGamePlayUI(false);
-        hud->ShowTimeUpPanel();
     }
 }
 
@@ -592,11 +543,9 @@ void GameController::ShowInterstitialAd()
 
 void GameController::OnLevelComplete()
 {
-    if (levelComplete || challengeClock.ranOut())
+    if (levelComplete)
     {
-        // FINISH, then the last object cleaning itself, would credit the next level too; and
-        // dirt washed off after the time ran out wins nothing.
-        return;
+        return; // FINISH, then the last object cleaning itself, would credit the next level too
     }
     gameStarted = false;
     UIController* hud = Hud();
@@ -740,10 +689,6 @@ void GameController::SaveGameData()
     if (!gameDataReady)
     {
         return; // the start routine has not loaded or created the state yet
-    }
-    if (challengeClock.ranOut())
-    {
-        return; // the try is over: a new one starts afresh
     }
     if (levelComplete)
     {

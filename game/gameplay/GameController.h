@@ -4,15 +4,14 @@
 // HUD, restores or creates the level state, spawns the player where the state says, plays the
 // start cut-scene for a fresh level, equips the gun and checks it can shift the level's dirt,
 // sits the player down and stands it up with a smooth change of size, counts down to
-// interstitial adverts during play, runs a challenge level's clock, and closes the level when the last object
-// is clean (progress, end cut-scene, reward). One per level scene, reached through `instance`. Main thread
-// only; per frame only the countdown test runs, plus a running sit/stand change.
+// interstitial adverts during play, and closes the level when the last object is clean
+// (progress, end cut-scene, reward). One per level scene, reached through `instance`.
+// Main thread only; per frame only the countdown test runs, plus a running sit/stand change.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/GameData.h"
-#include "game/gameplay/ChallengeClock.h"
 
 #include <string>
 
@@ -66,8 +65,6 @@ public:
     bool levelComplete = false;
     bool gameStarted = false;
     float adTimer = 0.0f;
-    // A challenge level's time limit (its totalTime), running while play runs.
-    ChallengeClock challengeClock;
 
     void Awake() override;
     void Start() override;
@@ -113,10 +110,6 @@ private:
     void CheckCutSceneCanPlay();
     void GetNextLevelIndex();
     void CheckForAd();
-    void CheckChallengeTime();
-    // The time limit passed with dirt left: play stops, the try is over (nothing is kept to
-    // resume), and a panel says so and leads back to the menu.
-    void OnChallengeTimeUp();
     void StepSitStandTransition();
     void DeleteLevelDataOnceProgressIsSaved();
     void HoldTimeWhileAdvertShows();

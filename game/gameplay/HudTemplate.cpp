@@ -173,18 +173,6 @@ void BuildReadOuts(GameObject& _play, UIController& _ui)
     coinText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-120.0f, 0.0f});
     _ui.gamePlayTopCoinTxt = coinText;
 
-    // A timed challenge's time left, under the coins; the level controller shows it.
-    Image& timer = UiFactory::CreateImage(_play, "ChallengeTimer", Rounded(40.0f), kGlass);
-    timer.type = ImageType::Sliced;
-    timer.raycastTarget = false;
-    Place(*timer.rectTransform(), {0.0f, 1.0f}, {190.0f, -160.0f}, {280.0f, 80.0f});
-    Text& timeLeft = Caption(timer.gameObject(), "ChallengeTimerTxt", "0:00", 46, kWhite);
-    timeLeft.bold = true;
-    UiFactory::Stretch(*timeLeft.rectTransform());
-    timer.gameObject().SetActive(false);
-    _ui.challengeTimer = timer.gameObject();
-    _ui.challengeTimerTxt = timeLeft;
-
     // The object being sprayed: its name over its bar, top centre.
     Image& object = UiFactory::CreateImage(_play, "CurrentObject", Rounded(30.0f), kGlass);
     object.type = ImageType::Sliced;
@@ -549,7 +537,6 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
     _ui.levelLockedPanel = locked.gameObject().parent();
     Image& lock = Picture(locked.gameObject(), "Lock", hud_icons::Get(Icon::Lock), 130.0f, kGold);
     Place(*lock.rectTransform(), {0.5f, 1.0f}, {0.0f, -30.0f}, {130.0f, 130.0f});
-    _ui.levelLockedPanelLock = lock.gameObject();
     Text& lockedText = Caption(locked.gameObject(), "Message", "", 44);
     lockedText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                                     {-100.0f, -340.0f});

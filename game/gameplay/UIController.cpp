@@ -1,7 +1,5 @@
 #include "game/gameplay/UIController.h"
 
-#include "game/gameplay/ChallengeClock.h"
-
 #include "game/gameplay/ScreenCalls.h"
 
 #include "game/menu/GunInventoryController.h"
@@ -210,34 +208,6 @@ void UIController::EnableWaterParticleBtnClicked()
         }
     }
     SendEvent("washerBtnClick");
-}
-
-void UIController::SwitchWasherOff()
-{
-    if (!isWaterParticleEnable)
-    {
-        return;
-    }
-    isWaterParticleEnable = false;
-    SetShown(sprayOffBtn, true);
-    SetShown(sprayOnBtn, false);
-    if (CleaningManager::instance)
-    {
-        CleaningManager::instance->EnableWaterParticleSystem(false);
-    }
-    if (AudioManager* audio = AudioManager::instance.get())
-    {
-        audio->StopAudioOnWasherStop();
-    }
-}
-
-void UIController::UpdateChallengeTimer(int _seconds)
-{
-    SetShown(challengeTimer, _seconds >= 0);
-    if (_seconds >= 0)
-    {
-        SetText(challengeTimerTxt, ChallengeClock::Format(_seconds));
-    }
 }
 
 void UIController::NozleRotateBtnClicked()
@@ -665,14 +635,6 @@ void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
 
 void UIController::ShowLevelLockedPanel()
 {
-    SetShown(levelLockedPanelLock, true);
-    SetShown(levelLockedPanel, true);
-}
-
-void UIController::ShowTimeUpPanel()
-{
-    SetText(levelLockedPanelMsgTxt, "Time's Up!\nThe Dirt Won This Time\nTry Again From Challenge Mode");
-    SetShown(levelLockedPanelLock, false);
     SetShown(levelLockedPanel, true);
 }
 

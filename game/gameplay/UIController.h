@@ -80,14 +80,11 @@ public:
     engine::Handle<engine::ui::Text> rvResponsePanelMsgTxt;
     engine::Handle<engine::GameObject> levelLockedPanel;
     engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
-    engine::Handle<engine::GameObject> levelLockedPanelLock; // its padlock
     engine::Handle<engine::GameObject> adNotification;
     engine::Handle<engine::ui::Text> adNotificationTimerTxt;
     int adRemainingTimer = -1;
     engine::Handle<engine::GameObject> notification;
     engine::Handle<engine::ui::Text> notificationMsgTxt;
-    engine::Handle<engine::GameObject> challengeTimer; // a timed challenge's time left
-    engine::Handle<engine::ui::Text> challengeTimerTxt;
 
     // Becomes `instance` for this level (a second HUD removes itself) and tells the audio
     // manager where to read the washer state; OnDestroy takes that back.
@@ -105,10 +102,6 @@ public:
     void UpdateOverallCleaningTextUpdate(float _res);
     void EnableNozleBtn(bool _res);
     void ChangeSitStandSprite(bool _isSit);
-    // The seconds a challenge has left as m:ss; below 0 hides the read-out.
-    void UpdateChallengeTimer(int _seconds);
-    // Stops the jet as its button would, without the button's sound and event.
-    void SwitchWasherOff();
     void SelectedUpdatePlayerGun(int _gunIndex);
     void SetTryGunIndex();
     bool GetWasherOn() const { return isWaterParticleEnable; }
@@ -152,8 +145,6 @@ public:
     void OnFailRVDoubleReward(const std::string& _msg);
     void SetTextInLevelLockedPanel(const std::string& _msg);
     void ShowLevelLockedPanel();
-    // The same panel without its padlock, saying a challenge's time ran out.
-    void ShowTimeUpPanel();
     void LockedPanelOkBtnClicked();
 
     // Notices.

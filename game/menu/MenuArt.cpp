@@ -636,4 +636,158 @@ SpriteRef MenuIcon(MenuIconKind _kind)
     return sprite;
 }
 
+namespace
+{
+// A frame turned by _degrees about _origin and grown by _scale: its x runs along the gun's
+// barrel. A distance measured in it times the scale is the picture's.
+struct Turned
+{
+    P origin;
+    float scale, c, s;
+    Turned(P _origin, float _degrees, float _scale)
+        : origin(_origin), scale(_scale), c(std::cos(_degrees * 3.14159265f / 180.0f)),
+          s(std::sin(_degrees * 3.14159265f / 180.0f))
+    {
+    }
+    P ToWorld(float _x, float _y) const
+    {
+        return {origin.x + (_x * c - _y * s) * scale, origin.y + (_x * s + _y * c) * scale};
+    }
+    P ToLocal(P _p) const
+    {
+        const float dx = (_p.x - origin.x) / scale;
+        const float dy = (_p.y - origin.y) / scale;
+        return {dx * c + dy * s, -dx * s + dy * c};
+    }
+};
+} // namespace
+
+SpriteRef AppIcon(int _size)
+{
+    const int size = std::clamp(_size, 1, engine::Texture::kMaxSize);
+    const float pixel = 1.0f / static_cast<float>(size);
+    const bool detailed = size >= 48;
+    // Strokes never thinner than about a pixel, so the small sizes keep the lance.
+    const auto stroke = [pixel](float _halfWidth)
+    {
+        return std::max(_halfWidth, 0.55f * pixel);
+    };
+    Painter paint(size, size);
+
+    // 1. The tile: deep water blue, lighter towards the top.
+    const auto tile = [](P p)
+    {
+        return Box(p, {0.5f, 0.5f}, 0.44f, 0.44f, 0.11f);
+    };
+    const auto onTile = [&tile](const Painter::Shape& _shape)
+    {
+        return [&tile, _shape](P p)
+        {
+            return std::max(_shape(p), tile(p));
+        };
+    };
+    const Color deep{0.03f, 0.2f, 0.5f, 1.0f};
+    const Color light{0.2f, 0.6f, 0.95f, 1.0f};
+    paint.Fill(tile, [&](P p) { return Mix(deep, light, std::clamp((p.y - 0.06f) / 0.88f, 0.0f, 1.0f)); });
+
+    // 2. The gun's frame and the fan of water from its nozzle; small sizes show a bigger gun
+    // with less around it.
+    const Turned gun = detailed ? Turned({0.24f, 0.32f}, 35.0f, 1.0f) : Turned({0.2f, 0.31f}, 35.0f, 1.45f);
+    const auto local = [&gun](auto _shape)
+    {
+        return [&gun, _shape](P p)
+        {
+            return _shape(gun.ToLocal(p)) * gun.scale;
+        };
+    };
+    const float nozzleEnd = detailed ? 0.42f : 0.3f;
+    const P nozzle = gun.ToWorld(nozzleEnd, 0.0f);
+    const float reach = 0.64f;
+    const float spread = 0.42f; // tan of the fan's half-angle
+    const auto fan = [&](P p)
+    {
+        const P q = gun.ToLocal(p);
+        const float along = q.x - nozzleEnd + 0.01f;
+        const float edges = (std::fabs(q.y) - along * spread) / std::sqrt(1.0f + spread * spread);
+        return std::max({edges * gun.scale, Circle(p, nozzle, reach), -along * gun.scale});
+    };
+
+    // 3. Mud over the far corner, with the fan's path washed out of it.
+    const float mudLine = detailed ? 1.24f : 1.3f;
+    const auto mud = [mudLine](P p)
+    {
+        return (mudLine - p.x - p.y + 0.025f * std::sin(p.x * 31.0f) + 0.02f * std::sin(p.y * 23.0f)) * 0.7f;
+    };
+    paint.Fill(onTile([&](P p) { return std::max(mud(p), -fan(p) - 0.02f); }),
+               Color{0.45f, 0.33f, 0.17f, 1.0f});
+    if (detailed)
+    {
+        struct Clod
+        {
+            P centre;
+            float radius;
+        };
+        for (const Clod clod :
+             {Clod{{0.62f, 0.8f}, 0.03f}, Clod{{0.88f, 0.47f}, 0.025f}, Clod{{0.72f, 0.86f}, 0.02f}})
+        {
+            paint.Fill(onTile([clod](P p) { return Circle(p, clod.centre, clod.radius); }),
+                       Color{0.35f, 0.25f, 0.12f, 1.0f});
+        }
+    }
+
+    // 4. The water, brightest at the nozzle, and the drops it throws off.
+    paint.Fill(onTile(fan),
+               [&](P p)
+               {
+                   const float t = std::clamp(Length(p.x - nozzle.x, p.y - nozzle.y) / reach, 0.0f, 1.0f);
+                   return Color{0.9f, 0.98f, 1.0f, 0.95f - 0.4f * t};
+               });
+    if (detailed)
+    {
+        struct Drop
+        {
+            float along, across, radius; // in the gun's frame
+        };
+        for (const Drop drop :
+             {Drop{0.62f, 0.13f, 0.018f}, Drop{0.68f, -0.15f, 0.016f}, Drop{0.8f, 0.23f, 0.02f},
+              Drop{0.86f, -0.25f, 0.018f}, Drop{0.95f, 0.05f, 0.016f}})
+        {
+            const P centre = gun.ToWorld(drop.along, drop.across);
+            const float radius = drop.radius;
+            paint.Fill(onTile([centre, radius](P p) { return Circle(p, centre, radius); }),
+                       Color{1.0f, 1.0f, 1.0f, 0.95f});
+        }
+    }
+
+    // 5. The gun: a steel lance, a black nozzle, a yellow body and grip, a dark trigger.
+    const auto fillGunPart = [&](const Painter::Shape& _shape, const Color& _color)
+    {
+        paint.Fill(onTile(local(_shape)), _color);
+    };
+    const Color dark{0.12f, 0.14f, 0.18f, 1.0f};
+    const Color amber{0.9f, 0.52f, 0.04f, 1.0f};
+    const float lance = stroke(0.022f) / gun.scale;
+    const float trigger = stroke(0.02f) / gun.scale;
+    const auto body = [](P q)
+    {
+        return Box(q, {0.0f, 0.0f}, 0.13f, 0.062f, 0.05f);
+    };
+    fillGunPart(
+        [&](P q) {
+            return Segment(q, {0.1f, 0.0f}, {nozzleEnd - 0.04f, 0.0f}, lance);
+        },
+        Color{0.85f, 0.88f, 0.92f, 1.0f});
+    fillGunPart([&](P q) { return Box(q, {nozzleEnd - 0.03f, 0.0f}, 0.03f, 0.038f, 0.01f); }, dark);
+    fillGunPart([&](P q) { return Segment(q, {0.02f, -0.04f}, {0.0f, -0.14f}, trigger); }, dark);
+    fillGunPart([](P q) { return Segment(q, {-0.06f, -0.02f}, {-0.1f, -0.13f}, 0.052f); }, amber);
+    fillGunPart(body, Color{1.0f, 0.78f, 0.1f, 1.0f});
+    if (detailed)
+    {
+        // Shade along the body's underside, so it reads as round.
+        fillGunPart([&](P q) { return std::max(body(q), q.y + 0.025f); },
+                    Color{amber.r, amber.g, amber.b, 0.7f});
+    }
+    return paint.Finish();
+}
+
 } // namespace jetwash

@@ -55,4 +55,9 @@ engine::ui::SpriteRef MenuBackdrop();
 // An on/off switch: a green pill with its knob right, or a grey one with its knob left.
 engine::ui::SpriteRef SwitchSprite(bool _on);
 
+// The game's own icon, _size pixels square (1 to engine::Texture::kMaxSize): a yellow washer
+// gun whose fan of water cuts through mud on a blue tile. Drawn afresh on every call; small
+// sizes show a bigger gun and leave out the details that would only blur.
+engine::ui::SpriteRef AppIcon(int _size);
+
 } // namespace jetwash

@@ -161,9 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStory,
                          });
 
 // The first challenge level played to its end by the autoplayer from a save that has just reached
-// it (the story done, no challenge yet). A challenge completes only inside its time limit; its
-// own progress and the coins earned are saved, the story progress stays, and it leaves no state
-// in ch/.
+// it (the story done, no challenge yet): its own progress and the coins earned are saved, the
+// story progress stays, and it leaves no state in ch/.
 TEST(AutoplayChallenge, TheFirstChallengeIsPlayedToItsEndAndAdvancesTheChallengeProgress)
 {
     testing_support::TempDir dir;

@@ -121,7 +121,7 @@ TEST_F(LevelChoiceCatalogueTest, OnlyLevelsOfTheModesListThatHaveAFileCanBePlaye
         {"vehicle:0", "story level 0 belongs to HouseMode, not VehicleMode"},
         {"house:3", "story level 3 belongs to AirFlyingMode, not HouseMode"},
         {"story:4", "story level 4 (Vintage Roadster, scene 5) has no level file yet"},
-        {"challenge:1", "challenge level 1 (Food Truck Frenzy, scene 16) has no level file yet"},
+        {"challenge:0", "challenge level 0 (Fountain Rush, scene 15) has no level file yet"},
     };
     for (const auto& [text, message] : refused)
     {

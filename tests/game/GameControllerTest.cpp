@@ -657,30 +657,3 @@ TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
 }
 
 } // namespace
-
-// The clock of a timed challenge: it runs out once, on the step that reaches zero, shows whole
-// seconds rounded up, and without a limit never runs out.
-TEST(ChallengeClockTest, RunsOutOnceAndShowsMinutesAndSecondsLeft)
-{
-    ChallengeClock clock;
-    clock.Start(2.0f);
-    EXPECT_TRUE(clock.limited());
-    EXPECT_FALSE(clock.Tick(1.5f));
-    EXPECT_EQ(clock.SecondsLeft(), 1);
-    EXPECT_FALSE(clock.Tick(-3.0f)) << "time never runs backwards";
-    EXPECT_TRUE(clock.Tick(0.6f));
-    EXPECT_TRUE(clock.ranOut());
-    EXPECT_EQ(clock.SecondsLeft(), 0);
-    EXPECT_FALSE(clock.Tick(1.0f)) << "once";
-
-    ChallengeClock unlimited;
-    unlimited.Start(0.0f);
-    EXPECT_FALSE(unlimited.limited());
-    EXPECT_FALSE(unlimited.Tick(1e6f));
-
-    for (const auto& [seconds, shown] : std::vector<std::pair<int, std::string>>{
-             {0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {180, "3:00"}, {-4, "0:00"}})
-    {
-        EXPECT_EQ(ChallengeClock::Format(seconds), shown) << seconds;
-    }
-}

@@ -60,6 +60,7 @@ std::vector<ShippedLevel> ShippedLevels()
             levels.push_back({path.stem().string(), std::move(*loaded.level)});
         }
     }
+    EXPECT_EQ(levels.size(), index.files.size()) << "every shipped level loads";
     EXPECT_GE(levels.size(), 4u);
     return levels;
 }

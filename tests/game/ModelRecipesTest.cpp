@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -116,6 +118,16 @@ TEST(ModelRecipesTest, EverySurfaceHasTextureAreaOfItsOwnInsideTheUnitSquare)
             EXPECT_EQ(flat, 0) << "triangles with a surface but no texture area";
             EXPECT_LE(OverlappingCells(mesh), 2) << "texture areas shared by two triangles";
         }
+    }
+}
+
+// A level names its recipe: two families giving one name would leave one of them unreachable.
+TEST(ModelRecipesTest, EveryRecipeHasANameOfItsOwn)
+{
+    std::set<std::string> names;
+    for (const ModelRecipe& recipe : ModelRecipes())
+    {
+        EXPECT_TRUE(names.insert(recipe.name).second) << recipe.name << " is given twice";
     }
 }
 

@@ -277,3 +277,54 @@ TEST(UvCoverageTest, CoversTheTrianglesAndGrowsByATexel)
 }
 
 } // namespace
+
+namespace
+{
+// A recipe named in the list but missing from the painter falls back to another's look, so
+// every dirt kind and every surface pattern must paint something of its own.
+TEST_F(TextureRecipesTest, EveryDirtKindAndSurfacePatternHasALookOfItsOwn)
+{
+    const std::vector<std::string>& kinds = DirtMaskRecipeNames();
+    std::vector<DirtMask> masks;
+    for (const std::string& kind : kinds)
+    {
+        masks.push_back(MakeDirtMask(kind, kSize, 5, 3, used));
+    }
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        for (size_t j = i + 1; j < kinds.size(); ++j)
+        {
+            SCOPED_TRACE(kinds[i] + " and " + kinds[j]);
+            EXPECT_NE(std::memcmp(masks[i].mask->data(), masks[j].mask->data(), masks[i].mask->sizeInBytes()),
+                      0);
+            EXPECT_NE(masks[i].color, masks[j].color);
+        }
+    }
+    // Salt is a white crust, the palest grime there is.
+    const auto salt = std::find(kinds.begin(), kinds.end(), "salt");
+    ASSERT_NE(salt, kinds.end());
+    const engine::Color crust = masks[static_cast<size_t>(salt - kinds.begin())].color;
+    for (const DirtMask& other : masks)
+    {
+        EXPECT_GE(crust.r + crust.g + crust.b, other.color.r + other.color.g + other.color.b);
+    }
+    EXPECT_GT(crust.r + crust.g + crust.b, 2.0f);
+
+    const std::vector<std::string>& patterns = SurfacePatternNames();
+    std::vector<std::shared_ptr<engine::Texture>> painted;
+    for (const std::string& pattern : patterns)
+    {
+        MainTextureSpec spec;
+        spec.surface = {pattern, {0.6f, 0.5f, 0.4f, 1.0f}};
+        painted.push_back(PaintMainTexture(spec, model, kSize, &used));
+    }
+    for (size_t i = 0; i < patterns.size(); ++i)
+    {
+        for (size_t j = i + 1; j < patterns.size(); ++j)
+        {
+            SCOPED_TRACE(patterns[i] + " and " + patterns[j]);
+            EXPECT_NE(std::memcmp(painted[i]->data(), painted[j]->data(), painted[i]->sizeInBytes()), 0);
+        }
+    }
+}
+} // namespace
