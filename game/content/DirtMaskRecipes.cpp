@@ -334,7 +334,7 @@ Color BaseColor(Kind _kind)
     case Kind::Cobweb:
         return {0.60f, 0.60f, 0.58f, 1.0f};
     case Kind::Leaves:
-        return {0.40f, 0.26f, 0.11f, 1.0f};
+        return {0.47f, 0.31f, 0.10f, 1.0f};
     }
     return {0.4f, 0.35f, 0.3f, 1.0f};
 }
