@@ -26,7 +26,10 @@ enum class Kind
     Soot,
     Grease,
     Droppings,
-    Salt
+    Salt,
+    Lichen,
+    Cobweb,
+    Leaves
 };
 
 // Bird droppings: sparse splats on a grid of cells, each with a runny tail below it (v rises
@@ -77,6 +80,28 @@ Kind KindOf(const std::string& _recipe)
     return it == names.end() ? Kind::Dust : static_cast<Kind>(it - names.begin());
 }
 
+// Scattered shapes: for the lattice cell of (_x, _y) and its neighbours, a seeded spot with a
+// radius (in cells) and a turn; _shape(dx, dy, radius, turn, pick) gives its coverage 0..1 at the
+// offset (dx, dy) from the spot; the strongest wins.
+template <class Shape> float Scatter(float _x, float _y, int _seed, Shape _shape)
+{
+    const int cx = static_cast<int>(std::floor(_x));
+    const int cy = static_cast<int>(std::floor(_y));
+    float best = 0.0f;
+    for (int j = cy - 1; j <= cy + 1; ++j)
+    {
+        for (int i = cx - 1; i <= cx + 1; ++i)
+        {
+            const float dx = _x - (i + Hash(i, j, _seed));
+            const float dy = _y - (j + Hash(i, j, _seed + 1));
+            const float radius = 0.25f + 0.5f * Hash(i, j, _seed + 2);
+            best = std::max(
+                best, _shape(dx, dy, radius, 6.2831853f * Hash(i, j, _seed + 3), Hash(i, j, _seed + 4)));
+        }
+    }
+    return best;
+}
+
 // Dried sea spray: a white crust heaped along tide lines, crystalline specks glinting in it,
 // and round gull splats with ragged rims, more of them at higher stain levels.
 float SaltAmount(float _u, float _v, int _seed, float _heavy)
@@ -103,8 +128,9 @@ float SaltAmount(float _u, float _v, int _seed, float _heavy)
 }
 
 // How much grime a texel at (u, v) carries, 0..1, before the stain level's weighting: each
-// kind its own look. _heavy (0..1, rises with the stain level) spreads the thick patches.
-float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy)
+// kind its own look. _heavy (0..1, rises with the stain level) spreads the thick patches;
+// _edge (0..1) is how near the texel lies to the edge of its face.
+float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy, float _edge)
 {
     switch (_kind)
     {
@@ -180,8 +206,105 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy)
         return Droppings(_u, _v, _seed, _heavy);
     case Kind::Salt:
         return SaltAmount(_u, _v, _seed, _heavy);
+    case Kind::Lichen:
+    {
+        // Round rosettes, crusty inside and densest at their rims, here and there in colonies.
+        const float colony =
+            Smooth(0.45f - 0.25f * _heavy, 0.6f - 0.2f * _heavy, Fbm(_u * 5.0f, _v * 5.0f, _seed));
+        const float rosettes = Scatter(_u * 28.0f, _v * 28.0f, _seed + 21,
+                                       [](float _dx, float _dy, float _r, float, float)
+                                       {
+                                           const float d = std::sqrt(_dx * _dx + _dy * _dy) / _r;
+                                           return d > 1.0f ? 0.0f : 0.55f + 0.45f * Smooth(0.4f, 0.9f, d);
+                                       });
+        const float crust = Value(_u * 160.0f, _v * 160.0f, _seed + 23);
+        return std::clamp(rosettes * colony * (0.65f + 0.35f * crust) + 0.1f * colony, 0.0f, 1.0f);
+    }
+    case Kind::Cobweb:
+    {
+        // Dusty sheets gathered at the edges and corners of each face, thin wisps strung across.
+        const float sheet =
+            Smooth(0.3f - 0.25f * _heavy, 1.0f, _edge) * (0.55f + 0.45f * Fbm(_u * 10.0f, _v * 10.0f, _seed));
+        const float angle = 6.2831853f * Fbm(_u * 2.0f, _v * 2.0f, _seed + 31);
+        const float across = _u * std::cos(angle) + _v * std::sin(angle);
+        const float strand = Smooth(0.8f, 0.98f, std::fabs(std::sin(across * 180.0f)));
+        const float wisps =
+            strand * Smooth(0.5f - 0.2f * _heavy, 0.75f, Fbm(_u * 6.0f, _v * 6.0f, _seed + 33));
+        return std::clamp(std::max(sheet * (0.7f + 0.3f * _heavy), 0.6f * wisps), 0.0f, 1.0f);
+    }
+    case Kind::Leaves:
+    {
+        // Fallen leaves, pointed ovals lying every which way, over the brown stains they leave;
+        // pale chalk scribbles and sticky soda splashes ride along.
+        const float leaves =
+            Scatter(_u * 18.0f, _v * 18.0f, _seed + 41,
+                    [&](float _dx, float _dy, float _r, float _turn, float _pick)
+                    {
+                        if (_pick > 0.35f + 0.45f * _heavy)
+                        {
+                            return 0.0f;
+                        }
+                        const float a = _dx * std::cos(_turn) + _dy * std::sin(_turn);
+                        const float b = -_dx * std::sin(_turn) + _dy * std::cos(_turn);
+                        const float along = a / _r;
+                        const float width = 0.42f * (1.0f - along * along);
+                        return std::fabs(along) < 1.0f && std::fabs(b / _r) < width ? 1.0f : 0.0f;
+                    });
+        const float stains = Smooth(0.55f - 0.2f * _heavy, 0.8f, Fbm(_u * 7.0f, _v * 7.0f, _seed + 43));
+        const float chalk =
+            Smooth(0.93f, 0.99f,
+                   std::fabs(std::sin((_u + 0.3f * Fbm(_u * 3.0f, _v * 3.0f, _seed + 45)) * 90.0f))) *
+            Smooth(0.6f, 0.7f, Fbm(_u * 3.0f, _v * 3.0f, _seed + 47));
+        const float soda = Smooth(0.66f, 0.7f, Fbm(_u * 12.0f, _v * 12.0f, _seed + 49));
+        return std::clamp(std::max({leaves, 0.55f * stains, 0.4f * chalk, 0.65f * soda}), 0.0f, 1.0f);
+    }
     }
     return 0.0f;
+}
+
+// For each texel, how near it lies to the edge of the used area (the edge of its face in the
+// atlas): 1 at an edge, falling to 0 at _band texels in. Two chamfer passes over the grid.
+std::vector<float> EdgeCloseness(const std::vector<std::uint8_t>& _coverage, int _size, float _band)
+{
+    const size_t count = static_cast<size_t>(_size) * _size;
+    std::vector<float> distance(count, 0.0f);
+    for (size_t i = 0; i < count && i < _coverage.size(); ++i)
+    {
+        distance[i] = _coverage[i] ? _band : 0.0f;
+    }
+    const auto relax = [&](int _x, int _y, int _dx, int _dy, float _step)
+    {
+        const int x = _x + _dx;
+        const int y = _y + _dy;
+        const float beyond = x < 0 || y < 0 || x >= _size || y >= _size ? 0.0f : distance[y * _size + x];
+        float& here = distance[static_cast<size_t>(_y) * _size + _x];
+        here = std::min(here, beyond + _step);
+    };
+    for (int y = 0; y < _size; ++y)
+    {
+        for (int x = 0; x < _size; ++x)
+        {
+            relax(x, y, -1, 0, 1.0f);
+            relax(x, y, 0, -1, 1.0f);
+            relax(x, y, -1, -1, 1.41f);
+            relax(x, y, 1, -1, 1.41f);
+        }
+    }
+    for (int y = _size - 1; y >= 0; --y)
+    {
+        for (int x = _size - 1; x >= 0; --x)
+        {
+            relax(x, y, 1, 0, 1.0f);
+            relax(x, y, 0, 1, 1.0f);
+            relax(x, y, 1, 1, 1.41f);
+            relax(x, y, -1, 1, 1.41f);
+        }
+    }
+    for (float& d : distance)
+    {
+        d = 1.0f - std::min(d, _band) / _band;
+    }
+    return distance;
 }
 
 Color BaseColor(Kind _kind)
@@ -206,6 +329,12 @@ Color BaseColor(Kind _kind)
         return {0.86f, 0.85f, 0.8f, 1.0f};
     case Kind::Salt:
         return {0.88f, 0.88f, 0.84f, 1.0f};
+    case Kind::Lichen:
+        return {0.60f, 0.64f, 0.50f, 1.0f};
+    case Kind::Cobweb:
+        return {0.60f, 0.60f, 0.58f, 1.0f};
+    case Kind::Leaves:
+        return {0.47f, 0.31f, 0.10f, 1.0f};
     }
     return {0.4f, 0.35f, 0.3f, 1.0f};
 }
@@ -219,8 +348,9 @@ Color CoreColor(Kind _kind)
 
 const std::vector<std::string>& DirtMaskRecipeNames()
 {
-    static const std::vector<std::string> names = {"dust", "mud",    "moss",      "oil", "rust",
-                                                   "soot", "grease", "droppings", "salt"};
+    static const std::vector<std::string> names = {"dust", "mud",    "moss",   "oil",
+                                                   "rust", "soot",   "grease", "droppings",
+                                                   "salt", "lichen", "cobweb", "leaves"};
     return names;
 }
 
@@ -253,6 +383,11 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     result.mask->SetWrapMode(engine::TextureWrapMode::Clamp);
     std::uint8_t* pixels = result.mask->data();
     const bool covered = _coverage.size() == static_cast<size_t>(size) * size;
+    // Only cobwebs gather along the edges; the others need no distances.
+    const std::vector<float> edge =
+        kind == Kind::Cobweb && covered
+            ? EdgeCloseness(_coverage, size, std::max(4.0f, size / 24.0f * (1.0f + 1.5f * heavy)))
+            : std::vector<float>(static_cast<size_t>(size) * size, 0.0f);
     for (int y = 0; y < size; ++y)
     {
         for (int x = 0; x < size; ++x)
@@ -265,7 +400,7 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
             }
             const float u = (x + 0.5f) / size;
             const float v = (y + 0.5f) / size;
-            const float grime = film + (1.0f - film) * depth * Amount(kind, u, v, _seed, heavy);
+            const float grime = film + (1.0f - film) * depth * Amount(kind, u, v, _seed, heavy, edge[at]);
             const float jitter = 0.04f * (Hash(x, y, _seed + 17) - 0.5f);
             pixels[at] = static_cast<std::uint8_t>(std::clamp((grime + jitter) * 255.0f, 1.0f, 255.0f));
         }

@@ -1,11 +1,11 @@
 #pragma once
 
-// Dirt masks made in code: dust, mud, moss, oil, rust, soot, grease, droppings and salt, each a seeded
-// pattern over the texels a model uses (UvCoverage) and nowhere else. The cleanable shader draws grime where
-// a texel's green is above zero; the mask is one byte a texel (R8 reads back with green = red). Every used
-// texel carries at least a thin film, since an object counts its clean share against all of its opaque
-// main-texture texels; the stain level thickens the grime, spreads its heavy patches and darkens its colour,
-// so a tougher stain looks tougher. Cost: a few noise samples per texel.
+// Dirt masks made in code: dust, mud, moss, oil, rust, soot, grease, droppings, salt, lichen, cobwebs
+// and leaf litter, each a seeded pattern over the texels a model uses (UvCoverage) and nowhere else. The
+// cleanable shader draws grime where a texel's green is above zero; the mask is one byte a texel (R8 reads
+// back with green = red). Every used texel carries at least a thin film, since an object counts its clean
+// share against all of its opaque main-texture texels; the stain level thickens the grime, spreads its heavy
+// patches and darkens its colour, so a tougher stain looks tougher. Cost: a few noise samples per texel.
 
 #include "engine/render/Texture.h"
 
@@ -24,7 +24,8 @@ struct DirtMask
     engine::Color coreColor;               // the thickest grime's, _DirtCoreColor
 };
 
-// "dust", "mud", "moss", "oil", "rust", "soot", "grease", "droppings", "salt".
+// "dust", "mud", "moss", "oil", "rust", "soot", "grease", "droppings", "salt", "lichen", "cobweb"
+// (gathered along the edges of each face) and "leaves".
 const std::vector<std::string>& DirtMaskRecipeNames();
 bool IsDirtMaskRecipe(const std::string& _name);
 

@@ -15,7 +15,7 @@ std::vector<ModelRecipe> MakeRecipes()
     for (std::vector<ModelRecipe> (*family)() :
          {recipes::VehicleRecipes, recipes::GardenRecipes, recipes::BuildingRecipes, recipes::AircraftRecipes,
           recipes::SceneryRecipes, recipes::RoadRecipes, recipes::FarmAndTownRecipes,
-          recipes::SkyAndSeaRecipes})
+          recipes::SkyAndSeaRecipes, recipes::PlaceRecipes})
     {
         for (ModelRecipe& recipe : family())
         {

@@ -26,5 +26,7 @@ std::vector<ModelRecipe> RoadRecipes();
 std::vector<ModelRecipe> FarmAndTownRecipes();
 // The sea and the sky: seaplanes, pontoons, yachts, balloons, airliners and their stairs.
 std::vector<ModelRecipe> SkyAndSeaRecipes();
+// Places people go: a skate park, a lighthouse, a manor's porch, a playground.
+std::vector<ModelRecipe> PlaceRecipes();
 
 } // namespace jetwash::recipes

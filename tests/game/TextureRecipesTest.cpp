@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace jetwash;
@@ -99,6 +100,88 @@ TEST_F(TextureRecipesTest, HigherStainLevelsCarryMoreAndDarkerGrime)
         }
         EXPECT_GT(previous.heavy, 0.3) << "level 4 should be heavy over much of the surface";
     }
+}
+
+TEST_F(TextureRecipesTest, EveryKindOfDirtHasALookOfItsOwn)
+{
+    // Same seed, same surface: two kinds telling apart in neither pattern nor tint would be one
+    // kind under two names (a new kind falling through to another's case, say).
+    const std::vector<std::string>& kinds = DirtMaskRecipeNames();
+    ASSERT_TRUE(IsDirtMaskRecipe("lichen") && IsDirtMaskRecipe("cobweb") && IsDirtMaskRecipe("leaves"));
+    std::vector<DirtMask> masks;
+    for (const std::string& kind : kinds)
+    {
+        masks.push_back(MakeDirtMask(kind, kSize, 5, 3, used));
+    }
+    for (size_t a = 0; a < kinds.size(); ++a)
+    {
+        for (size_t b = a + 1; b < kinds.size(); ++b)
+        {
+            SCOPED_TRACE(kinds[a] + " and " + kinds[b]);
+            double difference = 0.0;
+            int count = 0;
+            for (size_t i = 0; i < used.size(); ++i)
+            {
+                if (used[i])
+                {
+                    difference += std::abs(int(masks[a].mask->data()[i]) - int(masks[b].mask->data()[i]));
+                    ++count;
+                }
+            }
+            const engine::Color& ca = masks[a].color;
+            const engine::Color& cb = masks[b].color;
+            const float tint = std::fabs(ca.r - cb.r) + std::fabs(ca.g - cb.g) + std::fabs(ca.b - cb.b);
+            EXPECT_GT(difference / count, 12.0) << "patterns alike";
+            EXPECT_GT(tint, 0.05f) << "tints alike";
+        }
+    }
+}
+
+TEST(DirtMaskTest, CobwebsGatherAlongTheEdgesOfEachFace)
+{
+    // A wedge: each of its faces a patch of the atlas with edges all round.
+    const BuiltModel box = BuildModel("kickerRamp", {});
+    const int size = 256;
+    const std::vector<std::uint8_t> used = UvCoverage(box.mesh, size, size);
+    const DirtMask web = MakeDirtMask("cobweb", size, 9, 2, used);
+    double edge = 0.0, middle = 0.0;
+    int edges = 0, middles = 0;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const auto at = [&](int _x, int _y)
+            {
+                return _x >= 0 && _y >= 0 && _x < size && _y < size && used[size_t(_y) * size + _x];
+            };
+            if (!at(x, y))
+            {
+                continue;
+            }
+            // Near an unused texel (within 3 along a row or column) or far from any (over 20).
+            int nearest = 21;
+            for (int d = -20; d <= 20; ++d)
+            {
+                nearest = !at(x + d, y) || !at(x, y + d) ? std::min(nearest, std::abs(d)) : nearest;
+            }
+            const bool near = nearest <= 3;
+            const bool far = nearest > 20;
+            const int value = web.mask->data()[size_t(y) * size + x];
+            if (near)
+            {
+                edge += value;
+                ++edges;
+            }
+            else if (far)
+            {
+                middle += value;
+                ++middles;
+            }
+        }
+    }
+    ASSERT_GT(edges, 100);
+    ASSERT_GT(middles, 100);
+    EXPECT_GT(edge / edges, middle / middles + 40.0);
 }
 
 // Droppings on a face whose v runs up it: white-grey splats whose thick centres take the dark
