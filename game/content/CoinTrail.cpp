@@ -2,6 +2,7 @@
 
 #include "engine/json/JsonNode.h"
 #include "game/content/LevelFile.h"
+#include "game/core/PlayerDynamicData.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ engine::JsonNode PlayerRecord(int _coins, const std::vector<int>& _guns, int _st
     return engine::JsonNode::Object()
         .Add("type", engine::JsonNode::String("PlayerDynamicData"))
         .Add("coins", engine::JsonNode::Integer(_coins))
-        .Add("tickets", engine::JsonNode::Integer(0))
+        .Add("tickets", engine::JsonNode::Integer(PlayerDynamicData().GetTickets()))
         .Add("currentGunIndex", engine::JsonNode::Integer(_guns.back()))
         .Add("completedStoryLevel", engine::JsonNode::Integer(_story))
         .Add("completedChallengeLevel", engine::JsonNode::Integer(_challenge))
@@ -51,7 +52,7 @@ engine::JsonNode PlayerRecord(int _coins, const std::vector<int>& _guns, int _st
 CoinTrail WalkCoinTrail(const GameContent& _content, const LevelFileIndex& _files)
 {
     CoinTrail trail;
-    int coins = 0;
+    int coins = PlayerDynamicData().GetCoins(); // what a new player starts with
     std::vector<int> owned = {0};
     const std::vector<StoryLevelData>& story = _content.levelManager.storyLevelsData;
     for (size_t i = 0; i < story.size(); ++i)

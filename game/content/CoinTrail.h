@@ -37,7 +37,7 @@ struct CoinTrail
 
 // Walks the story: on reaching a level whose stain is above the gun in hand, buys the cheapest
 // unlocked gun strong enough if the coins suffice; then the level pays its reward. A new player
-// starts with gun 0 and no coins.
+// starts with gun 0 and a new record's coins.
 CoinTrail WalkCoinTrail(const GameContent& _content, const LevelFileIndex& _files);
 
 // The player record (as `jetwash save put` reads it) of one who has just reached story level

@@ -81,7 +81,7 @@ TEST_F(CoinTrailTest, TheStoryPaysForTheGunItsStainNeeds)
     ASSERT_EQ(printed.status, 0) << printed.err;
     // Each level's reward is its base and its objects' prices; the fourth level's stain 2 is
     // bought on arrival with the three rewards before it.
-    int arrival = 0;
+    int arrival = 100; // a new player's coins
     for (const char* file : {"mossy_driveway", "grandpas_pickup", "garden_patio"})
     {
         const nlohmann::json level = Read(std::string("levels/") + file + ".json");
@@ -110,7 +110,7 @@ TEST_F(CoinTrailTest, AGunTheCoinsCannotReachIsAShortfall)
     Write("guns.json", guns);
     const Printed printed = Trail();
     EXPECT_EQ(printed.status, 1);
-    EXPECT_NE(printed.err.find("Crop Duster needs a gun of stain level 2 that 1255 coins cannot buy"),
+    EXPECT_NE(printed.err.find("Crop Duster needs a gun of stain level 2 that 1355 coins cannot buy"),
               std::string::npos)
         << printed.err;
     EXPECT_NE(printed.out.find("too weak: short of coins"), std::string::npos);
@@ -122,7 +122,7 @@ TEST_F(CoinTrailTest, ThePlayerArrivingAtALevelIsASaveRecord)
     ASSERT_EQ(story.status, 0) << story.err;
     const nlohmann::json player = nlohmann::json::parse(story.out);
     EXPECT_EQ(player["completedStoryLevel"], 3);
-    EXPECT_EQ(player["coins"], 1255);
+    EXPECT_EQ(player["coins"], 1355);
     EXPECT_EQ(player["purchasedGunData"].size(), 1u); // the gun is bought on arrival, by the player
 
     const nlohmann::json challenger = nlohmann::json::parse(Trail("challenge:0").out);
@@ -130,7 +130,7 @@ TEST_F(CoinTrailTest, ThePlayerArrivingAtALevelIsASaveRecord)
     EXPECT_EQ(challenger["completedChallengeLevel"], 0);
     EXPECT_EQ(challenger["currentGunIndex"], 2);
 
-    EXPECT_EQ(nlohmann::json::parse(Trail("vehicle:1").out)["coins"], 330);
+    EXPECT_EQ(nlohmann::json::parse(Trail("vehicle:1").out)["coins"], 430);
     for (const char* bad : {"story:4", "challenge:1", "boat:0"})
     {
         EXPECT_EQ(Trail(bad).status, 1) << bad;
