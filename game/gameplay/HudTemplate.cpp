@@ -170,6 +170,10 @@ void BuildReadOuts(GameObject& _play, UIController& _ui)
     coin.rectTransform()->SetPivot({0.0f, 0.5f});
     Text& coinText = Caption(coins.gameObject(), "CoinTxt", "0", 48, kGold, TextAnchor::MiddleLeft);
     coinText.bold = true;
+    // Five digits and more shrink to fit the pill rather than break onto a second line.
+    coinText.horizontalOverflow = HorizontalWrapMode::Overflow;
+    coinText.resizeTextForBestFit = true;
+    coinText.resizeTextMinSize = 20;
     coinText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50.0f, 0.0f}, {-120.0f, 0.0f});
     _ui.gamePlayTopCoinTxt = coinText;
 

@@ -242,6 +242,13 @@ TEST_F(HudTest, ReadOutsShowWhatTheyAreGiven)
     GameManager::instance->SetCoins(25);
     hud->SetCoinTxtInTop();
     EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), std::to_string(GameManager::instance->GetCoins()));
+
+    // A story played through holds five digits and more: they stay on one line in the pill.
+    GameManager::instance->SetCoins(1000000);
+    hud->SetCoinTxtInTop();
+    const auto coins = hud->gamePlayTopCoinTxt->Layout();
+    EXPECT_EQ(coins.lines.size(), 1u) << TextOf(hud->gamePlayTopCoinTxt);
+    EXPECT_FALSE(coins.clipped);
 }
 
 TEST_F(HudTest, TheFirstDustHighlightIsFreeTheNextOnesCostAVideo)
