@@ -23,25 +23,6 @@ namespace Primitives = engine::Primitives;
 // Farm and town: a tractor with its trailer and hay bales, a tiered fountain, a general on
 // his horse, lamp posts, and a wind turbine with one blade lowered onto its cradles.
 
-constexpr float kPi = 3.14159265f;
-
-// Triangles face the way their vertices' normals do (the shapes below build their grids
-// without caring which way round they go).
-void FaceOutwards(MeshData& _mesh)
-{
-    for (size_t i = 0; i + 2 < _mesh.indices.size(); i += 3)
-    {
-        const auto& p = _mesh.positions;
-        const std::uint32_t a = _mesh.indices[i], b = _mesh.indices[i + 1], c = _mesh.indices[i + 2];
-        const Vector3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
-        const Vector3 normal = _mesh.normals[a] + _mesh.normals[b] + _mesh.normals[c];
-        if (glm::dot(face, normal) < 0.0f)
-        {
-            std::swap(_mesh.indices[i + 1], _mesh.indices[i + 2]);
-        }
-    }
-}
-
 // A grid of (columns + 1) x (rows + 1) vertices over the unit square, two triangles a cell.
 MeshData Grid(int _columns, int _rows, const std::function<void(float, float, Vector3&, Vector3&)>& _at)
 {

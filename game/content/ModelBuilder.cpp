@@ -132,6 +132,20 @@ void ModelBuilder::Add(const std::string& _part, MeshData _mesh, const Matrix4& 
     pieces.push_back({_part, std::move(_mesh), _at, glm::max(_metres, engine::Vector2(1e-3f))});
 }
 
+void FaceOutwards(MeshData& _mesh)
+{
+    for (size_t i = 0; i + 2 < _mesh.indices.size(); i += 3)
+    {
+        const std::uint32_t a = _mesh.indices[i], b = _mesh.indices[i + 1], c = _mesh.indices[i + 2];
+        const Vector3 facing =
+            glm::cross(_mesh.positions[b] - _mesh.positions[a], _mesh.positions[c] - _mesh.positions[a]);
+        if (glm::dot(facing, _mesh.normals[a] + _mesh.normals[b] + _mesh.normals[c]) < 0.0f)
+        {
+            std::swap(_mesh.indices[i + 1], _mesh.indices[i + 2]);
+        }
+    }
+}
+
 float Get(const RecipeValues& _values, const char* _name)
 {
     const auto it = _values.find(_name);

@@ -24,6 +24,12 @@ enum Face : unsigned
     kNegZ = 32
 };
 
+inline constexpr float kPi = 3.14159265f;
+
+// Every triangle turned so that cross(b - a, c - a) points the way its vertices' normals do, for
+// shapes built as grids without caring which way round they go.
+void FaceOutwards(engine::MeshData& _mesh);
+
 // A translation, then a turn by Euler angles in degrees.
 engine::Matrix4 Place(const engine::Vector3& _at, const engine::Vector3& _euler = engine::Vector3(0.0f));
 

@@ -22,8 +22,6 @@ namespace Primitives = engine::Primitives;
 
 // Places people go: a skate park, a lighthouse on its rock, a manor's porch, a playground.
 
-constexpr float kPi = 3.14159265f;
-
 // --- Skate park -------------------------------------------------------------------------------
 
 // A square concrete basin dug into the deck: a flat bottom rising in a transition that is

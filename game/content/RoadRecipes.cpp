@@ -24,8 +24,6 @@ namespace Primitives = engine::Primitives;
 // on the ground can reach, are a recipe of their own (the "...Roof"/"...Top" scenery) built from
 // the same parameters, so the cleanable model keeps only what a player can wash.
 
-constexpr float kPi = 3.14159265f;
-
 // A triangle wound so that it faces _outward.
 void AddTriangle(MeshData& _mesh, const Vector3 (&_p)[3], const Vector2 (&_uv)[3], const Vector3& _outward)
 {

@@ -22,21 +22,6 @@ namespace Primitives = engine::Primitives;
 // Things of the sea and the sky: seaplanes and their floats, pontoons and bollards, yachts,
 // hot-air balloons and the cows they land among, airliners and their boarding stairs.
 
-// Every triangle turned so that cross(b - a, c - a) points the way its vertices' normals do.
-void FaceOutwards(MeshData& _mesh)
-{
-    for (size_t i = 0; i + 2 < _mesh.indices.size(); i += 3)
-    {
-        const std::uint32_t a = _mesh.indices[i], b = _mesh.indices[i + 1], c = _mesh.indices[i + 2];
-        const Vector3 facing =
-            glm::cross(_mesh.positions[b] - _mesh.positions[a], _mesh.positions[c] - _mesh.positions[a]);
-        if (glm::dot(facing, _mesh.normals[a] + _mesh.normals[b] + _mesh.normals[c]) < 0.0f)
-        {
-            std::swap(_mesh.indices[i + 1], _mesh.indices[i + 2]);
-        }
-    }
-}
-
 // A grid of rows x columns cells over the unit square of texture coordinates, its vertices
 // placed by _at(u, v).
 template <typename Place> MeshData Grid(int _columns, int _rows, Place _at)
