@@ -4,12 +4,10 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/content/GameContent.h"
-#include "game/content/LevelFileIndex.h"
-#include "game/gameplay/LevelScene.h"
-#include "game/menu/MenuScene.h"
+#include "game/scenes/LevelScene.h"
+#include "game/ui/menu/MenuScene.h"
 
 #include <memory>
-#include <system_error>
 
 namespace jetwash
 {
@@ -35,34 +33,6 @@ std::string SceneName(const LevelManager& _levels, int _sceneIndex)
     return "Level " + std::to_string(_sceneIndex);
 }
 } // namespace
-
-LevelScenes LoadLevelScenes(const std::filesystem::path& _contentDir, const LevelManager& _catalogue)
-{
-    LevelScenes scenes;
-    const std::filesystem::path folder = _contentDir / "levels";
-    std::error_code failure;
-    if (!std::filesystem::exists(folder, failure))
-    {
-        return scenes;
-    }
-    const LevelFileIndex index = IndexLevelFiles(folder, &_catalogue);
-    if (!index.error.empty())
-    {
-        scenes.error = index.error;
-        return scenes;
-    }
-    for (const auto& [sceneIndex, file] : index.files)
-    {
-        LoadedLevelFile loaded = LoadLevelFile(file);
-        if (!loaded.level)
-        {
-            return {{}, {}, loaded.error};
-        }
-        scenes.files.emplace(sceneIndex, std::move(*loaded.level));
-        scenes.paths.emplace(sceneIndex, file);
-    }
-    return scenes;
-}
 
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {

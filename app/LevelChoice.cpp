@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/ui/CommonUI.h"
+#include "game/ui/overlay/CommonUI.h"
 
 #include <algorithm>
 #include <array>

@@ -22,14 +22,16 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FramePacing.h"
 #include "game/content/GameContent.h"
+#include "game/content/LevelScenes.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleanableShader.h"
-#include "game/menu/LevelPictures.h"
+#include "game/ui/menu/LevelPictures.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
-#include "game/menu/MenuArt.h"
+#include "game/ui/MenuArt.h"
 
 #include <charconv>
 #include <filesystem>

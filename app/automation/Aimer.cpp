@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/DirtyObject.h"
-#include "game/gameplay/UIController.h"
+#include "game/ui/hud/UIController.h"
 
 #include <algorithm>
 #include <cmath>

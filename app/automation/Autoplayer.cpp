@@ -12,8 +12,8 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
+#include "game/ui/hud/UIController.h"
 
 #include <cstdlib>
 #include <iomanip>

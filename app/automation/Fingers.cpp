@@ -7,10 +7,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/TouchPad.h"
+#include "game/ui/hud/UIController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,9 +25,9 @@
 #include "engine/time/Clock.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/gameplay/CleaningManager.h"
-#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/RemainingDirtFinder.h"
+#include "game/ui/hud/DirtMarker.h"
 
 #include "bench/support/RatioReport.h"
 

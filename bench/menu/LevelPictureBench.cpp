@@ -10,12 +10,13 @@
 #include "engine/boot/EngineServices.h"
 #include "engine/platform/Png.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderBackend.h"
+include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "game/content/LevelFile.h"
 #include "game/gameplay/CleanableShader.h"
-#include "game/menu/LevelPictures.h"
+#include "game/ui/menu/LevelPictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,129 +26,129 @@
 #include <string>
 #include <vector>
 
-namespace
+    namespace
 {
-using namespace engine;
-using namespace jetwash;
+    using namespace engine;
+    using namespace jetwash;
 
-// A hidden window's GL context, a GL renderer and a world for the picture scenes, once.
-struct Stage
-{
-    std::unique_ptr<Window> window;
-    std::unique_ptr<EngineServices> services;
-    ManualClock clock;
-    std::unique_ptr<World> world;
-    std::vector<LevelFile> levels;
-    std::vector<Image> pictures; // one per level, for the encoding
-    std::string error;
-
-    Stage()
+    // A hidden window's GL context, a GL renderer and a world for the picture scenes, once.
+    struct Stage
     {
-        WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::Create(options, &error);
-        std::unique_ptr<RenderBackend> backend = window ? CreateGlRenderBackend(&error) : nullptr;
-        if (!backend)
+        std::unique_ptr<Window> window;
+        std::unique_ptr<EngineServices> services;
+        ManualClock clock;
+        std::unique_ptr<World> world;
+        std::vector<LevelFile> levels;
+        std::vector<Image> pictures; // one per level, for the encoding
+        std::string error;
+
+        Stage()
+        {
+            WindowOptions options;
+            options.width = 64;
+            options.height = 64;
+            options.hidden = true;
+            options.vsync = false;
+            window = Window::Create(options, &error);
+            std::unique_ptr<RenderBackend> backend = window ? CreateGlRenderBackend(&error) : nullptr;
+            if (!backend)
+            {
+                return;
+            }
+            CleanableShader::Get();
+            services = std::make_unique<EngineServices>(EngineOptions{.renderBackend = std::move(backend)});
+            world = std::make_unique<World>(clock);
+            const std::filesystem::path dir = std::filesystem::path(JETWASH_CONTENT_DIR) / "levels";
+            for (const char* name : {"mossy_driveway", "grandpas_pickup", "garden_patio", "crop_duster"})
+            {
+                LoadedLevelFile loaded = LoadLevelFile(dir / (std::string(name) + ".json"));
+                if (!loaded.level)
+                {
+                    error = loaded.error;
+                    return;
+                }
+                levels.push_back(std::move(*loaded.level));
+                if (std::optional<Image> picture = RenderLevelPicture(services->renderer, levels.back()))
+                {
+                    pictures.push_back(std::move(*picture));
+                }
+            }
+        }
+        bool ok() const { return world && levels.size() == 4 && pictures.size() == 4; }
+    };
+
+    Stage& TheStage()
+    {
+        static Stage stage;
+        return stage;
+    }
+
+    bool Skipped(benchmark::State & _state)
+    {
+        if (TheStage().ok())
+        {
+            return false;
+        }
+        _state.SkipWithError(("no stage: " + TheStage().error).c_str());
+        return true;
+    }
+
+    void BM_PictureAllOnTheMainThread(benchmark::State & _state)
+    {
+        if (Skipped(_state))
         {
             return;
         }
-        CleanableShader::Get();
-        services = std::make_unique<EngineServices>(EngineOptions{.renderBackend = std::move(backend)});
-        world = std::make_unique<World>(clock);
-        const std::filesystem::path dir = std::filesystem::path(JETWASH_CONTENT_DIR) / "levels";
-        for (const char* name : {"mossy_driveway", "grandpas_pickup", "garden_patio", "crop_duster"})
+        Stage& stage = TheStage();
+        size_t next = 0;
+        for (auto _ : _state)
         {
-            LoadedLevelFile loaded = LoadLevelFile(dir / (std::string(name) + ".json"));
-            if (!loaded.level)
-            {
-                error = loaded.error;
-                return;
-            }
-            levels.push_back(std::move(*loaded.level));
-            if (std::optional<Image> picture = RenderLevelPicture(services->renderer, levels.back()))
-            {
-                pictures.push_back(std::move(*picture));
-            }
+            const LevelFile& level = stage.levels[next++ % stage.levels.size()];
+            std::optional<LevelPictureParts> parts = MakeLevelPictureParts(level);
+            std::optional<Image> image = RenderLevelPicture(stage.services->renderer, std::move(*parts));
+            benchmark::DoNotOptimize(EncodePng(*image));
         }
     }
-    bool ok() const { return world && levels.size() == 4 && pictures.size() == 4; }
-};
 
-Stage& TheStage()
-{
-    static Stage stage;
-    return stage;
-}
+    void BM_PictureMainThreadShare(benchmark::State & _state)
+    {
+        if (Skipped(_state))
+        {
+            return;
+        }
+        Stage& stage = TheStage();
+        size_t next = 0;
+        for (auto _ : _state)
+        {
+            _state.PauseTiming(); // the worker's
+            std::optional<LevelPictureParts> parts =
+                MakeLevelPictureParts(stage.levels[next++ % stage.levels.size()]);
+            _state.ResumeTiming();
+            std::optional<Image> image = RenderLevelPicture(stage.services->renderer, std::move(*parts));
+            benchmark::DoNotOptimize(image);
+        }
+    }
 
-bool Skipped(benchmark::State& _state)
-{
-    if (TheStage().ok())
+    void BM_PictureWorkerShare(benchmark::State & _state)
     {
-        return false;
+        if (Skipped(_state))
+        {
+            return;
+        }
+        Stage& stage = TheStage();
+        size_t next = 0;
+        for (auto _ : _state)
+        {
+            const size_t level = next++ % stage.levels.size();
+            std::optional<LevelPictureParts> parts = MakeLevelPictureParts(stage.levels[level]);
+            benchmark::DoNotOptimize(parts);
+            benchmark::DoNotOptimize(EncodePng(stage.pictures[level]));
+        }
     }
-    _state.SkipWithError(("no stage: " + TheStage().error).c_str());
-    return true;
-}
 
-void BM_PictureAllOnTheMainThread(benchmark::State& _state)
-{
-    if (Skipped(_state))
-    {
-        return;
-    }
-    Stage& stage = TheStage();
-    size_t next = 0;
-    for (auto _ : _state)
-    {
-        const LevelFile& level = stage.levels[next++ % stage.levels.size()];
-        std::optional<LevelPictureParts> parts = MakeLevelPictureParts(level);
-        std::optional<Image> image = RenderLevelPicture(stage.services->renderer, std::move(*parts));
-        benchmark::DoNotOptimize(EncodePng(*image));
-    }
-}
-
-void BM_PictureMainThreadShare(benchmark::State& _state)
-{
-    if (Skipped(_state))
-    {
-        return;
-    }
-    Stage& stage = TheStage();
-    size_t next = 0;
-    for (auto _ : _state)
-    {
-        _state.PauseTiming(); // the worker's
-        std::optional<LevelPictureParts> parts =
-            MakeLevelPictureParts(stage.levels[next++ % stage.levels.size()]);
-        _state.ResumeTiming();
-        std::optional<Image> image = RenderLevelPicture(stage.services->renderer, std::move(*parts));
-        benchmark::DoNotOptimize(image);
-    }
-}
-
-void BM_PictureWorkerShare(benchmark::State& _state)
-{
-    if (Skipped(_state))
-    {
-        return;
-    }
-    Stage& stage = TheStage();
-    size_t next = 0;
-    for (auto _ : _state)
-    {
-        const size_t level = next++ % stage.levels.size();
-        std::optional<LevelPictureParts> parts = MakeLevelPictureParts(stage.levels[level]);
-        benchmark::DoNotOptimize(parts);
-        benchmark::DoNotOptimize(EncodePng(stage.pictures[level]));
-    }
-}
-
-BENCHMARK(BM_PictureAllOnTheMainThread)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_PictureMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_PictureWorkerShare)->Unit(benchmark::kMillisecond)->Iterations(8);
+    BENCHMARK(BM_PictureAllOnTheMainThread)->Unit(benchmark::kMillisecond)->Iterations(8);
+    BENCHMARK(BM_PictureMainThreadShare)->Unit(benchmark::kMillisecond)->Iterations(8);
+    BENCHMARK(BM_PictureWorkerShare)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
 

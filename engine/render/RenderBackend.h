@@ -96,7 +96,6 @@ public:
 };
 
 std::unique_ptr<RenderBackend> CreateHeadlessRenderBackend();
-// Nothing, with the reason, when the current context cannot run our shaders.
-std::unique_ptr<RenderBackend> CreateGlRenderBackend(std::string* _error);
+// The GL backend is a driver below this layer: engine/render/gl/GlBackend.h.
 
 } // namespace engine

@@ -1,8 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include "game/audio/AudioManager.h"
-#include "game/ui/CommonUI.h"
-
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
@@ -37,9 +34,9 @@ void GameManager::Start()
     {
         return;
     }
-    if (CommonUI::instance)
+    if (showLoadingPanel)
     {
-        CommonUI::instance->ShowLoadingPanel();
+        showLoadingPanel();
     }
     // The routine loads the record before its first wait, so within Start.
     StartCoroutine(LoadGameData());
@@ -59,11 +56,7 @@ engine::Routine GameManager::LoadGameData()
 void GameManager::InitiliazeMenuUI()
 {
     isDataLoaded = true;
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->InitiailizeAudioManager();
-    }
-    // The main menu, the gun inventory, then the shop's cards.
+    // The audio switches, the main menu, the gun inventory, then the shop's cards.
     for (const std::function<void()>& initialise : menuInitialisers)
     {
         if (initialise)

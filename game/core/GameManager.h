@@ -40,9 +40,11 @@ public:
     // Not owned. Set by the analytics manager, which outlives the game manager or clears it
     // when it goes; empty means events are dropped.
     AnalyticsSender* analyticsSender = nullptr;
-    // The menu side's start-up once the record is loaded, called in order after the audio
-    // switches are read: the main menu, the gun inventory, the shop's cards. Set by the menu
-    // scene's builder, which knows those managers (this layer sits below them).
+    // The start-up of the layers above this one, set by the menu scene's builder, which knows
+    // them. showLoadingPanel is called in Start, before the record loads (the overlay's loading
+    // panel); menuInitialisers once it is loaded, in order: the audio manager reads its
+    // switches, then the main menu, the gun inventory and the shop's cards.
+    std::function<void()> showLoadingPanel;
     std::vector<std::function<void()>> menuInitialisers;
 
     void Awake() override;

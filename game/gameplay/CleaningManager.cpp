@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/LevelHud.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +133,7 @@ void CleaningManager::UpdateOverallProgress()
         value = std::isnan(average) ? 0.0f : std::clamp(average, 0.0f, 1.0f) * 100.0f;
     }
     lastOverallProgress = engine::Mathf::RoundToInt(value);
-    if (UIController* ui = UIController::instance.get())
+    if (LevelHud* ui = LevelHud::instance.get())
     {
         ui->UpdateOverallCleaningTextUpdate(static_cast<float>(lastOverallProgress));
     }

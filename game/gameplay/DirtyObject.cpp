@@ -10,8 +10,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/LevelHud.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +200,7 @@ bool DirtyObject::StainGateLetsThrough() const
 
 void DirtyObject::OnParticleCollision(engine::GameObject& _other)
 {
-    UIController* ui = UIController::instance.get();
+    LevelHud* ui = LevelHud::instance.get();
     if (isCompleted)
     {
         if (ui)
@@ -258,7 +258,7 @@ engine::Vector2 DirtyObject::GetTextureCoordinate(const engine::Vector3& _startP
     if (!namedThisCallback)
     {
         namedThisCallback = true;
-        if (UIController* ui = UIController::instance.get())
+        if (LevelHud* ui = LevelHud::instance.get())
         {
             ui->UpdateCurrentInteractingObject(objectName);
         }
@@ -387,7 +387,7 @@ void DirtyObject::CheckCleanedPercentage()
     }
     cleanedPercentage = share;
     totalRequiredPercentage = share / requiredCleanPercentage;
-    UIController* ui = UIController::instance.get();
+    LevelHud* ui = LevelHud::instance.get();
     if (ui)
     {
         ui->CurrentObjectDustRemoveTxtUpdate(totalRequiredPercentage);

@@ -1,6 +1,6 @@
 #include "game/gameplay/GameController.h"
 
-#include "game/menu/GunInventoryController.h"
+#include "game/gameplay/GunHintPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,14 +19,14 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
+#include "game/gameplay/LevelHud.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
 #include "game/gameplay/WashedMasks.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
-#include "game/ui/CommonUI.h"
+#include "game/ui/overlay/CommonUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +61,9 @@ constexpr float kUpdateGunHintSeconds = 5.0f;
 const char* const kStoryDirectory = "st";
 const char* const kChallengeDirectory = "ch";
 
-UIController* Hud()
+LevelHud* Hud()
 {
-    return UIController::instance.get();
+    return LevelHud::instance.get();
 }
 
 const GunData* CatalogueGun(int _index)
@@ -131,7 +131,7 @@ engine::Routine GameController::InitializeGame()
         }
     }
     SpawnPlayer();
-    if (UIController* hud = Hud())
+    if (LevelHud* hud = Hud())
     {
         hud->InitializeUI();
     }
@@ -158,8 +158,8 @@ void GameController::SpawnPlayer()
     }
     if (firstPersonController && Hud())
     {
-        firstPersonController->joystick = Hud()->joystick;
-        firstPersonController->touchPad = Hud()->touchPad;
+        firstPersonController->joystick = Hud()->Joystick();
+        firstPersonController->touchPad = Hud()->LookPad();
     }
     playerGuns = spawned.GetComponent<PlayerGuns>();
     characterController = spawned.GetComponent<engine::CharacterController>();
@@ -176,7 +176,7 @@ void GameController::SpawnPlayer()
         {
             capsuleCollider->SetRadius(kSitRadius);
         }
-        if (UIController* hud = Hud())
+        if (LevelHud* hud = Hud())
         {
             hud->ChangeSitStandSprite(true);
         }
@@ -237,7 +237,7 @@ void GameController::OnCompleteStartCutScene()
     {
         return; // once complete, play never starts
     }
-    if (UIController* hud = Hud())
+    if (LevelHud* hud = Hud())
     {
         hud->ShowGamePlayUI(true);
     }
@@ -297,7 +297,7 @@ void GameController::OnApplicationPause(bool _paused)
 {
     if (_paused)
     {
-        if (UIController* hud = Hud(); hud && gameStarted)
+        if (LevelHud* hud = Hud(); hud && gameStarted)
         {
             hud->PauseIfInPlay(); // as on a phone: back from the background into the pause panel
         }
@@ -354,7 +354,7 @@ void GameController::ChangePlayerGun(int _gunIndex, bool _isWaterParticleEnable)
 void GameController::CheckNozleCanRotate()
 {
     const GunData* gun = CatalogueGun(GetSelectedGunIndex());
-    UIController* hud = Hud();
+    LevelHud* hud = Hud();
     if (gun && hud)
     {
         hud->EnableNozleBtn(gun->canNozleRotate);
@@ -374,10 +374,9 @@ void GameController::StartUpdateGunHint(int _gunStainLevel)
 {
     engine::Debug::Log("Update gun hint: gun stain level " + std::to_string(_gunStainLevel) +
                        " is below scene stain level " + std::to_string(sceneStainLevel));
-    if (GunInventoryController::instance)
+    if (GunHintPanel::instance)
     {
-        GunInventoryController::instance->StartShowUpdateGunHintPanel(
-            static_cast<int>(kUpdateGunHintSeconds));
+        GunHintPanel::instance->StartShowUpdateGunHintPanel(static_cast<int>(kUpdateGunHintSeconds));
     }
 }
 
@@ -423,7 +422,7 @@ void GameController::ToggleSitStand()
         if (firstPersonController && !firstPersonController->CheckPlayerCanStand())
         {
             isSitting = true;
-            if (UIController* hud = Hud())
+            if (LevelHud* hud = Hud())
             {
                 hud->ShowNotification("Player Can Not Stand Here", 2.0f);
             }
@@ -440,7 +439,7 @@ void GameController::ToggleSitStand()
     transitionProgress = 0.0f;
     velocity = 0.0f;
     isTransitioning = true;
-    if (UIController* hud = Hud())
+    if (LevelHud* hud = Hud())
     {
         hud->ChangeSitStandSprite(isSitting);
     }
@@ -489,7 +488,7 @@ void GameController::StepSitStandTransition()
 void GameController::CheckForAd()
 {
     const float deltaTime = engine::Time::deltaTime();
-    UIController* hud = Hud();
+    LevelHud* hud = Hud();
     if (adTimer < adShowTime - kAdNoticeSeconds)
     {
         adTimer += deltaTime;
@@ -548,7 +547,7 @@ void GameController::OnLevelComplete()
         return; // FINISH, then the last object cleaning itself, would credit the next level too
     }
     gameStarted = false;
-    UIController* hud = Hud();
+    LevelHud* hud = Hud();
     if (hud)
     {
         hud->HideAdNotification();
@@ -577,7 +576,7 @@ void GameController::GetNextLevelIndex()
         return;
     }
     LevelManager& levels = GameManager::instance->levelManager;
-    UIController* hud = Hud();
+    LevelHud* hud = Hud();
     bool replayed = false;
     if (isStoryMode)
     {
@@ -612,7 +611,7 @@ void GameController::SetRewardTenPercent()
 
 void GameController::OnCompleteEndCutScene()
 {
-    if (UIController* hud = Hud())
+    if (LevelHud* hud = Hud())
     {
         hud->ShowGamePlayUI(true);
         hud->ShowRewardPanel();
@@ -634,7 +633,7 @@ void GameController::CheckNextSceneCanLoad()
     }
     else if (next == -1)
     {
-        if (UIController* hud = Hud())
+        if (LevelHud* hud = Hud())
         {
             hud->ShowLevelLockedPanel();
         }

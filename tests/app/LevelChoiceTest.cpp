@@ -9,6 +9,7 @@
 #include "Harness.h"
 
 #include "game/content/GameContent.h"
+#include "game/content/LevelScenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ui/CommonUI.h"
+#include "game/ui/overlay/CommonUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Notices.h"
 #include "engine/core/Scene.h"
@@ -6,7 +6,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
 
 #include "Harness.h"
 

@@ -14,11 +14,11 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
-#include "game/ui/CommonUI.h"
+#include "game/ui/hud/UIController.h"
+#include "game/ui/overlay/CommonUI.h"
 
 #include "LevelFixture.h"
 

@@ -233,8 +233,9 @@ TEST_F(GameManagerScenario, ASecondGameManagerFromAReloadedMenuDestroysItself)
     EXPECT_EQ(analytics.events, (std::vector<std::string>{"fourMntEvent_4", "fourMntEvent_8"}));
 }
 
-// The menu side comes up once, in order, with the record loaded and the audio switches read.
-TEST_F(GameManagerScenario, MenuInitialisersRunOnceInOrderAfterTheAudioSwitches)
+// The layers above come up once, in order, with the record loaded: the audio switches first,
+// as the menu scene's builder lists them, so the menu sees them read.
+TEST_F(GameManagerScenario, MenuInitialisersRunOnceInOrderOnceTheRecordIsLoaded)
 {
     engine::SettingsStore::SetInt(AudioManager::kMusicKey, 0);
     std::vector<std::string> calls;
@@ -249,7 +250,11 @@ TEST_F(GameManagerScenario, MenuInitialisersRunOnceInOrderAfterTheAudioSwitches)
                 calls.push_back(_name + (_manager.isDataLoaded && audioRead ? "" : " too early"));
             };
         };
-        _manager.menuInitialisers = {step("menu"), nullptr, step("inventory"), step("shop")};
+        const auto readAudio = []
+        {
+            AudioManager::instance->InitiailizeAudioManager();
+        };
+        _manager.menuInitialisers = {readAudio, step("menu"), nullptr, step("inventory"), step("shop")};
     };
     harness.LoadScene(0);
     EXPECT_TRUE(calls.empty()) << "not before the record is loaded";

@@ -13,7 +13,7 @@
 #include "game/content/GameContent.h"
 #include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/PlayerTemplate.h"
-#include "game/menu/GunDisplayModels.h"
+#include "game/ui/inventory/GunDisplayModels.h"
 
 #include <gtest/gtest.h>
 

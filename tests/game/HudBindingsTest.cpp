@@ -1,14 +1,14 @@
-#include "game/gameplay/HudBindings.h"
+#include "game/ui/hud/HudBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/TouchPad.h"
 #include "game/input/VirtualInput.h"
+#include "game/ui/hud/UIController.h"
 
 #include "Harness.h"
 

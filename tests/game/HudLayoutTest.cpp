@@ -11,10 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/HudTemplate.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/TouchPad.h"
+#include "game/ui/hud/HudTemplate.h"
+#include "game/ui/hud/UIController.h"
 
 #include "Harness.h"
 

@@ -16,8 +16,8 @@
 #include "game/content/LevelEnvironment.h"
 #include "game/content/LevelFileIndex.h"
 #include "game/gameplay/CleanableShader.h"
-#include "game/gameplay/HudTemplate.h"
-#include "game/gameplay/UIController.h"
+#include "game/ui/hud/HudTemplate.h"
+#include "game/ui/hud/UIController.h"
 
 using namespace engine;
 using render_testing::ColorDistance;

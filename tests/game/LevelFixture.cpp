@@ -35,13 +35,13 @@
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/TouchPad.h"
 #include "game/services/FirebaseManager.h"
-#include "game/ui/CommonUI.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/ui/hud/UIController.h"
+#include "game/ui/overlay/CommonUI.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
 
 #include <chrono>
 #include <filesystem>

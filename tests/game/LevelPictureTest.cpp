@@ -10,11 +10,12 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
-#include "game/menu/LevelPictures.h"
-#include "game/menu/MenuArt.h"
+#include "game/ui/MenuArt.h"
+#include "game/ui/menu/LevelPictures.h"
 
 #include <chrono>
 #include <fstream>

@@ -35,14 +35,14 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
-#include "game/gameplay/DirtMarker.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
-#include "game/ui/CommonUI.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/ui/hud/DirtMarker.h"
+#include "game/ui/hud/UIController.h"
+#include "game/ui/overlay/CommonUI.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
 
 #include <gtest/gtest.h>
 

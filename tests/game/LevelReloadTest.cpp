@@ -24,10 +24,10 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
-#include "game/gameplay/UIController.h"
-#include "game/ui/CommonUI.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/scenes/LevelScene.h"
+#include "game/ui/hud/UIController.h"
+#include "game/ui/overlay/CommonUI.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
 
 #include <gtest/gtest.h>
 

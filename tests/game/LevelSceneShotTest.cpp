@@ -9,9 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/content/GameContent.h"
 #include "game/content/LevelFileIndex.h"
-#include "game/gameplay/LevelScene.h"
 #include "game/gameplay/PlayerGuns.h"
 #include "game/gameplay/PlayerTemplate.h"
+#include "game/scenes/LevelScene.h"
 
 using namespace engine;
 using render_testing::Luminance;

@@ -25,7 +25,7 @@
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
+#include "game/scenes/LevelScene.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
-#include "game/gameplay/UIController.h"
 #include "game/input/FirstPersonController.h"
+#include "game/scenes/LevelScene.h"
+#include "game/ui/hud/UIController.h"
 
 #include <algorithm>
 

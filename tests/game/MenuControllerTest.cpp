@@ -1,6 +1,6 @@
 #include "MenuFixture.h"
 
-#include "game/menu/MenuArt.h"
+#include "game/ui/MenuArt.h"
 
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"

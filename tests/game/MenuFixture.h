@@ -15,12 +15,12 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/AnalyticsSender.h"
 #include "game/core/GameManager.h"
-#include "game/menu/MenuBuilder.h"
-#include "game/menu/MenuController.h"
-#include "game/menu/ShopManager.h"
-#include "game/menu/ShopScreenBuilder.h"
-#include "game/ui/CommonUI.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/ui/menu/MenuBuilder.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/overlay/CommonUI.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
+#include "game/ui/shop/ShopManager.h"
+#include "game/ui/shop/ShopScreenBuilder.h"
 
 #include "Harness.h"
 #include "SceneButtons.h"
@@ -150,6 +150,9 @@ private:
         jetwash::CommonUI& overlay = jetwash::BuildCommonUI(_scene);
         jetwash::GameManager& game = _scene.CreateObject("GameManager").AddComponent<jetwash::GameManager>();
         game.levelManager = MenuCatalogue();
+        // As the game's menu scene hands them in: the loading panel, then the audio switches.
+        game.showLoadingPanel = [] { jetwash::CommonUI::instance->ShowLoadingPanel(); };
+        game.menuInitialisers = {[] { jetwash::AudioManager::instance->InitiailizeAudioManager(); }};
         jetwash::BuildAudioManager(_scene);
         jetwash::ShopManager& shop = jetwash::BuildShop(_scene, shopPackages);
         if (firstLoad)

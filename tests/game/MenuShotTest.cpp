@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/ShopCatalogueLoader.h"
 

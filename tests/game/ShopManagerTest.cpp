@@ -1,4 +1,4 @@
-#include "game/menu/ShopManager.h"
+#include "game/ui/shop/ShopManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
@@ -16,9 +16,9 @@
 #include "game/core/AnalyticsSender.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
-#include "game/menu/ShopScreenBuilder.h"
-#include "game/ui/CommonUI.h"
-#include "game/ui/CommonUIBuilder.h"
+#include "game/ui/overlay/CommonUI.h"
+#include "game/ui/overlay/CommonUIBuilder.h"
+#include "game/ui/shop/ShopScreenBuilder.h"
 
 #include "Harness.h"
 #include "SceneButtons.h"

@@ -10,8 +10,8 @@
 #include "game/content/LevelFileIndex.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
 #include "game/input/FirstPersonController.h"
+#include "game/scenes/LevelScene.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/menu/GunDisplayModels.h"
+#include "game/ui/inventory/GunDisplayModels.h"
 
 namespace inventory_test
 {

@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
+#include "game/ui/hud/UIController.h"
 
 namespace inventory_test
 {

@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/menu/GunInventoryBuilder.h"
-#include "game/menu/GunInventoryController.h"
+#include "game/ui/inventory/GunInventoryBuilder.h"
+#include "game/ui/inventory/GunInventoryController.h"
 
 #include "Harness.h"
 

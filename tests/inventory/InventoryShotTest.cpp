@@ -13,9 +13,9 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/UIController.h"
-#include "game/menu/GunInventoryBuilder.h"
-#include "game/menu/GunInventoryController.h"
+#include "game/ui/hud/UIController.h"
+#include "game/ui/inventory/GunInventoryBuilder.h"
+#include "game/ui/inventory/GunInventoryController.h"
 
 using namespace engine;
 using namespace jetwash;

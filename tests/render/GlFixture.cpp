@@ -2,6 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
 #include <cmath>

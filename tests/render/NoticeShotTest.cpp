@@ -15,7 +15,7 @@
 #include "game/content/GameContent.h"
 #include "game/content/LevelFileIndex.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/LevelScene.h"
+#include "game/scenes/LevelScene.h"
 
 #include <sstream>
 

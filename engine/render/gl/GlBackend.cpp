@@ -1,5 +1,5 @@
+#include "engine/render/gl/GlBackend.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlMaterialPrograms.h"
 #include "engine/render/gl/GlOverlayPass.h"

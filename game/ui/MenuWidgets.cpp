@@ -1,0 +1,100 @@
+#include "game/ui/MenuWidgets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/ui/ReferenceFit.h"
+#include "game/ui/UiStyle.h"
+
+namespace jetwash::menu
+{
+
+using namespace engine;
+using namespace engine::ui;
+using Image = engine::ui::Image;
+
+Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
+{
+    Canvas& canvas = UiFactory::CreateCanvas(_scene, _name, _sortingOrder);
+    canvas.gameObject().AddComponent<jetwash::ReferenceFit>(); // 4:3 to 21:9 show it whole
+    return canvas;
+}
+
+Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
+              const Color& _color, TextAnchor _alignment)
+{
+    Text& text = UiFactory::CreateText(_parent, _name, _text, _size, _alignment);
+    text.SetColor(_color);
+    text.outline = true;
+    text.outlineWidth = 2.0f;
+    return text;
+}
+
+Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
+{
+    Image& pill =
+        UiFactory::CreateImage(_parent, _name, style::Rounded(36.0f), Color{0.0f, 0.03f, 0.1f, 0.55f});
+    pill.type = ImageType::Sliced;
+    pill.raycastTarget = false;
+    Image& icon = UiFactory::CreateImage(pill.gameObject(), "Icon", MenuIcon(_icon));
+    icon.raycastTarget = false;
+    icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {36.0f, 0.0f}, {84.0f, 84.0f});
+    Text& count = Caption(pill.gameObject(), "Count", "0", 44, style::kWhite, TextAnchor::MiddleRight);
+    count.bold = true;
+    count.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-120.0f, 0.0f});
+    return count;
+}
+
+Button& ActionButton(GameObject& _parent, const std::string& _name, const std::string& _label,
+                     const Color& _face, const Color& _edge, int _fontSize)
+{
+    Button& button = UiFactory::CreateButton(_parent, _name, style::Rounded(40.0f), _edge);
+    button.transition = Transition::Scale;
+    button.pressedScale = 0.94f;
+    button.GetComponent<Image>()->type = ImageType::Sliced;
+    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", style::Rounded(40.0f), _face);
+    face.type = ImageType::Sliced;
+    face.raycastTarget = false;
+    UiFactory::Stretch(*face.rectTransform(), RectOffset{0.0f, 0.0f, 0.0f, 10.0f});
+    Text& label = Caption(face.gameObject(), "Label", _label, _fontSize);
+    label.bold = true;
+    label.outlineWidth = 3.0f;
+    label.outlineColor = Color{0.0f, 0.0f, 0.0f, 0.45f};
+    UiFactory::Stretch(*label.rectTransform());
+    return button;
+}
+
+Button& IconButton(GameObject& _parent, const std::string& _name, MenuIconKind _icon, float _size)
+{
+    Button& button =
+        UiFactory::CreateButton(_parent, _name, MakeCircleSprite(_size), Color{1.0f, 1.0f, 1.0f, 0.16f});
+    button.transition = Transition::Scale;
+    button.GetComponent<RectTransform>()->SetSizeDelta({_size, _size});
+    Image& icon = UiFactory::CreateImage(button.gameObject(), "Icon", MenuIcon(_icon));
+    icon.raycastTarget = false;
+    UiFactory::Stretch(*icon.rectTransform(),
+                       RectOffset{_size * 0.2f, _size * 0.2f, _size * 0.2f, _size * 0.2f});
+    return button;
+}
+
+GameObject& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _size, GameObject*& _card)
+{
+    Image& dimmer = UiFactory::CreateImage(_parent, _name, nullptr, kDim);
+    UiFactory::Stretch(*dimmer.rectTransform());
+    Image& shadow = UiFactory::CreateImage(dimmer.gameObject(), "Shadow", MakeShadowSprite(40.0f, 30.0f));
+    shadow.type = ImageType::Sliced;
+    shadow.raycastTarget = false;
+    shadow.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f},
+                                _size + Vector2(60.0f));
+    RoundedRectStyle look;
+    look.radius = 40.0f;
+    look.fill = Color{0.07f, 0.12f, 0.24f, 0.97f};
+    look.borderWidth = 3.0f;
+    look.border = Color{0.4f, 0.65f, 1.0f, 0.6f};
+    Image& card = UiFactory::CreateImage(dimmer.gameObject(), "Card", MakeRoundedRectSprite(look));
+    card.type = ImageType::Sliced;
+    card.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, _size);
+    _card = &card.gameObject();
+    return dimmer.gameObject();
+}
+
+} // namespace jetwash::menu
