@@ -16,10 +16,10 @@
 #include "game/gameplay/CutSceneSkip.h"
 #include "game/gameplay/DirtyObject.h"
 #include "game/gameplay/GameController.h"
-#include "game/ui/hud/HudTemplate.h"
-#include "game/scenes/LevelReloader.h"
 #include "game/gameplay/LightingSwitch.h"
 #include "game/gameplay/PlayerTemplate.h"
+#include "game/scenes/LevelReloader.h"
+#include "game/ui/hud/HudTemplate.h"
 
 #include <memory>
 #include <optional>

@@ -151,8 +151,14 @@ private:
         jetwash::GameManager& game = _scene.CreateObject("GameManager").AddComponent<jetwash::GameManager>();
         game.levelManager = MenuCatalogue();
         // As the game's menu scene hands them in: the loading panel, then the audio switches.
-        game.showLoadingPanel = [] { jetwash::CommonUI::instance->ShowLoadingPanel(); };
-        game.menuInitialisers = {[] { jetwash::AudioManager::instance->InitiailizeAudioManager(); }};
+        game.showLoadingPanel = []
+        {
+            jetwash::CommonUI::instance->ShowLoadingPanel();
+        };
+        game.menuInitialisers = {[]
+                                 {
+                                     jetwash::AudioManager::instance->InitiailizeAudioManager();
+                                 }};
         jetwash::BuildAudioManager(_scene);
         jetwash::ShopManager& shop = jetwash::BuildShop(_scene, shopPackages);
         if (firstLoad)

@@ -6,10 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
-#include "game/ui/hud/DirtMarker.h"
-#include "game/ui/hud/UIController.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/TouchPad.h"
+#include "game/ui/hud/DirtMarker.h"
+#include "game/ui/hud/UIController.h"
 
 #include <cmath>
 

@@ -8,12 +8,12 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ui/hud/HudIcons.h"
-#include "game/ui/hud/UIController.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/TouchPad.h"
 #include "game/ui/ReferenceFit.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/hud/HudIcons.h"
+#include "game/ui/hud/UIController.h"
 
 #include <functional>
 #include <string>

@@ -9,9 +9,9 @@
 // into the HUD's own tree (not owned). Main thread only.
 
 #include "engine/core/Behaviour.h"
-#include "game/gameplay/LevelHud.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Sprite.h"
+#include "game/gameplay/LevelHud.h"
 
 #include <string>
 

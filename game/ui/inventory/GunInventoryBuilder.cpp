@@ -4,12 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ui/ReferenceFit.h"
+#include "game/ui/UiStyle.h"
 #include "game/ui/inventory/GunDisplayModels.h"
 #include "game/ui/inventory/GunInventoryController.h"
 #include "game/ui/inventory/GunSprites.h"
 #include "game/ui/inventory/InventoryStage.h"
-#include "game/ui/ReferenceFit.h"
-#include "game/ui/UiStyle.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 // BuildGunInventory. Main thread only; nothing here runs per frame but the podium's turn.
 
 #include "engine/core/Behaviour.h"
-#include "game/gameplay/GunHintPanel.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Sprite.h"
+#include "game/gameplay/GunHintPanel.h"
 
 #include <functional>
 #include <memory>

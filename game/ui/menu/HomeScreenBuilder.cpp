@@ -4,12 +4,12 @@
 #include "engine/ui/ShineEffect.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/MenuWidgets.h"
+#include "game/ui/UiStyle.h"
 #include "game/ui/menu/MenuBackKey.h"
 #include "game/ui/menu/MenuBuilder.h"
 #include "game/ui/menu/MenuController.h"
 #include "game/ui/menu/MenuParts.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UiStyle.h"
 
 namespace jetwash
 {

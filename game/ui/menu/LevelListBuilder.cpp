@@ -1,10 +1,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectMask2D.h"
 #include "game/levels/LevelManager.h"
-#include "game/ui/menu/MenuController.h"
-#include "game/ui/menu/MenuParts.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/menu/MenuParts.h"
 
 namespace jetwash::menu
 {

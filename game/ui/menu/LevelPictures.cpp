@@ -21,8 +21,8 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
-#include "game/ui/menu/LevelPictureMaker.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/menu/LevelPictureMaker.h"
 
 #include <algorithm>
 #include <chrono>

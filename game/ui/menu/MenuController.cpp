@@ -19,8 +19,8 @@
 #include "game/core/GameManager.h"
 #include "game/input/LookSensitivity.h"
 #include "game/ui/MenuArt.h"
-#include "game/ui/shop/ShopManager.h"
 #include "game/ui/overlay/CommonUI.h"
+#include "game/ui/shop/ShopManager.h"
 
 #include <algorithm>
 

@@ -11,10 +11,10 @@
 #include "game/ui/inventory/GunInventoryController.h"
 #include "game/ui/menu/MenuBuilder.h"
 #include "game/ui/menu/MenuController.h"
-#include "game/ui/shop/ShopManager.h"
-#include "game/ui/shop/ShopScreenBuilder.h"
 #include "game/ui/overlay/CommonUI.h"
 #include "game/ui/overlay/CommonUIBuilder.h"
+#include "game/ui/shop/ShopManager.h"
+#include "game/ui/shop/ShopScreenBuilder.h"
 
 namespace jetwash
 {

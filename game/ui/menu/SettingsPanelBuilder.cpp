@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
-#include "game/ui/menu/MenuController.h"
-#include "game/ui/menu/MenuParts.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/menu/MenuParts.h"
 
 namespace jetwash::menu
 {

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ui/overlay/CommonUI.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/overlay/CommonUI.h"
 
 namespace jetwash
 {

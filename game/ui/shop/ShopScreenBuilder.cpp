@@ -6,8 +6,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ShineEffect.h"
 #include "game/ui/MenuWidgets.h"
-#include "game/ui/shop/ShopManager.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/shop/ShopManager.h"
 
 namespace jetwash
 {
