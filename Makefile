@@ -1,5 +1,5 @@
 # The user's interface to the project. Everything needed is installed by scripts/install-deps.
-.PHONY: play test autoplay bench deps build release sanitize fuzz format clean
+.PHONY: play test test-arm64 autoplay bench deps build release sanitize fuzz format clean
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -12,6 +12,12 @@ play: deps
 
 test: deps
 	scripts/run-tests
+
+# The arm64 cross build's tests under qemu and its save beside the native build's; long, so not
+# part of `make test`.
+test-arm64: deps
+	@scripts/install-deps-arm64
+	JOBS=$(JOBS) scripts/run-tests-arm64
 
 # Every story and challenge level played to its end by the autoplayer (release build).
 autoplay: deps

@@ -32,12 +32,20 @@ function(jetwash_module)
     target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# jetwash_test(NAME <target> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# jetwash_test(NAME <target> SOURCES ... DEPS ... [LABELS ...] [GL_TESTS <gtest filter>]):
+# a GoogleTest executable registered with CTest. Tests that draw with GL carry the label gl (they
+# do not run under an emulator): LABELS gl for a whole executable, or GL_TESTS to label only the
+# tests the filter matches.
 function(jetwash_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;GL_TESTS" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+    if(T_GL_TESTS)
+        gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_GL_TESTS}" PROPERTIES LABELS "${T_LABELS}")
+        gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_GL_TESTS}" PROPERTIES LABELS gl)
+    else()
+        gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+    endif()
 endfunction()
 
 # jetwash_bench(NAME <target> SOURCES ... DEPS ...): a Google Benchmark executable placed in

@@ -145,10 +145,13 @@ TEST(MixerTest, ChannelLayouts)
 }
 
 // Clips at the device's rate are summed as they stand, sample for sample what the linear
-// interpolation gives with a weight of 0: checked bit for bit against that formula written out,
-// over loops, ends inside a block, every channel layout, odd block sizes and clamping.
-TEST(MixerTest, DeviceRateClipsGiveTheInterpolatedSamplesExactly)
+// interpolation gives with a weight of 0: checked against that formula written out, over loops,
+// ends inside a block, every channel layout, odd block sizes and clamping. Within a sixteenth of
+// a 16-bit step, far below hearing: a compiler may fuse a multiply and an add (arm64 does) and
+// round the last bit differently from the formula here.
+TEST(MixerTest, DeviceRateClipsGiveTheInterpolatedSamplesToWellUnderA16BitStep)
 {
+    constexpr float kInaudible = 1.0f / 32768.0f / 16.0f;
     struct Voice
     {
         std::vector<float> samples;
@@ -239,7 +242,7 @@ TEST(MixerTest, DeviceRateClipsGiveTheInterpolatedSamplesExactly)
             ASSERT_EQ(actual.size(), expected.size());
             for (size_t i = 0; i < expected.size(); ++i)
             {
-                ASSERT_EQ(actual[i], expected[i]) << "block of " << frames << ", sample " << i;
+                ASSERT_NEAR(actual[i], expected[i], kInaudible) << "block of " << frames << ", sample " << i;
             }
         }
         EXPECT_EQ(mixer.activeVoiceCount(), 3); // the one that ends has ended

@@ -298,13 +298,18 @@ HelpText ReadHelp(const std::string& _help)
     return help;
 }
 
-std::string RoffDashes(std::string _flag)
+std::string RoffDashes(const std::string& _flag)
 {
-    for (size_t at = _flag.find('-'); at != std::string::npos; at = _flag.find('-', at + 2))
+    std::string roff;
+    for (const char c : _flag)
     {
-        _flag.insert(at, "\\");
+        if (c == '-')
+        {
+            roff += '\\';
+        }
+        roff += c;
     }
-    return _flag;
+    return roff;
 }
 
 // The labels of the page's tagged paragraphs (the line after each .TP): the flags and commands

@@ -305,9 +305,10 @@ TEST(JetwashProcess, AHostileDataDirectoryNeitherHangsNorLosesNorHidesAnything)
         }
         // A game that hangs is killed after a minute, and the status says so.
         const std::string script = row.shellSetUp + "exec " + runAs + "timeout -s KILL 60 \"$@\"";
-        const Finished run =
-            testing_support::RunProcess("/bin/sh", {"-c", script, "jetwash", binary, "--headless", "--frames",
-                                                    "30", "--data-dir", data.string()});
+        std::vector<std::string> shell = testing_support::CommandFor(binary);
+        shell.insert(shell.begin(), {"-c", script, "jetwash"});
+        shell.insert(shell.end(), {"--headless", "--frames", "30", "--data-dir", data.string()});
+        const Finished run = testing_support::RunProcess("/bin/sh", shell);
 
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
         EXPECT_EQ(Occurrences(run.err, row.told), 1) << run.err;

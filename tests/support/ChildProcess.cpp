@@ -8,8 +8,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,11 +35,45 @@ bool ReadSome(int _fd, std::string& _into)
     return true;
 }
 
+#ifdef JETWASH_TEST_EMULATOR
+// The processor an ELF program is for (its e_machine field), or -1 for any other file.
+int MachineOf(const char* _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    unsigned char header[20] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof(header));
+    const unsigned char magic[] = {0x7f, 'E', 'L', 'F'};
+    if (!file || std::memcmp(header, magic, sizeof(magic)) != 0)
+    {
+        return -1;
+    }
+    return header[18] | header[19] << 8; // both targets are little-endian
+}
+#endif
+
 std::chrono::milliseconds Milliseconds(double _seconds)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(_seconds));
 }
 } // namespace
+
+std::vector<std::string> CommandFor(const std::string& _executable)
+{
+    std::vector<std::string> command;
+#ifdef JETWASH_TEST_EMULATOR
+    const int target = MachineOf("/proc/self/exe"); // the emulator shows the test's own program
+    if (target >= 0 && MachineOf(_executable.c_str()) == target)
+    {
+        std::istringstream words(JETWASH_TEST_EMULATOR);
+        for (std::string word; words >> word;)
+        {
+            command.push_back(word);
+        }
+    }
+#endif
+    command.push_back(_executable);
+    return command;
+}
 
 ChildProcess::ChildProcess(const std::string& _executable, const std::vector<std::string>& _args)
 {
@@ -58,7 +94,8 @@ ChildProcess::ChildProcess(const std::string& _executable, const std::vector<std
     {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
-    std::vector<std::string> args = {_executable};
+    std::vector<std::string> args = CommandFor(_executable);
+    const bool emulated = args.size() > 1;
     args.insert(args.end(), _args.begin(), _args.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -66,7 +103,11 @@ ChildProcess::ChildProcess(const std::string& _executable, const std::vector<std
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    if (posix_spawn(&pid, _executable.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    // The emulator is named as on a command line, found on PATH.
+    const int failed = emulated
+                           ? posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ)
+                           : posix_spawn(&pid, _executable.c_str(), &actions, nullptr, argv.data(), environ);
+    if (failed != 0)
     {
         ADD_FAILURE() << "cannot start " << _executable;
         pid = -1;

@@ -46,6 +46,12 @@ private:
     double stallLimit = 60.0; // seconds
 };
 
+// The command line that starts _executable: itself, or, in a cross build's tests, the emulator
+// the build names (JETWASH_TEST_EMULATOR, its words split at spaces) and it when it is a program
+// for the target: with no binfmt handler the kernel cannot start such a program itself. Host
+// programs (a shell, cmake) start as they are. ChildProcess starts every program so.
+std::vector<std::string> CommandFor(const std::string& _executable);
+
 // Runs the program to its end with _stdin as its input.
 Finished RunProcess(const std::string& _executable, const std::vector<std::string>& _args,
                     const std::string& _stdin = "");
