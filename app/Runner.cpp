@@ -2,6 +2,7 @@
 
 #include "ExitStatus.h"
 #include "FrameCap.h"
+#include "FrameLog.h"
 #include "GameScenes.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
@@ -148,6 +149,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
     IdlePacing pacing;
+    FrameLog frameLog = FrameLog::FromEnvironment();
     FrameCap cap(_window ? _window->refreshRate() : 60);
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
@@ -173,6 +175,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     for (long long frame = 0;
          !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
     {
+        frameLog.BeginFrame();
         if (_window)
         {
             _window->PumpEvents();
@@ -201,6 +204,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             _renderer.backend().Present();
             _window->SwapBuffers();
         }
+        frameLog.EndFrame(_window != nullptr);
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
         const double wakeIn = engine::FramePacing::TakeWakeIn();
         if (mayRest)
