@@ -148,6 +148,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     bool screenshotAsked = false;
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
+    _renderer.SetSkipRepeatedFrames(_window != nullptr);
     IdlePacing pacing;
     FrameLog frameLog = FrameLog::FromEnvironment();
     FrameCap cap(_window ? _window->refreshRate() : 60);
@@ -199,12 +200,14 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             StallForTesting(frame);
         }
-        if (_window)
+        // A frame that drew what the last one drew leaves the window showing it.
+        const bool drew = _window && (_renderer.drewLastFrame() || _window->TakeExposed());
+        if (drew)
         {
             _renderer.backend().Present();
             _window->SwapBuffers();
         }
-        frameLog.EndFrame(_window != nullptr);
+        frameLog.EndFrame(drew);
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
         const double wakeIn = engine::FramePacing::TakeWakeIn();
         if (mayRest)
