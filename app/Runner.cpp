@@ -31,6 +31,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/menu/LevelPictures.h"
+#include "game/menu/MenuArt.h"
 
 #include <algorithm>
 #include <chrono>
@@ -363,7 +364,10 @@ int RunGame(const Options& _options)
         // --content-dir points elsewhere).
         RegisterGameScenes(world.scenes(), *content.content,
                            {std::move(levels.files), _options.dev, servicesSettings.file->keys,
-                            _options.dev ? std::move(levels.paths) : std::map<int, std::filesystem::path>{}});
+                            _options.dev ? std::move(levels.paths) : std::map<int, std::filesystem::path>{},
+                            !_options.headless});
+        // Placeholders are painted beside the frames, not before the first one.
+        PaintPlaceholdersInBackground(world.scenes().persistentScene());
         if (!_options.headless)
         {
             // Cached pictures before the menu is built; the others are drawn over the first
