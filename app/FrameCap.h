@@ -5,9 +5,11 @@
 // animations would draw as fast as the CPU allows. With a working vsync the swap already took
 // the frame's time and there is nothing left to wait. Frames are due on a steady beat; a frame
 // that runs late starts the beat again from its end, so one slow frame is not followed by a
-// burst. A menu nobody is touching (only shines and tweens moving) runs at half the rate: its
-// animations look the same at 30 frames a second and cost half as much.
+// burst. A menu nobody is touching (only shines and tweens moving) runs at one modest rate on a
+// beat of the clock itself, shared by every idle animation: 20 frames a second keep a shine's
+// sweep smooth, and each frame draws every animation's step at once.
 
+#include <cmath>
 #include <limits>
 
 namespace jetwash
@@ -22,8 +24,13 @@ public:
     // frame (no input of late, nothing asking for every frame) is due at the lower rate.
     double RestAfterFrame(double _now, bool _quiet)
     {
-        const double rate = _quiet && fullRate > kQuietRate ? kQuietRate : fullRate;
-        const double due = beat + 1.0 / rate;
+        if (_quiet && fullRate > kQuietRate)
+        {
+            beat = kNoBeat; // the full rate starts its own beat again
+            const double rest = (std::floor(_now * kQuietRate) + 1.0) / kQuietRate - _now;
+            return rest < kShortestRest ? 0.0 : rest;
+        }
+        const double due = beat + 1.0 / fullRate;
         if (due <= _now)
         {
             beat = _now;
@@ -41,7 +48,7 @@ private:
     // Not worth a trip through the scheduler.
     static constexpr double kShortestRest = 0.0005;
     static constexpr double kNoBeat = -std::numeric_limits<double>::infinity();
-    static constexpr double kQuietRate = 30.0;
+    static constexpr double kQuietRate = 20.0;
 
     double fullRate;
     double beat = kNoBeat; // when the latest frame started on the beat, or is due to

@@ -37,8 +37,8 @@ std::string SceneName(const LevelManager& _levels, int _sceneIndex)
 void RegisterGameScenes(engine::SceneManager& _scenes, const GameContent& _content, GameSceneSetup _setup)
 {
     _scenes.Register(0, "Menu",
-                     [&_content, adSettings = std::move(_setup.adSettings)](engine::Scene& _scene)
-                     { BuildMenuScene(_scene, _content, adSettings); });
+                     [&_content, adSettings = std::move(_setup.adSettings), music = _setup.music](
+                         engine::Scene& _scene) { BuildMenuScene(_scene, _content, adSettings, music); });
     for (auto& [sceneIndex, file] : _setup.levels)
     {
         auto level = std::make_shared<const LevelFile>(std::move(file));

@@ -24,6 +24,7 @@ struct GameSceneSetup
     std::map<std::string, std::string> adSettings; // keys and ad unit ids by setting name
     // --dev: these levels reload in place when their file is saved (by scene index).
     std::map<int, std::filesystem::path> liveReloadFiles;
+    bool music = true; // a run that makes no sound (headless) makes no music either
 };
 
 // Every scene of the game, by build index. Scene 0 is the menu (game/ui/menu/MenuScene.h), with

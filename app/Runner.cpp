@@ -2,6 +2,7 @@
 
 #include "ExitStatus.h"
 #include "FrameCap.h"
+#include "FrameLog.h"
 #include "GameScenes.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
@@ -31,6 +32,7 @@
 #include "game/content/LevelScenes.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleanableShader.h"
+#include "game/ui/MenuArt.h"
 #include "game/ui/menu/LevelPictures.h"
 
 #include <algorithm>
@@ -149,7 +151,9 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     bool screenshotAsked = false;
     // A window with a person at it rests while nothing changes; scripted input does not wait.
     const bool mayRest = _window && !_driver;
+    _renderer.SetSkipRepeatedFrames(_window != nullptr);
     IdlePacing pacing;
+    FrameLog frameLog = FrameLog::FromEnvironment();
     FrameCap cap(_window ? _window->refreshRate() : 60);
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
@@ -175,6 +179,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     for (long long frame = 0;
          !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
     {
+        frameLog.BeginFrame();
         if (_window)
         {
             _window->PumpEvents();
@@ -198,11 +203,14 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             StallForTesting(frame);
         }
-        if (_window)
+        // A frame that drew what the last one drew leaves the window showing it.
+        const bool drew = _window && (_renderer.drewLastFrame() || _window->TakeExposed());
+        if (drew)
         {
             _renderer.backend().Present();
             _window->SwapBuffers();
         }
+        frameLog.EndFrame(drew);
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
         const double wakeIn = engine::FramePacing::TakeWakeIn();
         if (mayRest)
@@ -358,7 +366,10 @@ int RunGame(const Options& _options)
         // --content-dir points elsewhere).
         RegisterGameScenes(world.scenes(), *content.content,
                            {std::move(levels.files), _options.dev, servicesSettings.file->keys,
-                            _options.dev ? std::move(levels.paths) : std::map<int, std::filesystem::path>{}});
+                            _options.dev ? std::move(levels.paths) : std::map<int, std::filesystem::path>{},
+                            !_options.headless});
+        // Placeholders are painted beside the frames, not before the first one.
+        PaintPlaceholdersInBackground(world.scenes().persistentScene());
         if (!_options.headless)
         {
             // Cached pictures before the menu is built; the others are drawn over the first

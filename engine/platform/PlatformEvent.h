@@ -31,6 +31,7 @@ enum class WindowChange
     Resized,      // Screen is refreshed by the window as it handles this
     Backgrounded, // a phone is sending the app to the background
     Foregrounded, // and has brought it back
+    Exposed,      // the window system lost the window's picture and needs it shown again
 };
 
 struct WindowEvent

@@ -121,6 +121,8 @@ std::optional<PlatformEvent> TranslateWindowEvent(const SDL_WindowEvent& _e)
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         return Window(WindowChange::Shown);
+    case SDL_WINDOWEVENT_EXPOSED:
+        return Window(WindowChange::Exposed);
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         return Window(WindowChange::Resized);

@@ -250,6 +250,9 @@ void Window::HandleEvent(const PlatformEvent& _event)
         case WindowChange::Resized:
             RefreshSize();
             break;
+        case WindowChange::Exposed:
+            exposed = true;
+            break;
         }
     }
     else if (const auto* pad = std::get_if<GamepadDeviceEvent>(&_event))

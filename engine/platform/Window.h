@@ -57,6 +57,14 @@ public:
     int refreshRate() const;
     // The app pause state as the window last reported it.
     bool isPaused() const { return paused; }
+    // Whether the window system asked for the picture again since the last call (a loop that
+    // draws only changes shows its last frame once more).
+    bool TakeExposed()
+    {
+        const bool was = exposed;
+        exposed = false;
+        return was;
+    }
 
     // Called with true when the app goes to the background (focus lost, minimised), false when
     // it comes back; once per change.
@@ -85,6 +93,7 @@ private:
     float scale = 1.0f;
     bool fullscreen = false;
     bool paused = false;
+    bool exposed = false;
 };
 
 } // namespace engine

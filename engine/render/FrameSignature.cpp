@@ -1,6 +1,7 @@
 #include "engine/render/FrameSignature.h"
 
 #include "engine/core/Hash.h"
+#include "engine/render/RenderSettings.h"
 
 #include <cstring>
 
@@ -24,7 +25,7 @@ public:
     std::uint64_t value = kFnv64Basis;
 };
 
-void AddMaterial(Hasher& _hash, const Material* _material)
+void AddMaterial(Hasher& _hash, const Material* _material, float _time)
 {
     _hash.Bytes(&_material, sizeof(_material));
     if (!_material)
@@ -33,6 +34,10 @@ void AddMaterial(Hasher& _hash, const Material* _material)
     }
     const Shader* shader = &_material->shader();
     _hash.Bytes(&shader, sizeof(shader));
+    if (shader->readsClock())
+    {
+        _hash.Add(_time); // a highlight's pulse moves with the clock alone
+    }
     for (const auto& [name, value] : _material->floatProperties())
     {
         _hash.Add(value);
@@ -51,14 +56,14 @@ void AddMaterial(Hasher& _hash, const Material* _material)
     }
 }
 
-void AddItems(Hasher& _hash, const std::vector<DrawItem>& _items)
+void AddItems(Hasher& _hash, const std::vector<DrawItem>& _items, float _time)
 {
     _hash.Add(_items.size());
     for (const DrawItem& item : _items)
     {
         _hash.Bytes(&item.mesh, sizeof(item.mesh));
         _hash.Add(item.mesh ? item.mesh->version() : 0);
-        AddMaterial(_hash, item.material);
+        AddMaterial(_hash, item.material, _time);
         _hash.Add(item.model);
         _hash.AddTexture(item.lightmap);
         _hash.Add(item.lightmapScaleOffset);
@@ -76,6 +81,26 @@ std::uint64_t FrameSignature(const FrameData& _frame)
     hash.Add(_frame.sun.color);
     hash.Add(_frame.sun.intensity);
     hash.Add(_frame.settings);
+    if (const RenderSettingsData* settings = _frame.settings)
+    {
+        // Changed in place by the lighting switch and live reloads.
+        hash.Add(settings->ambientSkyColor);
+        hash.Add(settings->ambientGroundColor);
+        hash.Add(settings->ambientIntensity);
+        hash.Add(settings->fog);
+        hash.Add(settings->fogColor);
+        hash.Add(settings->fogMode);
+        hash.Add(settings->fogDensity);
+        hash.Add(settings->fogStartDistance);
+        hash.Add(settings->fogEndDistance);
+        AddMaterial(hash, settings->skybox.get(), _frame.time);
+        hash.Add(settings->lightmaps.size());
+        for (const LightmapData& lightmap : settings->lightmaps)
+        {
+            hash.AddTexture(lightmap.lightmapColor.get());
+            hash.AddTexture(lightmap.lightmapDir.get());
+        }
+    }
     hash.Add(_frame.cameras.size());
     for (const CameraPass& pass : _frame.cameras)
     {
@@ -84,8 +109,8 @@ std::uint64_t FrameSignature(const FrameData& _frame)
         hash.Add(pass.viewport);
         hash.Add(pass.clear);
         hash.Add(pass.background);
-        AddItems(hash, pass.opaque);
-        AddItems(hash, pass.transparent);
+        AddItems(hash, pass.opaque, _frame.time);
+        AddItems(hash, pass.transparent, _frame.time);
         for (const ParticleBatch* batch : pass.particles)
         {
             hash.AddTexture(batch->texture.get());

@@ -213,8 +213,15 @@ void Renderer::Render()
         next.overlayBatches += static_cast<int>(list->batches().size());
     }
     stats = next;
+    const std::uint64_t drawnBefore = signature;
     signature = FrameSignature(frame);
-    renderBackend->DrawFrame(frame);
+    drew = !skipRepeated || redrawAsked || !hasDrawn || signature != drawnBefore;
+    if (drew)
+    {
+        renderBackend->DrawFrame(frame);
+        hasDrawn = true;
+        redrawAsked = false;
+    }
 }
 
 } // namespace engine

@@ -56,10 +56,23 @@ public:
     // The fingerprint of the last frame drawn (FrameSignature).
     std::uint64_t lastSignature() const { return signature; }
 
+    // With skipping on, Render leaves the backend alone when the frame would draw exactly what
+    // the last one drew: the backend keeps that picture (ReadPixels, Present show it), and a
+    // screen at rest costs no drawing. Off by default.
+    void SetSkipRepeatedFrames(bool _skip) { skipRepeated = _skip; }
+    // The next Render draws even an unchanged frame (the window lost its picture).
+    void RedrawNextFrame() { redrawAsked = true; }
+    // Whether the last Render had the backend draw.
+    bool drewLastFrame() const { return drew; }
+
 private:
     std::unique_ptr<RenderBackend> renderBackend;
     RenderStats stats;
     std::uint64_t signature = 0;
+    bool skipRepeated = false;
+    bool redrawAsked = false;
+    bool hasDrawn = false;
+    bool drew = false;
 };
 
 } // namespace engine

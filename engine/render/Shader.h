@@ -89,6 +89,8 @@ public:
     const ShaderDescription& source() const { return description; }
     // Every property the shader declares, in declaration order (lit variants: Standard's first).
     const std::vector<ShaderProperty>& properties() const { return description.properties; }
+    // Whether its code reads the shader clock (uTime), so that its look moves with time alone.
+    bool readsClock() const { return clock; }
     // Nothing for a name the shader does not declare. Cost: linear in the properties.
     const ShaderProperty* FindProperty(std::string_view _name) const;
 
@@ -105,11 +107,17 @@ public:
     static const Shader* Register(ShaderDescription _description, std::string* _error = nullptr);
 
 private:
-    explicit Shader(ShaderDescription _description) : description(std::move(_description)) {}
+    explicit Shader(ShaderDescription _description)
+        : description(std::move(_description)),
+          clock((description.surfaceCode + description.vertexSource + description.fragmentSource)
+                    .find("uTime") != std::string::npos)
+    {
+    }
     static std::vector<std::unique_ptr<Shader>>& Registry();
     static const Shader* Add(std::vector<std::unique_ptr<Shader>>& _shaders, ShaderDescription _description,
                              std::string* _error);
     ShaderDescription description;
+    bool clock = false;
 };
 
 } // namespace engine

@@ -7,6 +7,9 @@
 #include "engine/scene/Singleton.h"
 #include "game/audio/SoundRecipes.h"
 
+#include <chrono>
+#include <tuple>
+
 namespace jetwash
 {
 
@@ -67,6 +70,38 @@ void AudioManager::Update()
     {
         ApplyWasherSpray();
     }
+    if (musicMaking.valid() && musicMaking.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    {
+        TakeMadeMusic();
+    }
+}
+
+void AudioManager::StartMakingMusic()
+{
+    if (musicMaking.valid() || menuMusicClip)
+    {
+        return;
+    }
+    musicMaking = std::async(std::launch::async,
+                             [] {
+                                 return std::make_pair(SoundRecipes::MusicLoop(8, 96.0f, 1),
+                                                       SoundRecipes::MusicLoop(8, 108.0f, 2));
+                             });
+}
+
+void AudioManager::TakeMadeMusic()
+{
+    std::tie(menuMusicClip, gameMusicClip) = musicMaking.get();
+    if (!musicAsked || !musicAudioSource)
+    {
+        return;
+    }
+    musicAudioSource->SetClip(*musicAsked);
+    musicAsked = nullptr;
+    if (musicPlayAsked && canMusicPlay)
+    {
+        musicAudioSource->Play();
+    }
 }
 
 void AudioManager::InitiailizeAudioManager()
@@ -88,6 +123,11 @@ void AudioManager::PlayMusic()
     {
         return;
     }
+    musicPlayAsked = canMusicPlay;
+    if (musicAsked)
+    {
+        return; // it starts when it is made
+    }
     if (canMusicPlay)
     {
         musicAudioSource->Play();
@@ -104,6 +144,8 @@ void AudioManager::AssignMenuMusicClip()
     {
         musicAudioSource->SetClip(menuMusicClip);
         musicAudioSource->Stop();
+        musicAsked = musicMaking.valid() ? &menuMusicClip : nullptr;
+        musicPlayAsked = false;
     }
 }
 
@@ -113,25 +155,33 @@ void AudioManager::AssignGamePlayMusicClip()
     {
         musicAudioSource->SetClip(gameMusicClip);
         musicAudioSource->Stop();
+        musicAsked = musicMaking.valid() ? &gameMusicClip : nullptr;
+        musicPlayAsked = false;
     }
 }
 
 void AudioManager::StopMusic()
 {
     StopSource(musicAudioSource);
+    musicPlayAsked = false;
 }
 
 void AudioManager::MenuAudioPlay()
 {
     if (canMusicPlay && musicAudioSource)
     {
-        musicAudioSource->Play();
+        musicPlayAsked = true;
+        if (!musicAsked)
+        {
+            musicAudioSource->Play();
+        }
     }
 }
 
 void AudioManager::MenuAudioStop()
 {
     StopSource(musicAudioSource);
+    musicPlayAsked = false;
 }
 
 void AudioManager::ToggleSound()
@@ -241,7 +291,7 @@ void AudioManager::PlayExtraSound(const engine::AudioClipPtr& _clip)
     }
 }
 
-AudioManager& BuildAudioManager(engine::Scene& _scene)
+AudioManager& BuildAudioManager(engine::Scene& _scene, bool _music)
 {
     engine::GameObject& root = _scene.CreateObject("AudioManager");
     const auto source = [&root](const char* _name)
@@ -268,8 +318,10 @@ AudioManager& BuildAudioManager(engine::Scene& _scene)
     {
         return manager; // a reloaded menu's copy, about to remove itself: no need for its clips
     }
-    manager.menuMusicClip = SoundRecipes::MusicLoop(8, 96.0f, 1);
-    manager.gameMusicClip = SoundRecipes::MusicLoop(8, 108.0f, 2);
+    if (_music)
+    {
+        manager.StartMakingMusic();
+    }
     manager.btnSoundClip = SoundRecipes::Click();
     manager.onObjectCleanSoundClip = SoundRecipes::Chime();
     manager.onGunStartSoundClip = SoundRecipes::Whoosh(true);

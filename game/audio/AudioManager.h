@@ -11,6 +11,8 @@
 #include "game/audio/WasherMix.h"
 
 #include <functional>
+#include <future>
+#include <utility>
 
 namespace engine
 {
@@ -70,7 +72,14 @@ public:
     std::function<WasherSpray()> washerSpray;
 
     void Awake() override;
-    void Update() override; // the washer's mix follows its water
+    // The washer's mix follows its water; the music joins once it is made.
+    void Update() override;
+
+    // Makes the two music loops on a worker thread (they take a while); until they arrive the
+    // music is silent, and the music asked for meanwhile starts when they do.
+    void StartMakingMusic();
+    // Both music clips are in (made, or never asked for).
+    bool musicReady() const { return !musicMaking.valid(); }
 
     void InitiailizeAudioManager();
     void ToggleMusic();
@@ -103,12 +112,17 @@ private:
     void StartWasherLoop();
     void StopWasherLoop();
     void ApplyWasherSpray();
+    void TakeMadeMusic();
 
     bool canMusicPlay = true;
     bool canGameSoundPlay = true;
+    std::future<std::pair<engine::AudioClipPtr, engine::AudioClipPtr>> musicMaking; // menu, game
+    const engine::AudioClipPtr* musicAsked = nullptr; // the clip assigned before it was made
+    bool musicPlayAsked = false;                      // and whether it was asked to play
 };
 
-// The manager's object with its four sources and the game's own clips, made in code.
-AudioManager& BuildAudioManager(engine::Scene& _scene);
+// The manager's object with its four sources and the game's own clips, made in code; the music
+// only with _music (a run that makes no sound needs none), on a worker thread.
+AudioManager& BuildAudioManager(engine::Scene& _scene, bool _music = true);
 
 } // namespace jetwash

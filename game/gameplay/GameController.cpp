@@ -248,7 +248,10 @@ void GameController::OnCompleteStartCutScene()
 
 void GameController::Update()
 {
-    engine::FramePacing::KeepRunning(); // a level runs every frame, looked at or not
+    if (engine::Time::timeScale() > 0.0f)
+    {
+        engine::FramePacing::KeepRunning(); // a level in play runs every frame, looked at or not
+    }
     HoldTimeWhileAdvertShows();
     if (gameStarted && !timeHeldForAdvert)
     {

@@ -1,14 +1,24 @@
 #include "game/ui/MenuArt.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
+#include "engine/time/FramePacing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace jetwash
 {
@@ -112,10 +122,14 @@ public:
         }
     }
 
-    SpriteRef Finish()
+    SpriteRef Finish() { return Show(texture); }
+    // The painted texture, not uploaded yet (any thread).
+    std::shared_ptr<engine::Texture> Painted() const { return texture; }
+    // Main thread: uploads a painted texture and gives its sprite.
+    static SpriteRef Show(const std::shared_ptr<engine::Texture>& _texture)
     {
-        texture->Apply();
-        return Sprite::Create(texture);
+        _texture->Apply();
+        return Sprite::Create(_texture);
     }
 
     float aspect() const
@@ -296,7 +310,9 @@ void PaintSubject(Painter& _paint, Subject _subject, P _at, float _s, const Colo
     }
 }
 
-SpriteRef DrawLevelPicture(const std::string& _name)
+// Any thread: the placeholder at 1/_shrink of its full size in each direction (the same
+// picture, coarser).
+std::shared_ptr<engine::Texture> PaintLevelPicture(const std::string& _name, int _shrink)
 {
     // Both pictures of a level show the same scene, the right one closer.
     std::string theme = _name;
@@ -311,7 +327,7 @@ SpriteRef DrawLevelPicture(const std::string& _name)
     }
     const std::uint32_t hash = Hash(theme);
     Dice dice(hash);
-    Painter paint(closer ? 480 : 320, closer ? 320 : 200);
+    Painter paint((closer ? 480 : 320) / _shrink, (closer ? 320 : 200) / _shrink);
     const float w = paint.aspect();
     const float hue = dice.Next();
     const Color skyTop = Hsv(0.55f + (hue - 0.5f) * 0.12f, 0.65f, 0.85f);
@@ -330,7 +346,7 @@ SpriteRef DrawLevelPicture(const std::string& _name)
     const Color body = Hsv(dice.Next(), 0.55f, 0.85f);
     const float scale = closer ? 1.05f : 0.8f;
     PaintSubject(paint, subject, P{w * 0.5f, 0.16f}, scale, body, dice);
-    return paint.Finish();
+    return paint.Painted();
 }
 
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -527,16 +543,140 @@ std::map<std::string, std::shared_ptr<Sprite>>& PictureSlots()
     return slots;
 }
 
-const SpriteRef& Placeholder(const std::string& _spriteName)
+std::map<std::string, SpriteRef>& PlaceholderCache()
 {
     static std::map<std::string, SpriteRef> cache;
-    SpriteRef& sprite = cache[_spriteName];
+    return cache;
+}
+
+// Paints placeholders on a thread of its own, in the order they were asked for.
+class BackgroundPainting
+{
+public:
+    BackgroundPainting() : worker([this] { Run(); }) {}
+    ~BackgroundPainting()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        worker.join();
+    }
+
+    void Ask(const std::string& _name)
+    {
+        {
+            std::lock_guard lock(mutex);
+            waiting.push_back(_name);
+        }
+        ++asked;
+        wake.notify_one();
+    }
+    // The pictures painted since the last call; pending() tells whether more are coming.
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> TakePainted()
+    {
+        std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> taken;
+        {
+            std::lock_guard lock(mutex);
+            taken.swap(painted);
+        }
+        delivered += static_cast<int>(taken.size());
+        return taken;
+    }
+    bool pending() const { return delivered < asked; }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;)
+        {
+            wake.wait(lock, [this] { return stop || !waiting.empty(); });
+            if (stop)
+            {
+                return;
+            }
+            const std::string name = std::move(waiting.front());
+            waiting.pop_front();
+            lock.unlock();
+            std::shared_ptr<engine::Texture> texture = PaintLevelPicture(name, 1);
+            lock.lock();
+            painted.emplace_back(name, std::move(texture));
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::string> waiting;                                               // guarded
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> painted; // guarded
+    bool stop = false;                                                             // guarded
+    int asked = 0;                                                                 // main thread
+    int delivered = 0;                                                             // main thread
+    std::thread worker;
+};
+
+std::unique_ptr<BackgroundPainting>& Background()
+{
+    static std::unique_ptr<BackgroundPainting> painting;
+    return painting;
+}
+
+// In the background a placeholder starts as a quick coarse copy of itself (an eighth of its
+// size each way) until its full picture is painted.
+constexpr int kStandInShrink = 8;
+
+const SpriteRef& Placeholder(const std::string& _spriteName)
+{
+    SpriteRef& sprite = PlaceholderCache()[_spriteName];
     if (!sprite)
     {
-        sprite = DrawLevelPicture(_spriteName);
+        const std::unique_ptr<BackgroundPainting>& background = Background();
+        sprite = Painter::Show(PaintLevelPicture(_spriteName, background ? kStandInShrink : 1));
+        if (background)
+        {
+            background->Ask(_spriteName);
+        }
     }
     return sprite;
 }
+
+// Puts painted placeholders in place of their stand-ins, on the names that still show them.
+void DeliverPaintedPlaceholders(BackgroundPainting& _painting)
+{
+    for (auto& [name, texture] : _painting.TakePainted())
+    {
+        SpriteRef& cached = PlaceholderCache()[name];
+        const std::shared_ptr<engine::Texture> standIn = cached ? cached->texture : nullptr;
+        cached = Painter::Show(texture);
+        const auto slot = PictureSlots().find(name);
+        if (slot != PictureSlots().end() && slot->second->texture == standIn)
+        {
+            *slot->second = *cached;
+        }
+    }
+}
+
+// Kept across loads: hands the painted placeholders over once a frame, and has a resting frame
+// loop look again soon while some are still being painted.
+class PlaceholderDelivery : public engine::Behaviour
+{
+public:
+    void Update() override
+    {
+        if (BackgroundPainting* painting = Background().get())
+        {
+            DeliverPaintedPlaceholders(*painting);
+            if (painting->pending())
+            {
+                engine::FramePacing::WakeIn(kPollSeconds);
+            }
+        }
+    }
+
+private:
+    static constexpr double kPollSeconds = 0.05;
+};
 
 // Names that pick each mode's drawn subject; in ModeType order.
 std::string ModePictureName(int _mode)
@@ -548,6 +688,15 @@ std::string ModePictureName(int _mode)
                                                                     : "modes/mode" + std::to_string(_mode);
 }
 } // namespace
+
+void PaintPlaceholdersInBackground(engine::Scene& _persistent)
+{
+    if (!Background())
+    {
+        Background() = std::make_unique<BackgroundPainting>();
+        _persistent.CreateObject("PlaceholderDelivery").AddComponent<PlaceholderDelivery>();
+    }
+}
 
 void SetLevelPicture(const std::string& _spriteName, SpriteRef _sprite)
 {

@@ -13,6 +13,11 @@
 
 #include <string>
 
+namespace engine
+{
+class Scene;
+}
+
 namespace jetwash
 {
 
@@ -27,6 +32,13 @@ void SetLevelPicture(const std::string& _spriteName, engine::ui::SpriteRef _spri
 // the mode's subject until SetModePicture gives it a real one; the same rules as level pictures.
 engine::ui::SpriteRef ModePicture(int _mode);
 void SetModePicture(int _mode, engine::ui::SpriteRef _sprite);
+
+// From now on the placeholders are painted on a worker thread, so that building a menu does not
+// wait for them: a name shows a coarse copy of its placeholder at once and the full one a frame
+// or so later, delivered by an object added to _persistent (the scene kept across loads, which
+// must outlive the menus). Without this call (tests, tools) placeholders are painted when first
+// asked for. Once per run; later calls change nothing.
+void PaintPlaceholdersInBackground(engine::Scene& _persistent);
 
 enum class MenuIconKind
 {

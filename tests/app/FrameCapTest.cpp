@@ -28,17 +28,28 @@ TEST(FrameCapTest, FramesStartOnASteadyBeatAndALateFrameRestartsIt)
     EXPECT_NEAR(cap.RestAfterFrame(5.001, false), kPeriod - 0.001, 1e-12);
 }
 
-// A quiet menu is due at 30 frames a second; a display slower than that keeps its own rate.
-TEST(FrameCapTest, QuietFramesRunAtHalfRate)
+// A quiet menu's frames are due on the clock's own 1/20 s beat, whenever the one before ended
+// (so every idle animation steps on the same frames); a display slower than that keeps its own
+// rate, and input brings the full rate back at once.
+TEST(FrameCapTest, QuietFramesFallOnTheClocksTwentyASecondBeat)
 {
     FrameCap cap(60.0);
-    EXPECT_DOUBLE_EQ(cap.RestAfterFrame(1.0, true), 0.0);
-    EXPECT_NEAR(cap.RestAfterFrame(1.002, true), 1.0 / 30.0 - 0.002, 1e-12);
-    EXPECT_NEAR(cap.RestAfterFrame(1.0 / 30.0 + 1.0 + 0.002, false), 1.0 / 60.0 - 0.002, 1e-12);
+    struct Case
+    {
+        double end;
+        double rest;
+    };
+    for (const Case c : {Case{1.0, 0.05}, Case{1.001, 0.049}, Case{1.03, 0.02}, Case{1.0499, 0.0},
+                         Case{1.0501, 0.0499}, Case{7.26, 0.04}})
+    {
+        EXPECT_NEAR(cap.RestAfterFrame(c.end, true), c.rest, 1e-9) << c.end;
+    }
+    EXPECT_DOUBLE_EQ(cap.RestAfterFrame(7.3, false), 0.0) << "input: a new full-rate beat";
+    EXPECT_NEAR(cap.RestAfterFrame(7.302, false), 1.0 / 60.0 - 0.002, 1e-12);
 
-    FrameCap slow(24.0);
+    FrameCap slow(15.0);
     EXPECT_DOUBLE_EQ(slow.RestAfterFrame(0.0, true), 0.0);
-    EXPECT_NEAR(slow.RestAfterFrame(0.001, true), 1.0 / 24.0 - 0.001, 1e-12);
+    EXPECT_NEAR(slow.RestAfterFrame(0.001, true), 1.0 / 15.0 - 0.001, 1e-12);
 }
 
 } // namespace

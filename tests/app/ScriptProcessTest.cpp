@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,47 @@ TEST(ScriptProcess, AScriptPlaysTheFirstLevelToItsRewardAndTheSaveShowsIt)
     EXPECT_NE(shown.out.find("\"completedStoryLevel\": 1"), std::string::npos) << shown.out;
     EXPECT_FALSE(fs::exists(run.dir.path() / "data" / "st" / "0stdata"))
         << "a completed level leaves no state";
+}
+
+// A paused level in a window shows one still picture: once the pause panel is up the loop draws
+// nothing (JETWASH_FRAME_LOG says which turns of the loop drew), however many turns it takes.
+TEST(ScriptProcess, APausedLevelInAWindowStopsDrawing)
+{
+    ScriptRun run;
+    const fs::path log = run.dir.path() / "frames.log";
+    setenv("JETWASH_FRAME_LOG", log.string().c_str(), 1);
+    const testing_support::Finished finished = run.Play("0 wait-for ConsentAcceptButton 30\n"
+                                                        "0 press ConsentAcceptButton\n"
+                                                        "0 wait-for PauseBtn 120\n"
+                                                        "0 press PauseBtn\n"
+                                                        "0 wait-for ResumeBtn 10\n"
+                                                        "3 quit\n",
+                                                        {"--level", "story:0", "--window", "320x180"});
+    unsetenv("JETWASH_FRAME_LOG");
+    ASSERT_EQ(finished.exitCode, 0) << finished.err;
+
+    const std::optional<std::string> text = engine::ReadFileText(log);
+    ASSERT_TRUE(text);
+    std::vector<bool> drew; // a turn of the loop each
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.empty() || line[0] == '#')
+        {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string frame, at, work, cpu;
+        int drawn = -1;
+        fields >> frame >> at >> work >> cpu >> drawn;
+        ASSERT_TRUE(drawn == 0 || drawn == 1) << line;
+        drew.push_back(drawn == 1);
+    }
+    const auto lastDrawn = std::find(drew.rbegin(), drew.rend(), true);
+    ASSERT_NE(lastDrawn, drew.rend()) << "the level was drawn";
+    const long undrawnAtTheEnd = lastDrawn - drew.rbegin();
+    EXPECT_GE(undrawnAtTheEnd, 30) << "turns of the loop after the last drawing, of " << drew.size();
+    EXPECT_GE(std::count(drew.begin(), drew.end(), true), 10) << "the level in play drew every frame";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace jetwash;
 
@@ -33,6 +35,7 @@ public:
         harness.LoadScene(0);
         manager = AudioManager::instance.get();
         manager->InitiailizeAudioManager();
+        StepUntilMusicIsMade();
     }
     void TearDown() override { engine::SettingsStore::Reload(); }
 
@@ -47,6 +50,15 @@ public:
         manager->InitiailizeAudioManager();
     }
     bool Sounding(const engine::Handle<engine::AudioSource>& _source) const { return _source->isPlaying(); }
+    // The music is made on a worker thread; frames go on while it is.
+    void StepUntilMusicIsMade()
+    {
+        while (!manager->musicReady())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            harness.Step();
+        }
+    }
 
     testing_support::Harness harness;
     AudioManager* manager = nullptr;
@@ -215,3 +227,63 @@ TEST_F(AudioManagerTest, AReloadedMenuKeepsTheFirstManagerAndItsMusic)
 }
 
 } // namespace
+
+// The music takes a while to make: what the menu asks of it meanwhile happens when it arrives.
+TEST_F(AudioManagerTest, MusicAskedForBeforeItIsMadeStartsWhenItArrivesAndARunWithoutMusicMakesNone)
+{
+    struct Case
+    {
+        const char* what;
+        bool switchedOff; // the player turns the music off while it is being made
+        bool stoppedAgain;
+        bool sounding;
+    };
+    const Case cases[] = {
+        {"asked to play", false, false, true},
+        {"switched off meanwhile", true, false, false},
+        {"stopped again meanwhile", false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        harness.world().scenes().UnloadAll();
+        harness.RegisterScene(2, "Menu again",
+                              [](engine::Scene& _scene)
+                              {
+                                  BuildAudioManager(_scene);
+                                  _scene.CreateObject("Ears").AddComponent<engine::AudioListener>();
+                              });
+        harness.LoadScene(2);
+        AudioManager& fresh = *AudioManager::instance;
+        fresh.InitiailizeAudioManager();
+        fresh.AssignMenuMusicClip();
+        fresh.PlayMusic();
+        if (c.switchedOff)
+        {
+            fresh.ToggleMusic();
+        }
+        if (c.stoppedAgain)
+        {
+            fresh.MenuAudioStop();
+        }
+        EXPECT_FALSE(Sounding(fresh.musicAudioSource)) << c.what;
+        manager = &fresh;
+        StepUntilMusicIsMade();
+        harness.Step();
+        EXPECT_EQ(Sounding(fresh.musicAudioSource), c.sounding) << c.what;
+        EXPECT_EQ(fresh.musicAudioSource->clip(), fresh.menuMusicClip) << c.what;
+        ASSERT_TRUE(fresh.menuMusicClip && fresh.gameMusicClip) << c.what;
+        if (c.switchedOff)
+        {
+            fresh.ToggleMusic(); // back on for the next case
+        }
+    }
+
+    harness.world().scenes().UnloadAll();
+    harness.RegisterScene(3, "Silent menu", [](engine::Scene& _scene) { BuildAudioManager(_scene, false); });
+    harness.LoadScene(3);
+    AudioManager& silent = *AudioManager::instance;
+    EXPECT_TRUE(silent.musicReady());
+    EXPECT_FALSE(silent.menuMusicClip);
+    EXPECT_FALSE(silent.gameMusicClip);
+    EXPECT_TRUE(silent.btnSoundClip) << "only the music is left out";
+}

@@ -355,4 +355,32 @@ TEST(LevelPictureHeadlessTest, ARendererWithoutPixelsDrawsNothingAndCachesNothin
     EXPECT_TRUE(CachedPictures(harness.dataDir()).empty());
 }
 
+// Painted beside the frames: a name shows a coarse copy of its placeholder at once and the full
+// one once the worker has painted it, on the sprite it already handed out; a real picture given
+// meanwhile stays.
+TEST(LevelPlaceholderTest, InTheBackgroundANameShowsACoarseCopyAtOnceThenItsFullPlaceholder)
+{
+    testing_support::Harness harness;
+    PaintPlaceholdersInBackground(harness.world().scenes().persistentScene());
+    const ui::SpriteRef shed = LevelPicture("levels/test_later_shed_right");
+    const ui::SpriteRef porch = LevelPicture("levels/test_later_porch_left");
+    ASSERT_TRUE(shed && porch);
+    EXPECT_EQ(shed->texture->width(), 480 / 8);
+    EXPECT_EQ(porch->texture->width(), 320 / 8);
+    EXPECT_EQ(porch->texture->height(), 200 / 8);
+    const ui::SpriteRef real = ui::Sprite::Create(std::make_shared<Texture>(64, 36));
+    SetLevelPicture("levels/test_later_shed_right", real);
+
+    // The worker paints in the order asked, so the shed's is in by the time the porch's is.
+    while (porch->texture->width() != 320)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        harness.Step();
+    }
+    EXPECT_EQ(porch->texture->height(), 200);
+    EXPECT_EQ(porch->rect.z, 320.0f);
+    EXPECT_EQ(shed->texture, real->texture) << "the real picture stays";
+    EXPECT_EQ(LevelPicture("levels/test_later_porch_left"), porch);
+}
+
 } // namespace

@@ -16,8 +16,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "engine/time/FramePacing.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -417,6 +419,43 @@ TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
     hud.ResumeBtnClicked();
     harness.StepSeconds(0.5);
     EXPECT_GT(GameController::instance->adTimer, adTimer);
+}
+
+// A paused level shows one still picture: nothing in it asks for the next frame, and a loop
+// that draws only changes draws nothing until RESUME.
+TEST_F(LevelPlayTest, APausedLevelAsksForNoFramesAndDrawsNothingNewUntilResumed)
+{
+    Enter(0);
+    ASSERT_TRUE(PlayUntilStarted());
+    UIController& hud = *UIController::instance;
+    hud.EnableWaterParticleBtnClicked(); // water in the air, which the pause must hold still
+    harness.StepSeconds(1.0);
+    Renderer& renderer = harness.services().renderer;
+    renderer.SetSkipRepeatedFrames(true);
+    const auto drawnOver = [&](int _frames)
+    {
+        int drawn = 0;
+        for (int i = 0; i < _frames; ++i)
+        {
+            harness.Step();
+            drawn += renderer.drewLastFrame() ? 1 : 0;
+        }
+        return drawn;
+    };
+    FramePacing::TakeKeepRunning();
+    EXPECT_EQ(drawnOver(10), 10) << "the jet moves";
+    EXPECT_TRUE(FramePacing::TakeKeepRunning()) << "a level in play runs every frame";
+
+    hud.PauseBtnClicked();
+    harness.StepSeconds(1.0); // the panel comes up
+    FramePacing::TakeKeepRunning();
+    EXPECT_EQ(drawnOver(120), 0);
+    EXPECT_FALSE(FramePacing::TakeKeepRunning());
+
+    hud.ResumeBtnClicked();
+    EXPECT_EQ(drawnOver(1), 1) << "the panel goes at once";
+    EXPECT_TRUE(FramePacing::TakeKeepRunning());
+    renderer.SetSkipRepeatedFrames(false);
 }
 
 TEST_F(LevelPlayTest, NoGunInHandReachesUnderTheSitButton)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -380,3 +381,65 @@ TEST(ShaderTest, RegistrationRefusesWhatCouldNotBeBound)
 }
 
 } // namespace
+
+// A window that shows its last picture until something changes: each kind of change draws once.
+TEST_F(RenderFrameTest, SkippingDrawsAFrameOnlyWhenItsPictureChangesOrARedrawIsAsked)
+{
+    AddCamera("Eye", 0.0f, {0.0f, 0.0f, -5.0f});
+    MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 0.0f});
+    renderer.SetSkipRepeatedFrames(true);
+    const auto drew = [this]
+    {
+        harness.Step();
+        return renderer.drewLastFrame();
+    };
+    EXPECT_TRUE(drew()) << "the first frame";
+    EXPECT_FALSE(drew());
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"the box moves",
+         [&]
+         {
+             box.transform().SetLocalPosition({0.5f, 0.0f, 0.0f});
+         }},
+        {"its colour",
+         [&]
+         {
+             box.material().SetColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+         }},
+        {"the fog, changed in place",
+         []
+         {
+             RenderSettings::current().fog = true;
+         }},
+        {"the ambient light",
+         []
+         {
+             RenderSettings::current().SetAmbientLight(Color{0.1f, 0.2f, 0.3f, 1.0f});
+         }},
+        {"the screen size",
+         []
+         {
+             Screen::SetSize(300, 200);
+         }},
+        {"a redraw asked for",
+         [this]
+         {
+             renderer.RedrawNextFrame();
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        change.make();
+        EXPECT_TRUE(drew()) << change.what;
+        EXPECT_FALSE(drew()) << "after " << change.what;
+    }
+
+    renderer.SetSkipRepeatedFrames(false);
+    EXPECT_TRUE(drew()) << "without skipping every frame draws";
+}

@@ -168,6 +168,8 @@ public:
             return false;
         }
         device.MakeActive();
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        Debug::Log(std::string("renderer: ") + (renderer ? renderer : "unknown"));
         white.Fill(Color{1, 1, 1, 1});
         glGenVertexArrays(1, &emptyVertexArray);
         CreateShadowMap();

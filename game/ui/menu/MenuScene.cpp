@@ -84,7 +84,7 @@ void LinkPersistentManagers(CommonUI& _overlay, GameManager& _gameManager, GunIn
 } // namespace
 
 void BuildMenuScene(engine::Scene& _scene, const GameContent& _content,
-                    const std::map<std::string, std::string>& _adSettings)
+                    const std::map<std::string, std::string>& _adSettings, bool _music)
 {
     // Decided before anything is built: the managers claim their instances only once the
     // scene's objects are all made.
@@ -94,7 +94,7 @@ void BuildMenuScene(engine::Scene& _scene, const GameContent& _content,
     GameManager& gameManager = _scene.CreateObject("GameManager").AddComponent<GameManager>();
     gameManager.guns = _content.guns;
     gameManager.levelManager = _content.levelManager;
-    BuildAudioManager(_scene);
+    BuildAudioManager(_scene, _music);
     BuildAdsAndServices(_scene, _adSettings);
     GunInventoryController& inventory = BuildGunInventory(_scene, _content.guns);
     ShopManager& shop = BuildShop(_scene, _content.shop);

@@ -21,8 +21,9 @@ namespace jetwash
 
 struct GameContent;
 
-// The content is read, not kept: it must outlive only this call (the managers copy it).
+// The content is read, not kept: it must outlive only this call (the managers copy it). The
+// music is made only with _music.
 void BuildMenuScene(engine::Scene& _scene, const GameContent& _content,
-                    const std::map<std::string, std::string>& _adSettings);
+                    const std::map<std::string, std::string>& _adSettings, bool _music = true);
 
 } // namespace jetwash
