@@ -2,6 +2,7 @@
 
 #include "ExitStatus.h"
 #include "FrameCap.h"
+#include "FrameTimes.h"
 #include "GameScenes.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
@@ -149,6 +150,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     const bool mayRest = _window && !_driver;
     IdlePacing pacing;
     FrameCap cap(_window ? _window->refreshRate() : 60);
+    const std::unique_ptr<FrameTimes> frameTimes = FrameTimes::FromEnvironment(std::cerr);
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
     if (_window)
@@ -226,6 +228,10 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             screenshotAsked = false;
             TakeScreenshotInDataDir(_renderer, std::cout);
+        }
+        if (frameTimes)
+        {
+            frameTimes->EndFrame(frame);
         }
     }
     engine::PlatformEvents::RemoveListener(inputListener);
