@@ -4,6 +4,7 @@
 #include "FrameCap.h"
 #include "FrameTimes.h"
 #include "GameScenes.h"
+#include "GraphicsQuality.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
 #include "NoticeLine.h"
@@ -151,6 +152,11 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     IdlePacing pacing;
     FrameCap cap(_window ? _window->refreshRate() : 60);
     const std::unique_ptr<FrameTimes> frameTimes = FrameTimes::FromEnvironment(std::cerr);
+    std::optional<GraphicsQuality> graphics;
+    if (_window)
+    {
+        graphics.emplace(_renderer.backend(), _options.screenshot.empty() && _options.script.empty());
+    }
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
     if (_window)
@@ -175,6 +181,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     for (long long frame = 0;
          !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
     {
+        const double frameStart = _clock.Now();
         if (_window)
         {
             _window->PumpEvents();
@@ -202,6 +209,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             _renderer.backend().Present();
             _window->SwapBuffers();
+            graphics->AfterFrame(_clock.Now(), (_clock.Now() - frameStart) * 1000.0);
         }
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
         const double wakeIn = engine::FramePacing::TakeWakeIn();
