@@ -21,7 +21,9 @@ GraphicsQuality::GraphicsQuality(engine::RenderBackend& _backend, bool _autoFoll
 
 void GraphicsQuality::AfterFrame(double _now, double _workMs)
 {
-    Apply(StepFor(GraphicsSetting::Get(), _now, _workMs));
+    const std::optional<double> judged =
+        backend.lastFrameHadScene() ? std::optional<double>(_now) : std::nullopt;
+    Apply(StepFor(GraphicsSetting::Get(), judged, _workMs));
 }
 
 int GraphicsQuality::StepFor(GraphicsChoice _choice, std::optional<double> _now, double _workMs)

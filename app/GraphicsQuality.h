@@ -22,11 +22,13 @@ public:
     GraphicsQuality(engine::RenderBackend& _backend, bool _autoFollowsFrames);
 
     // After a frame that ended at _now (seconds) and whose work, drawing included, took _workMs.
+    // Only frames with a 3D scene move Auto: a menu's say nothing of what the scene costs.
     void AfterFrame(double _now, double _workMs);
     // The step of the quality ladder in force.
     int step() const { return applied; }
 
 private:
+    // _now: a frame to judge, at that time.
     int StepFor(GraphicsChoice _choice, std::optional<double> _now, double _workMs);
     void Apply(int _step);
 

@@ -93,6 +93,9 @@ public:
     // How finely the next frames' 3D scene is drawn (High until told otherwise); the overlays
     // stay at the window's resolution. A backend without pixels ignores it.
     virtual void SetQuality(const RenderQuality& _quality) { (void)_quality; }
+    // Whether the last frame drawn had a 3D scene in it (not only menus over a clear), the
+    // frames that tell what the quality costs.
+    virtual bool lastFrameHadScene() const { return false; }
 
     // An offscreen target of at least 1 x 1 pixels, for DrawToTarget of this backend only.
     virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) = 0;

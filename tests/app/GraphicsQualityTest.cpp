@@ -29,12 +29,14 @@ public:
     const char* name() const override { return "recording"; }
     std::string deviceName() const override { return device; }
     void SetQuality(const engine::RenderQuality& _quality) override { told.push_back(_quality); }
+    bool lastFrameHadScene() const override { return scene; }
     void DrawFrame(const engine::FrameData&) override {}
     std::optional<engine::Image> ReadPixels() override { return std::nullopt; }
     std::unique_ptr<engine::RenderTarget> CreateRenderTarget(int, int) override { return nullptr; }
     void DrawToTarget(const engine::FrameData&, engine::RenderTarget&) override {}
 
     std::string device;
+    bool scene = true; // the frames drawn have a 3D scene
     std::vector<engine::RenderQuality> told;
 };
 
@@ -107,6 +109,20 @@ TEST_F(GraphicsQualityTest, AFixedChoiceHoldsWhateverTheFramesAndAutoResumesFrom
     EXPECT_EQ(quality.step(), engine::kLowQualityStep) << "Auto starts afresh where the renderer says";
     // Each change was told once, and nothing else.
     EXPECT_EQ(backend.told.size(), 3u);
+}
+
+TEST_F(GraphicsQualityTest, MenuFramesWithoutASceneMoveNothing)
+{
+    RecordingBackend backend("llvmpipe");
+    GraphicsQuality quality(backend, true);
+    backend.scene = false;
+    double now = Feed(quality, 0.0, 30.0, 4.0);
+    EXPECT_EQ(quality.step(), engine::kLowQualityStep) << "a quick menu says nothing of the scene";
+    now = Feed(quality, now, 30.0, 200.0);
+    EXPECT_EQ(quality.step(), engine::kLowQualityStep) << "nor does a slow one";
+    backend.scene = true;
+    Feed(quality, now, 6.0, 4.0);
+    EXPECT_EQ(quality.step(), engine::kLowQualityStep - 1) << "scene frames do";
 }
 
 } // namespace

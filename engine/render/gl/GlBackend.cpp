@@ -240,6 +240,8 @@ public:
 
     std::optional<Image> ReadPixels() override { return window.Read(); }
 
+    bool lastFrameHadScene() const override { return window.hasFrame && !window.flat; }
+
     std::string deviceName() const override
     {
         const GLubyte* renderer = glGetString(GL_RENDERER);
