@@ -3,7 +3,9 @@
 #include "ExitStatus.h"
 #include "FrameCap.h"
 #include "FrameLog.h"
+#include "FrameTimes.h"
 #include "GameScenes.h"
+#include "GraphicsQuality.h"
 #include "IdlePacing.h"
 #include "LevelChoice.h"
 #include "NoticeLine.h"
@@ -155,6 +157,12 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     IdlePacing pacing;
     FrameLog frameLog = FrameLog::FromEnvironment();
     FrameCap cap(_window ? _window->refreshRate() : 60);
+    const std::unique_ptr<FrameTimes> frameTimes = FrameTimes::FromEnvironment(std::cerr);
+    std::optional<GraphicsQuality> graphics;
+    if (_window)
+    {
+        graphics.emplace(_renderer.backend(), _options.screenshot.empty() && _options.script.empty());
+    }
     const int inputListener = engine::PlatformEvents::AddListener([&](const engine::PlatformEvent&)
                                                                   { pacing.OnInput(_clock.Now()); });
     if (_window)
@@ -180,6 +188,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
          !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
     {
         frameLog.BeginFrame();
+        const double frameStart = _clock.Now();
         if (_window)
         {
             _window->PumpEvents();
@@ -209,6 +218,7 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             _renderer.backend().Present();
             _window->SwapBuffers();
+            graphics->AfterFrame(_clock.Now(), (_clock.Now() - frameStart) * 1000.0);
         }
         frameLog.EndFrame(drew);
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
@@ -236,6 +246,10 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         {
             screenshotAsked = false;
             TakeScreenshotInDataDir(_renderer, std::cout);
+        }
+        if (frameTimes)
+        {
+            frameTimes->EndFrame(frame);
         }
     }
     engine::PlatformEvents::RemoveListener(inputListener);

@@ -128,7 +128,9 @@ void WriteFilesAndStatuses(std::ostream& _out)
             ".TP\n\\fBJETWASH_AUTOPLAY_TRACE\\fR\nWhen set, with \\fB\\-\\-autoplay\\fR: where the "
             "autoplayer stands and each object's share, every five game seconds, on stderr.\n"
             ".TP\n\\fBJETWASH_FRAME_TRACE\\fR\nWith \\fB\\-\\-script\\fR or \\fB\\-\\-autoplay\\fR: a file "
-            "that gets the world's state every frame, to diff two runs.\n";
+            "that gets the world's state every frame, to diff two runs.\n"
+            ".TP\n\\fBJETWASH_FRAME_TIMES\\fR\nA file that gets a line every frame: the frame number, "
+            "the milliseconds since the previous frame and the main thread's CPU milliseconds in it.\n";
     struct Status
     {
         int code;

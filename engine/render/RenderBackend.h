@@ -13,6 +13,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 
@@ -87,6 +88,14 @@ public:
     virtual std::optional<Image> ReadPixels() = 0;
     // Shows the last frame (the window swaps after this).
     virtual void Present() {}
+    // What draws the pixels, as the driver names it ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    virtual std::string deviceName() const { return name(); }
+    // How finely the next frames' 3D scene is drawn (High until told otherwise); the overlays
+    // stay at the window's resolution. A backend without pixels ignores it.
+    virtual void SetQuality(const RenderQuality& _quality) { (void)_quality; }
+    // Whether the last frame drawn had a 3D scene in it (not only menus over a clear), the
+    // frames that tell what the quality costs.
+    virtual bool lastFrameHadScene() const { return false; }
 
     // An offscreen target of at least 1 x 1 pixels, for DrawToTarget of this backend only.
     virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) = 0;

@@ -467,3 +467,35 @@ TEST(MenuControllerTest, LookSensitivityStepsWithinItsRangeAndIsKept)
     }
     EXPECT_EQ(TextOf(game.menu().lookSensitivityTxt), "1") << "stops at the bottom";
 }
+
+// The graphics row moves through Auto, Low, Medium and High, is kept over a restart and reads a
+// stored value it does not know as Auto.
+TEST(MenuControllerTest, GraphicsSettingCyclesIsKeptAndFallsBackToAuto)
+{
+    MenuFixture game;
+    game.Start();
+    EXPECT_EQ(TextOf(game.menu().graphicsTxt), "AUTO") << "the default before anything is stored";
+    ASSERT_TRUE(game.Press("SettingBtn"));
+    for (const char* shown : {"LOW", "MEDIUM", "HIGH", "AUTO", "LOW", "MEDIUM"})
+    {
+        ASSERT_TRUE(game.Press("GraphicsBtn"));
+        EXPECT_EQ(TextOf(game.menu().graphicsTxt), shown);
+    }
+    EXPECT_EQ(engine::SettingsStore::GetInt("graphics", -1), 2);
+
+    ASSERT_TRUE(engine::SettingsStore::Save());
+    engine::SettingsStore::Reload();
+    game.harness->LoadScene(0);
+    game.harness->Step(3);
+    EXPECT_EQ(TextOf(game.menu().graphicsTxt), "MEDIUM");
+
+    for (const int bad : {-1, 4, 99})
+    {
+        engine::SettingsStore::SetInt("graphics", bad);
+        game.menu().UpdateGraphicsTxt();
+        EXPECT_EQ(TextOf(game.menu().graphicsTxt), "AUTO") << bad;
+    }
+    ASSERT_TRUE(game.Press("SettingBtn"));
+    ASSERT_TRUE(game.Press("GraphicsBtn"));
+    EXPECT_EQ(engine::SettingsStore::GetInt("graphics", -1), 1) << "a step from a bad value starts at Auto";
+}

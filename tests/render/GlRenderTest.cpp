@@ -368,6 +368,50 @@ TEST_F(GlRenderTest, OverlaysLandOnTheirPixelsAndParticlesBlendOverTheScene)
     EXPECT_LT(centre.g, centre.r);
 }
 
+// A scaled-down scene still fills its cameras' viewports and is stretched smooth, the overlays
+// stay sharp at the window's resolution, and going back to High draws exactly what it drew.
+TEST_F(GlRenderTest, AScaledSceneFillsItsViewportsUnderSharpOverlaysAndHighComesBackExactly)
+{
+    Camera& left = AddTopCamera(4.0f);
+    left.backgroundColor = Color{0.0f, 0.0f, 1.0f, 1.0f};
+    left.rect = Vector4(0.0f, 0.0f, 0.5f, 1.0f);
+    Camera& right = scene->CreateObject("Right").AddComponent<Camera>();
+    right.depth = 2.0f;
+    right.rect = Vector4(0.5f, 0.0f, 0.5f, 1.0f);
+    right.clearFlags = CameraClearFlags::SolidColor;
+    right.backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    Light& sun = AddSun(Vector3(60.0f, 30.0f, 0.0f));
+    sun.shadows = LightShadows::Hard;
+    auto grey = std::make_shared<Material>();
+    grey->SetColor(Color{0.8f, 0.8f, 0.8f, 1.0f});
+    AddPlane(grey, Vector2(3.0f));
+    GameObject& blocker = scene->CreateObject("Blocker");
+    blocker.transform().SetLocalPosition({-0.5f, 1.0f, 0.0f});
+    blocker.transform().SetLocalScale({0.5f, 0.1f, 0.5f});
+    blocker.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Primitives::Box()), grey);
+    OverlayList hud;
+    hud.AddRect(Vector4(11.0f, 21.0f, 40.0f, 30.0f), Color{0.0f, 1.0f, 0.0f, 1.0f});
+    RegisterOverlay(hud);
+
+    const Image high = Shoot();
+    renderer->backend().SetQuality(RenderQuality{0, 512, 0.5f});
+    const Image low = Shoot();
+    renderer->backend().SetQuality(RenderQuality{});
+    const Image again = Shoot();
+    UnregisterOverlay(hud);
+    Keep(low, "scaled");
+
+    ASSERT_EQ(low.width, W);
+    ASSERT_EQ(low.height, H);
+    EXPECT_LT(ColorDistance(MeanColor(low, W / 2 + 4, H - 20, W - 4, H - 4), Color{1, 0, 0, 1}), 0.02f);
+    EXPECT_LT(ColorDistance(MeanColor(low, 4, H - 20, 10, H - 4), Color{0, 0, 1, 1}), 0.02f);
+    // The overlay's edge falls between two pixels, off the scaled scene's grid: still sharp.
+    EXPECT_LT(ColorDistance(MeanColor(low, 11, 30, 12, 31), Color{0, 1, 0, 1}), 0.02f);
+    EXPECT_GT(ColorDistance(MeanColor(low, 10, 30, 11, 31), Color{0, 1, 0, 1}), 0.5f);
+    EXPECT_NE(low.rgba, high.rgba) << "the scene is drawn coarser";
+    EXPECT_EQ(again.rgba, high.rgba);
+}
+
 TEST_F(GlRenderTest, UnlitSurfacesShowTheirColourWhateverTheLight)
 {
     AddTopCamera();

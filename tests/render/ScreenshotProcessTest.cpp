@@ -18,14 +18,19 @@ namespace
 {
 
 // Without a display the window opens on SDL's offscreen driver; the child inherits this.
-int RunJetwash(const std::vector<std::string>& _args)
+testing_support::Finished RunWindowed(const std::vector<std::string>& _args)
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const testing_support::Finished finished = testing_support::RunProcess(JETWASH_EXECUTABLE, _args);
+    return testing_support::RunProcess(JETWASH_EXECUTABLE, _args);
+}
+
+int RunJetwash(const std::vector<std::string>& _args)
+{
+    const testing_support::Finished finished = RunWindowed(_args);
     EXPECT_TRUE(finished.exitCode == 0 || !finished.err.empty()) << "a failed run says why";
     return finished.exitCode;
 }
@@ -51,6 +56,36 @@ TEST(ScreenshotProcess, ALevelWritesItsLastFrameAtTheWindowSize)
                        (image->rgba[i + 2] >> 3));
     }
     EXPECT_GT(colours.size(), 200u);
+}
+
+// A picture taken to compare is drawn at High under Auto, whatever the renderer; a stored
+// choice of the player's is still kept.
+TEST(ScreenshotProcess, AutoDrawsAScreenshotRunAtHighAndAStoredChoiceHolds)
+{
+    struct Case
+    {
+        const char* settings;
+        const char* step;
+    };
+    for (const Case& c : {Case{nullptr, "graphics: step 0 "}, Case{"{\"graphics\": 1}", "graphics: step 4 "}})
+    {
+        testing_support::TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        if (c.settings)
+        {
+            engine::WriteFileAtomically(data / "settings.json", std::string_view(c.settings));
+        }
+        const testing_support::Finished finished =
+            RunWindowed({"--level", "story:0", "--frames", "60", "--window", "160x90", "--verbose",
+                         "--screenshot", (dir.path() / "shot.png").string(), "--data-dir", data.string()});
+        EXPECT_EQ(finished.exitCode, 0) << finished.err;
+        const std::string log = finished.out + finished.err;
+        const size_t first = log.find("graphics: step ");
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.compare(first, std::string(c.step).size(), c.step), 0) << log.substr(first, 80);
+        EXPECT_EQ(log.find("graphics: step ", first + 1), std::string::npos) << "no change of step";
+    }
 }
 
 TEST(ScreenshotProcess, AScreenshotThatCannotBeWrittenFailsTheRun)

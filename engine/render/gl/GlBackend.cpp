@@ -23,10 +23,11 @@ namespace
 {
 using namespace gl; // the device, programs and texture units
 
-constexpr int kShadowMapSize = 2048;
-constexpr int kSamples = 4;
+// Offscreen targets (level pictures) are always drawn at High.
+constexpr int kTargetSamples = 4;
 
-// A multisampled picture with depth, and the plain one it resolves into for reading and showing.
+// A multisampled picture with depth, and the plain one it resolves into for reading and showing;
+// with no multisampling only the plain one, with its own depth.
 struct Targets
 {
     GLuint multisampleFramebuffer = 0;
@@ -34,62 +35,78 @@ struct Targets
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint resolveBuffer = 0;
+    GLuint resolveDepthBuffer = 0;
     int width = 0;
     int height = 0;
+    int samples = -1;
     bool hasFrame = false;
     // A frame with nothing 3D (a menu over a plain clear) gains nothing from multisampling and,
     // on a software rasteriser, costs four times the fill: it is drawn straight into the plain
     // buffer.
     bool flat = false;
 
-    GLuint DrawFramebuffer() const { return flat ? resolveFramebuffer : multisampleFramebuffer; }
-
-    // Remakes the buffers when the size changes.
-    void Ensure(int _width, int _height)
+    GLuint DrawFramebuffer() const
     {
-        if (_width == width && _height == height && multisampleFramebuffer)
+        return flat || !multisampleFramebuffer ? resolveFramebuffer : multisampleFramebuffer;
+    }
+
+    // Remakes the buffers when the size or the multisampling changes.
+    void Ensure(int _width, int _height, int _samples)
+    {
+        if (_width == width && _height == height && _samples == samples && resolveFramebuffer)
         {
             return;
         }
         Destroy();
         width = std::max(1, _width);
         height = std::max(1, _height);
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const int samples = std::clamp(kSamples, 0, std::max(0, static_cast<int>(maxSamples)));
-        glGenRenderbuffers(1, &colorBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-        glGenFramebuffers(1, &multisampleFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        samples = _samples;
+        hasFrame = false;
         glGenRenderbuffers(1, &resolveBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glGenFramebuffers(1, &resolveFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer);
-        hasFrame = false;
+        if (_samples <= 0)
+        {
+            // Without multisampling the 3D scene is drawn straight into the plain picture.
+            glGenRenderbuffers(1, &resolveDepthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveDepthBuffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      resolveDepthBuffer);
+            return;
+        }
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samplesUsed = std::clamp(_samples, 0, std::max(0, static_cast<int>(maxSamples)));
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samplesUsed, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samplesUsed, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &multisampleFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     }
 
     void Destroy()
     {
         const GLuint framebuffers[2] = {multisampleFramebuffer, resolveFramebuffer};
-        const GLuint renderbuffers[3] = {colorBuffer, depthBuffer, resolveBuffer};
+        const GLuint renderbuffers[4] = {colorBuffer, depthBuffer, resolveBuffer, resolveDepthBuffer};
         glDeleteFramebuffers(2, framebuffers);
-        glDeleteRenderbuffers(3, renderbuffers);
+        glDeleteRenderbuffers(4, renderbuffers);
         multisampleFramebuffer = resolveFramebuffer = 0;
-        colorBuffer = depthBuffer = resolveBuffer = 0;
+        colorBuffer = depthBuffer = resolveBuffer = resolveDepthBuffer = 0;
     }
 
     // The multisampled picture into the one we read back and show.
     void Resolve()
     {
-        if (!flat)
+        if (DrawFramebuffer() == multisampleFramebuffer)
         {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
@@ -130,7 +147,7 @@ class GlRenderTarget final : public RenderTarget
 public:
     GlRenderTarget(int _width, int _height) : RenderTarget(std::max(1, _width), std::max(1, _height))
     {
-        targets.Ensure(width(), height());
+        targets.Ensure(width(), height(), kTargetSamples);
     }
     ~GlRenderTarget() override { targets.Destroy(); }
     std::optional<Image> ReadPixels() override { return targets.Read(); }
@@ -179,6 +196,7 @@ public:
     ~GlBackend() override
     {
         window.Destroy();
+        scene.Destroy();
         glDeleteFramebuffers(1, &shadowFramebuffer);
         glDeleteTextures(1, &shadowTexture);
         glDeleteVertexArrays(1, &emptyVertexArray);
@@ -188,11 +206,22 @@ public:
 
     void DrawFrame(const FrameData& _frame) override
     {
-        window.Ensure(_frame.width, _frame.height);
-        window.flat =
+        const bool flat =
             std::none_of(_frame.cameras.begin(), _frame.cameras.end(),
                          [&_frame](const CameraPass& _pass) { return HasSceneToDraw(_frame, _pass); });
-        DrawCameras(_frame, window);
+        // A scaled-down scene is drawn into a smaller picture and stretched over the window's,
+        // which then takes the overlays at full resolution.
+        const bool scaled = !flat && quality.sceneScale < 1.0f;
+        window.Ensure(_frame.width, _frame.height, scaled ? 0 : quality.samples);
+        window.flat = flat;
+        if (scaled)
+        {
+            DrawScaledCameras(_frame);
+        }
+        else
+        {
+            DrawCameras(_frame, window, 1.0f);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, window.DrawFramebuffer());
         overlays.Draw(_frame.overlays, window.width, window.height, device, white);
         window.Resolve();
@@ -213,6 +242,27 @@ public:
 
     std::optional<Image> ReadPixels() override { return window.Read(); }
 
+    bool lastFrameHadScene() const override { return window.hasFrame && !window.flat; }
+
+    std::string deviceName() const override
+    {
+        const GLubyte* renderer = glGetString(GL_RENDERER);
+        return renderer ? reinterpret_cast<const char*>(renderer) : name();
+    }
+
+    void SetQuality(const RenderQuality& _quality) override
+    {
+        if (_quality.shadowMapSize != quality.shadowMapSize)
+        {
+            glDeleteFramebuffers(1, &shadowFramebuffer);
+            glDeleteTextures(1, &shadowTexture);
+            shadowMapSize = std::clamp(_quality.shadowMapSize, 16, 8192);
+            CreateShadowMap();
+        }
+        quality = _quality;
+        quality.sceneScale = std::clamp(_quality.sceneScale, 0.1f, 1.0f);
+    }
+
     std::unique_ptr<RenderTarget> CreateRenderTarget(int _width, int _height) override
     {
         return std::make_unique<GlRenderTarget>(_width, _height);
@@ -222,15 +272,17 @@ public:
     {
         // Only this backend makes targets, so every one it is handed is its own.
         Targets& targets = static_cast<GlRenderTarget&>(_target).targets;
-        DrawCameras(_frame, targets);
+        DrawCameras(_frame, targets, 1.0f);
         targets.Resolve();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
 private:
-    void DrawCameras(const FrameData& _frame, Targets& _targets)
+    // _scale: the targets' size against the frame's, which the cameras' viewports are in.
+    void DrawCameras(const FrameData& _frame, Targets& _targets, float _scale)
     {
         drawTargets = &_targets;
+        viewportScale = _scale;
         glBindFramebuffer(GL_FRAMEBUFFER, _targets.DrawFramebuffer());
         glViewport(0, 0, _targets.width, _targets.height);
         glDisable(GL_SCISSOR_TEST);
@@ -244,11 +296,26 @@ private:
         }
     }
 
+    void DrawScaledCameras(const FrameData& _frame)
+    {
+        const auto scaledSide = [this](int _side)
+        {
+            return std::max(1, static_cast<int>(std::lround(static_cast<float>(_side) * quality.sceneScale)));
+        };
+        scene.Ensure(scaledSide(window.width), scaledSide(window.height), quality.samples);
+        DrawCameras(_frame, scene, static_cast<float>(scene.width) / static_cast<float>(window.width));
+        scene.Resolve();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window.resolveFramebuffer);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, window.width, window.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+
     void CreateShadowMap()
     {
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0,
                      GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -275,7 +342,7 @@ private:
         const Vector3 up = std::fabs(d.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
         Matrix4 view = glm::lookAtLH(center - d * radius * 3.0f, center, up);
         // Snap to whole shadow texels so that the shadows do not crawl as the camera moves.
-        _texelWorld = 2.0f * radius / kShadowMapSize;
+        _texelWorld = 2.0f * radius / static_cast<float>(shadowMapSize);
         Vector4 origin = view * Vector4(0, 0, 0, 1);
         const Vector2 snapped = glm::floor(Vector2(origin) / _texelWorld) * _texelWorld;
         view = glm::translate(Matrix4(1.0f), Vector3(snapped - Vector2(origin), 0.0f)) * view;
@@ -286,7 +353,7 @@ private:
     void DrawShadowMap(const CameraPass& _pass, const Matrix4& _lightViewProjection)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glViewport(0, 0, shadowMapSize, shadowMapSize);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -332,7 +399,7 @@ private:
         }
 
         glBindFramebuffer(GL_FRAMEBUFFER, drawTargets->DrawFramebuffer());
-        const Vector4 vp = _pass.viewport;
+        const Vector4 vp = _pass.viewport * viewportScale;
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.z),
                    static_cast<GLsizei>(vp.w));
         glEnable(GL_SCISSOR_TEST);
@@ -427,7 +494,7 @@ private:
         program.Set("uShadowOn", receives ? 1.0f : 0.0f);
         program.Set("uShadowStrength", sun.shadowStrength);
         program.Set("uShadowSoft", sun.softShadows ? 1.0f : 0.0f);
-        program.Set("uShadowTexel", Vector2(1.0f / kShadowMapSize));
+        program.Set("uShadowTexel", Vector2(1.0f / static_cast<float>(shadowMapSize)));
         program.Set("uNormalOffset", _texelWorld * 1.5f);
         const float fogMode = !settings.fog                              ? 0.0f
                               : settings.fogMode == FogMode::Linear      ? 1.0f
@@ -485,7 +552,11 @@ private:
     GLuint shadowTexture = 0;
     GLuint shadowFramebuffer = 0;
     Targets window;                 // the frames shown
+    Targets scene;                  // the 3D scene when it is drawn smaller than the window
     Targets* drawTargets = &window; // the ones being drawn into
+    float viewportScale = 1.0f;     // of the cameras' viewports, for the ones being drawn into
+    RenderQuality quality;
+    int shadowMapSize = quality.shadowMapSize;
     float time = 0.0f;
     bool es = false;
 };

@@ -17,6 +17,7 @@
 #include "game/ads/GoogleMobileAdsConsentController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GraphicsSetting.h"
 #include "game/input/LookSensitivity.h"
 #include "game/ui/MenuArt.h"
 #include "game/ui/overlay/CommonUI.h"
@@ -150,6 +151,7 @@ void MenuController::InitializeMenuUI()
     UpdateMusicImg();
     UpdateSoundImg();
     UpdateLookSensitivityTxt();
+    UpdateGraphicsTxt();
     if (AudioManager::instance)
     {
         AudioManager::instance->AssignMenuMusicClip();
@@ -816,6 +818,18 @@ void MenuController::LookSensitivityUpBtnClicked()
 void MenuController::UpdateLookSensitivityTxt()
 {
     SetText(lookSensitivityTxt, std::to_string(LookSensitivity::Level()));
+}
+
+void MenuController::GraphicsBtnClicked()
+{
+    ButtonSound();
+    GraphicsSetting::Set(GraphicsSetting::Next(GraphicsSetting::Get()));
+    UpdateGraphicsTxt();
+}
+
+void MenuController::UpdateGraphicsTxt()
+{
+    SetText(graphicsTxt, GraphicsSetting::Label(GraphicsSetting::Get()));
 }
 
 void MenuController::QuitGameBtnClicked()

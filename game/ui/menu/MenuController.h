@@ -102,6 +102,8 @@ public:
     engine::Handle<engine::ui::Image> soundImg;
     // Shows the look sensitivity level (1 to 10) between its - and + buttons.
     engine::Handle<engine::ui::Text> lookSensitivityTxt;
+    // Shows the graphics setting (AUTO, LOW, MEDIUM, HIGH) on its button.
+    engine::Handle<engine::ui::Text> graphicsTxt;
     // Opens the advert consent's privacy options; usable only where the consent service says
     // privacy options are required.
     engine::Handle<engine::ui::Button> privacyBtn;
@@ -139,6 +141,7 @@ public:
     void UpdateMusicImg();
     void UpdateSoundImg();
     void UpdateLookSensitivityTxt();
+    void UpdateGraphicsTxt();
 
     // Button handlers.
     void OnHomePanelBtnsPressed(int _modeIndex);
@@ -154,6 +157,8 @@ public:
     // One step down or up of the look sensitivity, stored at once and applied to a live player.
     void LookSensitivityDownBtnClicked();
     void LookSensitivityUpBtnClicked();
+    // Moves the graphics setting on: Auto, Low, Medium, High, Auto.
+    void GraphicsBtnClicked();
     void QuitGameBtnClicked();
     // The privacy options, so a player can change the consent they gave.
     void PrivacyBtnClicked();

@@ -77,10 +77,22 @@ Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
     return options;
 }
 
+// The graphics row: icon, name, and a button that moves the setting on, showing it. Returns the
+// button's text.
+Text& GraphicsRow(GameObject& _card, MenuController& _menu, float _y)
+{
+    GameObject& row = SettingRow(_card, "Graphics", "GRAPHICS", MenuIconKind::Gear, _y);
+    Button& choice = ActionButton(row, "GraphicsBtn", "AUTO", style::kAction, style::kActionEdge, 40);
+    choice.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
+                                              {320.0f, 100.0f});
+    choice.onClick.AddListener([&_menu] { _menu.GraphicsBtnClicked(); });
+    return *choice.gameObject().GetComponentInChildren<Text>();
+}
+
 void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 {
     GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 920.0f}, card);
+    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 980.0f}, card);
     Text& title = Caption(*card, "Title", "SETTINGS", 64, style::kWhite);
     title.bold = true;
     title.outlineWidth = 3.0f;
@@ -91,12 +103,13 @@ void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
     close.GetComponent<Image>()->SetColor(kDanger);
     close.onClick.AddListener([&_menu] { _menu.HideSettingPanelBtnClicked(); });
 
-    Button& music = SwitchRow(*card, "Music", "MUSIC", MenuIconKind::Music, -170.0f);
+    Button& music = SwitchRow(*card, "Music", "MUSIC", MenuIconKind::Music, -160.0f);
     music.onClick.AddListener([&_menu] { _menu.MusicBtnClicked(); });
-    Button& sound = SwitchRow(*card, "Sound", "SOUND", MenuIconKind::Sound, -310.0f);
+    Button& sound = SwitchRow(*card, "Sound", "SOUND", MenuIconKind::Sound, -285.0f);
     sound.onClick.AddListener([&_menu] { _menu.SoundBtnClicked(); });
-    _menu.lookSensitivityTxt = SensitivityRow(*card, _menu, -450.0f);
-    _menu.privacyBtn = &PrivacyRow(*card, _menu, -590.0f);
+    _menu.lookSensitivityTxt = SensitivityRow(*card, _menu, -410.0f);
+    _menu.graphicsTxt = GraphicsRow(*card, _menu, -535.0f);
+    _menu.privacyBtn = &PrivacyRow(*card, _menu, -660.0f);
 
     Button& quit = ActionButton(*card, "QuitGameBtn", "QUIT GAME", kDanger, kDangerEdge, 48);
     quit.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 50.0f},
