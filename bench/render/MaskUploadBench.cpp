@@ -174,8 +174,9 @@ void StrikeCompact(const MaskCase& _case, const std::vector<Span>& _brush, engin
         for (int y = 0; y < _case.brushHeight; ++y)
         {
             const Span& span = _brush[static_cast<size_t>(y)];
-            std::fill_n(pixels + static_cast<size_t>(bottom + y) * _case.size + left + span.from, span.count,
-                        0);
+            std::fill_n(pixels + static_cast<size_t>(bottom + y) * static_cast<size_t>(_case.size) + left +
+                            span.from,
+                        span.count, 0);
         }
         _mask.MarkRowsDirty(bottom, bottom + _case.brushHeight - 1);
     }
@@ -231,7 +232,7 @@ void RunFloatRgba(benchmark::State& _state, bool _wholeTexture)
     const int size = mask.size;
     const std::vector<Callback> callbacks = MakeCallbacks(mask);
     const std::vector<Span> brush = BrushSpans(mask);
-    std::vector<float> pixels(static_cast<size_t>(size) * size * 4);
+    std::vector<float> pixels(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
     for (size_t i = 0; i < pixels.size(); i += 4)
     {
         pixels[i] = 0.0f;
