@@ -48,7 +48,7 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 
 format:
-	find engine game app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find engine game app tests bench fuzz dist \( -name '*.h' -o -name '*.inl' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf build

@@ -70,7 +70,7 @@ int CheckLevelFiles(const std::vector<std::string>& _files, const std::string& _
             _out << problem << "\n";
         }
         problems += found.size();
-        badFiles += found.empty() ? 0 : 1;
+        badFiles += found.empty() ? 0u : 1u;
     }
     // The problems alone go to stdout, one a line, for editors and grep; the tally to stderr.
     _err << "level check: " << files.size() << (files.size() == 1 ? " file, " : " files, ");

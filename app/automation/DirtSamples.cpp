@@ -78,8 +78,9 @@ std::vector<DirtSample> SampleDirtTexels(const engine::MeshData& _mesh, int _mas
             {
                 // The upright small triangle (i, j), and the inverted one beside it when there is room.
                 const float inv = 1.0f / static_cast<float>(k);
-                const Vector2 centres[2] = {Vector2(i + 1.0f / 3.0f, j + 1.0f / 3.0f) * inv,
-                                            Vector2(i + 2.0f / 3.0f, j + 2.0f / 3.0f) * inv};
+                const Vector2 centres[2] = {
+                    Vector2(static_cast<float>(i) + 1.0f / 3.0f, static_cast<float>(j) + 1.0f / 3.0f) * inv,
+                    Vector2(static_cast<float>(i) + 2.0f / 3.0f, static_cast<float>(j) + 2.0f / 3.0f) * inv};
                 for (int c = 0; c < (i + j + 1 < k ? 2 : 1); ++c)
                 {
                     const float b1 = centres[c].x;

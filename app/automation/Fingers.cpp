@@ -53,7 +53,8 @@ std::optional<Vector2> TouchPointOn(GameObject& _object)
     {
         for (int j = 1; j < kGrid; ++j)
         {
-            const Vector2 p(area.x + area.width * i / kGrid, area.y + area.height * j / kGrid);
+            const Vector2 p(area.x + area.width * static_cast<float>(i) / kGrid,
+                            area.y + area.height * static_cast<float>(j) / kGrid);
             GameObject* hit = engine::ui::EventSystem::RaycastTopmost(p);
             bool reaches = false;
             for (GameObject* o = hit; o && !reaches; o = o->parent())

@@ -198,16 +198,24 @@ std::string ReadArguments(ScriptCommand& _command, const std::vector<std::string
     std::string error;
     switch (_command.op)
     {
+    // Each argument is read only while the ones before it were good: the first error stands.
     case ScriptOp::TouchDown:
-        (error = finger(_args[0])).empty() && (error = point(_args[1], _args[2])).empty();
+        if ((error = finger(_args[0])).empty())
+        {
+            error = point(_args[1], _args[2]);
+        }
         break;
     case ScriptOp::TouchDrag:
-        (error = finger(_args[0])).empty() && (error = point(_args[1], _args[2])).empty() &&
-            (error = seconds(_args[3])).empty();
+        if ((error = finger(_args[0])).empty() && (error = point(_args[1], _args[2])).empty())
+        {
+            error = seconds(_args[3]);
+        }
         break;
     case ScriptOp::TouchUp:
-        (error = finger(_args[0])).empty() && _args.size() == 3 &&
-            (error = point(_args[1], _args[2])).empty();
+        if ((error = finger(_args[0])).empty() && _args.size() == 3)
+        {
+            error = point(_args[1], _args[2]);
+        }
         _command.hasPoint = _args.size() == 3;
         break;
     case ScriptOp::KeyDown:

@@ -34,7 +34,8 @@ constexpr size_t kOutputFloats = static_cast<size_t>(kRate) * kChannels;
 
 AudioClipPtr Noise(int _channels, int _rate, float _seconds, std::uint32_t _seed)
 {
-    std::vector<float> samples(static_cast<size_t>(_seconds * static_cast<float>(_rate)) * _channels);
+    std::vector<float> samples(static_cast<size_t>(_seconds * static_cast<float>(_rate)) *
+                               static_cast<size_t>(_channels));
     std::uint32_t state = _seed;
     for (float& s : samples)
     {
@@ -147,8 +148,8 @@ struct LiteralMix
                     const int i = static_cast<int>(v.position);
                     const int j = i + 1 < length ? i + 1 : 0;
                     const float t = static_cast<float>(v.position - i);
-                    const float* a = clip.data() + static_cast<size_t>(i) * channels;
-                    const float* b = clip.data() + static_cast<size_t>(j) * channels;
+                    const float* a = clip.data() + static_cast<size_t>(i) * static_cast<size_t>(channels);
+                    const float* b = clip.data() + static_cast<size_t>(j) * static_cast<size_t>(channels);
                     const float left = a[0] + (b[0] - a[0]) * t;
                     const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
                     block[f * kChannels] += left * gain;

@@ -189,7 +189,8 @@ struct LiteralObject
     }
     void Redirty()
     {
-        dirtPixels.assign(static_cast<size_t>(width) * height, Color{0.0f, 1.0f, 0.0f, 1.0f});
+        dirtPixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height),
+                          Color{0.0f, 1.0f, 0.0f, 1.0f});
         cleanedPixels = 0;
         cleanedPercentage = 0.0f;
     }
@@ -212,7 +213,8 @@ struct LiteralObject
         {
             return;
         }
-        Color& pixel = dirtPixels[static_cast<size_t>(_y) * width + _x];
+        Color& pixel =
+            dirtPixels[static_cast<size_t>(_y) * static_cast<size_t>(width) + static_cast<size_t>(_x)];
         if (pixel.g > 0.0f)
         {
             ++cleanedPixels;

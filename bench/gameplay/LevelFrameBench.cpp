@@ -75,12 +75,13 @@ public:
     void Redirty()
     {
         const Texture& base = *designed->dirtMaskBase;
-        dirtPixels.resize(static_cast<size_t>(base.width()) * base.height());
+        dirtPixels.resize(static_cast<size_t>(base.width()) * static_cast<size_t>(base.height()));
         for (int y = 0; y < base.height(); ++y)
         {
             for (int x = 0; x < base.width(); ++x)
             {
-                dirtPixels[static_cast<size_t>(y) * base.width() + x] = base.GetPixel(x, y);
+                dirtPixels[static_cast<size_t>(y) * static_cast<size_t>(base.width()) +
+                           static_cast<size_t>(x)] = base.GetPixel(x, y);
             }
         }
         cleanedPixels = 0;
@@ -112,8 +113,8 @@ public:
             {
                 continue;
             }
-            Brush(static_cast<int>(uv.x * templateDirtMask->width()),
-                  static_cast<int>(uv.y * templateDirtMask->height()));
+            Brush(static_cast<int>(uv.x * static_cast<float>(templateDirtMask->width())),
+                  static_cast<int>(uv.y * static_cast<float>(templateDirtMask->height())));
         }
         ApplyTextureUpdates();
     }
@@ -131,7 +132,8 @@ private:
         {
             return;
         }
-        Color& pixel = dirtPixels[static_cast<size_t>(_y) * width + _x];
+        Color& pixel =
+            dirtPixels[static_cast<size_t>(_y) * static_cast<size_t>(width) + static_cast<size_t>(_x)];
         if (pixel.g > 0.0f)
         {
             ++cleanedPixels;

@@ -65,7 +65,7 @@ std::shared_ptr<MeshData> SubdividedCube()
         {
             for (int i = 0; i < n; ++i)
             {
-                const std::uint32_t k = base + j * (n + 1) + i;
+                const std::uint32_t k = base + static_cast<unsigned>(j * (n + 1)) + static_cast<unsigned>(i);
                 mesh->indices.insert(mesh->indices.end(), {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1});
             }
         }
@@ -78,7 +78,8 @@ Vector3 PropPosition(int _index)
 {
     const int column = _index % 5;
     const int row = _index / 5;
-    return {(column - 2) * 1.6f, (row - 1.5f) * 1.3f, 6.0f + (row % 2) * 1.5f + (column % 2) * 1.0f};
+    return {static_cast<float>(column - 2) * 1.6f, (static_cast<float>(row) - 1.5f) * 1.3f,
+            6.0f + static_cast<float>(row % 2) * 1.5f + static_cast<float>(column % 2) * 1.0f};
 }
 
 struct Strikes : Behaviour, ParticleCollisionReceiver
@@ -251,8 +252,9 @@ void BM_ParticleFrame(benchmark::State& _state)
         scene.ParticleStep();
         alive += scene.nozzle->particleCount();
     }
-    _state.counters["particles"] = static_cast<double>(alive) / _state.iterations();
-    _state.counters["strikes"] = static_cast<double>(scene.strikes() - strikesBefore) / _state.iterations();
+    _state.counters["particles"] = static_cast<double>(alive) / static_cast<double>(_state.iterations());
+    _state.counters["strikes"] =
+        static_cast<double>(scene.strikes() - strikesBefore) / static_cast<double>(_state.iterations());
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -293,8 +295,8 @@ void BM_BulletRays(benchmark::State& _state)
         frame = (frame + 1) % (bullet.frameStart.size() - 1);
     }
     benchmark::DoNotOptimize(hits);
-    _state.counters["rays"] = static_cast<double>(rays) / _state.iterations();
-    _state.counters["hits"] = static_cast<double>(hits) / _state.iterations();
+    _state.counters["rays"] = static_cast<double>(rays) / static_cast<double>(_state.iterations());
+    _state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(_state.iterations());
 }
 BENCHMARK(BM_BulletRays)->Unit(benchmark::kMicrosecond);
 

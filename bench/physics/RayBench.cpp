@@ -48,8 +48,8 @@ std::shared_ptr<MeshData> CutCube(int _cuts)
         {
             for (int i = 0; i <= _cuts; ++i)
             {
-                const float s = static_cast<float>(i) / _cuts;
-                const float t = static_cast<float>(j) / _cuts;
+                const float s = static_cast<float>(i) / static_cast<float>(_cuts);
+                const float t = static_cast<float>(j) / static_cast<float>(_cuts);
                 mesh->positions.push_back(0.5f * n + (s - 0.5f) * across + (t - 0.5f) * up);
                 mesh->normals.push_back(n);
                 mesh->uvs.push_back(cell + Vector2(s / 3.0f, t / 2.0f));
@@ -74,7 +74,8 @@ Vector3 PropPosition(int _index)
 {
     const int column = _index % 5;
     const int row = _index / 5;
-    return {(column - 2) * 1.7f, row * 1.2f, 5.0f + static_cast<float>((row * 3 + column) % 4)};
+    return {static_cast<float>(column - 2) * 1.7f, static_cast<float>(row) * 1.2f,
+            5.0f + static_cast<float>((row * 3 + column) % 4)};
 }
 
 float PropYaw(int _index)

@@ -71,8 +71,8 @@ Hud BuildHud(Scene& _scene)
     for (int i = 0; i < 7; ++i)
     {
         Button& b = UiFactory::CreateButton(root, labels[i], panel, Color{0.2f, 0.5f, 1.0f, 1.0f}, labels[i]);
-        b.GetComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {1800, 120.0f + 130.0f * i},
-                                             {200, 110});
+        b.GetComponent<RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f},
+                                             {1800, 120.0f + 130.0f * static_cast<float>(i)}, {200, 110});
         hud.texts.push_back(b.gameObject().Find("Label")->GetComponent<Text>());
     }
     root.Find("DUST")->AddComponent<ShineEffect>();

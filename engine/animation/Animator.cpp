@@ -72,7 +72,7 @@ bool Animator::Play(const std::string& _state, float _normalizedTime)
     {
         return false;
     }
-    const AnimatorState& state = controllerRef->states()[index];
+    const AnimatorState& state = controllerRef->states()[static_cast<size_t>(index)];
     const float length = state.clip ? state.clip->length() : 0.0f;
     const float fraction = std::isfinite(_normalizedTime) ? std::clamp(_normalizedTime, 0.0f, 1.0f) : 0.0f;
     EnterState(index, fraction * length);
@@ -85,7 +85,7 @@ const std::string& Animator::currentStateName() const
     {
         return kNoState;
     }
-    return controllerRef->states()[stateIndex].name;
+    return controllerRef->states()[static_cast<size_t>(stateIndex)].name;
 }
 
 float Animator::normalizedTime() const
@@ -94,7 +94,7 @@ float Animator::normalizedTime() const
     {
         return 0.0f;
     }
-    const AnimatorState& state = controllerRef->states()[stateIndex];
+    const AnimatorState& state = controllerRef->states()[static_cast<size_t>(stateIndex)];
     const float length = state.clip ? state.clip->length() : 0.0f;
     return length > 0.0f ? time / length : 0.0f;
 }
@@ -105,7 +105,7 @@ bool Animator::hasClipEnded() const
     {
         return false;
     }
-    const AnimatorState& state = controllerRef->states()[stateIndex];
+    const AnimatorState& state = controllerRef->states()[static_cast<size_t>(stateIndex)];
     return state.clip && !(state.clip->loop && state.clip->length() > 0.0f) && time >= state.clip->length();
 }
 
@@ -121,7 +121,7 @@ void Animator::BindTargets()
 {
     transformTargets.clear();
     floatTargets.clear();
-    const AnimationClip* clip = controllerRef->states()[stateIndex].clip.get();
+    const AnimationClip* clip = controllerRef->states()[static_cast<size_t>(stateIndex)].clip.get();
     if (!clip)
     {
         return;
@@ -170,12 +170,12 @@ void Animator::Advance(float _deltaTime)
     }
 
     // Keeps the clip alive through the event calls below, whatever they do to this animator.
-    const std::shared_ptr<const AnimationClip> clip = states[stateIndex].clip;
+    const std::shared_ptr<const AnimationClip> clip = states[static_cast<size_t>(stateIndex)].clip;
     firedEvents.clear();
     if (clip)
     {
         const float length = clip->length();
-        const float rate = speed * states[stateIndex].speed;
+        const float rate = speed * states[static_cast<size_t>(stateIndex)].speed;
         const float step = std::isfinite(_deltaTime * rate) ? _deltaTime * rate : 0.0f;
         const float from = time;
         if (clip->loop && length > 0.0f)

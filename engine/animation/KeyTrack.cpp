@@ -96,9 +96,10 @@ Quaternion RotationTrack::Sample(float _time) const
     }
     const int i = SegmentAt(_time);
     const int last = static_cast<int>(keyList.size()) - 1;
-    const Quaternion q0 = keyList[i].value;
-    const Quaternion q1 = Align(keyList[i + 1].value, q0);
-    const float s = (_time - keyList[i].time) / (keyList[i + 1].time - keyList[i].time);
+    const Quaternion q0 = keyList[static_cast<size_t>(i)].value;
+    const Quaternion q1 = Align(keyList[static_cast<size_t>(i + 1)].value, q0);
+    const float s = (_time - keyList[static_cast<size_t>(i)].time) /
+                    (keyList[static_cast<size_t>(i + 1)].time - keyList[static_cast<size_t>(i)].time);
     switch (interpolation)
     {
     case Interpolation::Step:
@@ -110,8 +111,10 @@ Quaternion RotationTrack::Sample(float _time) const
     }
     // At the first and last key the control point is the key itself, so a track that turns
     // evenly about one axis turns at an even rate all the way.
-    const Quaternion s0 = i > 0 ? Intermediate(Align(keyList[i - 1].value, q0), q0, q1) : q0;
-    const Quaternion s1 = i + 1 < last ? Intermediate(q0, q1, Align(keyList[i + 2].value, q1)) : q1;
+    const Quaternion s0 =
+        i > 0 ? Intermediate(Align(keyList[static_cast<size_t>(i - 1)].value, q0), q0, q1) : q0;
+    const Quaternion s1 =
+        i + 1 < last ? Intermediate(q0, q1, Align(keyList[static_cast<size_t>(i + 2)].value, q1)) : q1;
     const Quaternion outer = glm::slerp(q0, q1, s);
     const Quaternion inner = glm::slerp(s0, s1, s);
     return glm::normalize(glm::slerp(outer, inner, 2.0f * s * (1.0f - s)));

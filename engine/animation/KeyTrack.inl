@@ -37,12 +37,12 @@ template <class T> T KeyTrack<T>::Tangent(int _index) const
     const int last = static_cast<int>(keyList.size()) - 1;
     const int before = std::max(_index - 1, 0);
     const int after = std::min(_index + 1, last);
-    const float span = keyList[after].time - keyList[before].time;
+    const float span = keyList[static_cast<size_t>(after)].time - keyList[static_cast<size_t>(before)].time;
     if (span <= 0.0f)
     {
         return T{};
     }
-    return (keyList[after].value - keyList[before].value) / span;
+    return (keyList[static_cast<size_t>(after)].value - keyList[static_cast<size_t>(before)].value) / span;
 }
 
 template <class T> T KeyTrack<T>::Sample(float _time) const
@@ -60,8 +60,8 @@ template <class T> T KeyTrack<T>::Sample(float _time) const
         return keyList.back().value;
     }
     const int i = SegmentAt(_time);
-    const Keyframe<T>& a = keyList[i];
-    const Keyframe<T>& b = keyList[i + 1];
+    const Keyframe<T>& a = keyList[static_cast<size_t>(i)];
+    const Keyframe<T>& b = keyList[static_cast<size_t>(i + 1)];
     const float h = b.time - a.time;
     const float s = (_time - a.time) / h;
     switch (interpolation)

@@ -4,7 +4,7 @@
 // sample rate (the mixer resamples to the device's). Immutable once made, so the mixer's
 // thread reads it without locks; sources share it through shared_ptr.
 //
-// Make one from samples (sounds made in code) or load one (AudioClipLoader.h).
+// Make one from samples: every sound of the game is made in code.
 
 #include <memory>
 #include <string>

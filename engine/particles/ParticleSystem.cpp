@@ -257,7 +257,7 @@ void ParticleSystem::QueueEvent(const RaycastHit& _hit, const Vector3& _velocity
     }
     // Strikes come in runs on the same object; look at the latest one first.
     int index = -1;
-    if (!events.empty() && struckObjects[events.back().struck].object == struck)
+    if (!events.empty() && struckObjects[static_cast<size_t>(events.back().struck)].object == struck)
     {
         index = events.back().struck;
     }

@@ -30,8 +30,8 @@ void Collider::SetIsTrigger(bool _trigger)
 
 Rigidbody* Collider::attachedRigidbody() const
 {
-    Rigidbody* body = gameObject().GetComponent<Rigidbody>();
-    return body && body->isActiveAndEnabled() ? body : nullptr;
+    Rigidbody* rigidbody = gameObject().GetComponent<Rigidbody>();
+    return rigidbody && rigidbody->isActiveAndEnabled() ? rigidbody : nullptr;
 }
 
 bool Collider::isInWorld() const

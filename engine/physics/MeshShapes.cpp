@@ -95,9 +95,9 @@ Vector2 TextureCoordAt(const Body& _body, int _triangle, const Vector3& _point)
         return Vector2(0.0f);
     }
     const MeshData& mesh = *_body.mesh->mesh;
-    const std::uint32_t i0 = mesh.indices[3 * _triangle];
-    const std::uint32_t i1 = mesh.indices[3 * _triangle + 1];
-    const std::uint32_t i2 = mesh.indices[3 * _triangle + 2];
+    const std::uint32_t i0 = mesh.indices[static_cast<std::size_t>(3 * _triangle)];
+    const std::uint32_t i1 = mesh.indices[static_cast<std::size_t>(3 * _triangle + 1)];
+    const std::uint32_t i2 = mesh.indices[static_cast<std::size_t>(3 * _triangle + 2)];
     const Vector3 a(_body.meshToWorld * Vector4(mesh.positions[i0], 1.0f));
     const Vector3 b(_body.meshToWorld * Vector4(mesh.positions[i1], 1.0f));
     const Vector3 c(_body.meshToWorld * Vector4(mesh.positions[i2], 1.0f));

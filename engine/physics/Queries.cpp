@@ -138,7 +138,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback
         }
         if (found && found->count < static_cast<int>(found->objects.size()) && !found->Contains(other))
         {
-            found->objects[found->count++] = other;
+            found->objects[static_cast<size_t>(found->count++)] = other;
         }
         return 0;
     }

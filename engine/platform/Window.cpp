@@ -230,9 +230,9 @@ void Window::HandleEvent(const PlatformEvent& _event)
     {
         Application::Quit();
     }
-    else if (const auto* window = std::get_if<WindowEvent>(&_event))
+    else if (const auto* windowEvent = std::get_if<WindowEvent>(&_event))
     {
-        switch (window->change)
+        switch (windowEvent->change)
         {
         case WindowChange::CloseAsked:
             Application::Quit();

@@ -60,7 +60,7 @@ void AddLathe(MeshData& _mesh, const std::vector<ProfilePoint>& _profile, int _s
     {
         for (int i = 0; i <= _segments; ++i)
         {
-            const float t = static_cast<float>(i) / _segments;
+            const float t = static_cast<float>(i) / static_cast<float>(_segments);
             const float angle = t * 2.0f * kPi;
             const float c = std::cos(angle);
             const float s = std::sin(angle);
@@ -73,7 +73,8 @@ void AddLathe(MeshData& _mesh, const std::vector<ProfilePoint>& _profile, int _s
     {
         for (int i = 0; i < _segments; ++i)
         {
-            const auto a = base + static_cast<std::uint32_t>(row * columns + i);
+            const auto a = base + static_cast<std::uint32_t>(row * static_cast<size_t>(columns) +
+                                                             static_cast<size_t>(i));
             const auto b = a + 1;
             const auto c = a + static_cast<std::uint32_t>(columns);
             const auto d = c + 1;
@@ -101,7 +102,7 @@ void AddDisc(MeshData& _mesh, float _y, float _radius, float _facing, int _segme
     const auto middle = AddVertex(_mesh, {0.0f, _y, 0.0f}, normal, center);
     for (int i = 0; i <= _segments; ++i)
     {
-        const float angle = static_cast<float>(i) / _segments * 2.0f * kPi;
+        const float angle = static_cast<float>(i) / static_cast<float>(_segments) * 2.0f * kPi;
         const float c = std::cos(angle);
         const float s = std::sin(angle);
         AddVertex(_mesh, {c * _radius, _y, s * _radius}, normal, center + Vector2(c, s * _facing) * uvRadius);
@@ -133,8 +134,9 @@ MeshData Box(const Vector3& _size)
     const float third = 1.0f / 3.0f;
     auto cell = [&](int _column, int _row, Vector2& _min, Vector2& _max)
     {
-        _min = Pad(Vector2(_column * third, _row * 0.5f), 1.0f);
-        _max = Pad(Vector2((_column + 1) * third, (_row + 1) * 0.5f), -1.0f);
+        _min = Pad(Vector2(static_cast<float>(_column) * third, static_cast<float>(_row) * 0.5f), 1.0f);
+        _max =
+            Pad(Vector2(static_cast<float>(_column + 1) * third, static_cast<float>(_row + 1) * 0.5f), -1.0f);
     };
     struct FaceSpec
     {
@@ -166,8 +168,8 @@ MeshData Plane(const Vector2& _size, int _segments)
     {
         for (int i = 0; i <= n; ++i)
         {
-            const float u = static_cast<float>(i) / n;
-            const float v = static_cast<float>(j) / n;
+            const float u = static_cast<float>(i) / static_cast<float>(n);
+            const float v = static_cast<float>(j) / static_cast<float>(n);
             AddVertex(mesh, {(u - 0.5f) * _size.x, 0.0f, (v - 0.5f) * _size.y}, {0.0f, 1.0f, 0.0f}, {u, v});
         }
     }
@@ -210,7 +212,7 @@ MeshData Sphere(float _radius, int _segments, int _rings)
     std::vector<ProfilePoint> profile;
     for (int j = 0; j <= m; ++j)
     {
-        const float t = static_cast<float>(j) / m;
+        const float t = static_cast<float>(j) / static_cast<float>(m);
         const float angle = -0.5f * kPi + t * kPi;
         const float radial = (j == 0 || j == m) ? 0.0f : std::cos(angle);
         profile.push_back({std::sin(angle) * r, radial * r, {std::cos(angle), std::sin(angle)}, t});
@@ -240,7 +242,7 @@ MeshData Capsule(float _radius, float _height, int _segments, int _rings)
     };
     for (int j = 0; j <= m; ++j)
     {
-        const float t = static_cast<float>(j) / m;
+        const float t = static_cast<float>(j) / static_cast<float>(m);
         arcPoint(-0.5f * kPi + t * 0.5f * kPi, -straight, t * capArc);
     }
     if (straight > 0.0f)
@@ -248,7 +250,7 @@ MeshData Capsule(float _radius, float _height, int _segments, int _rings)
         // The first ring of the top cap closes the straight middle.
         for (int j = 0; j <= m; ++j)
         {
-            const float t = static_cast<float>(j) / m;
+            const float t = static_cast<float>(j) / static_cast<float>(m);
             arcPoint(t * 0.5f * kPi, straight, capArc + 2.0f * straight + t * capArc);
         }
     }
@@ -256,7 +258,7 @@ MeshData Capsule(float _radius, float _height, int _segments, int _rings)
     {
         for (int j = 1; j <= m; ++j)
         {
-            const float t = static_cast<float>(j) / m;
+            const float t = static_cast<float>(j) / static_cast<float>(m);
             arcPoint(t * 0.5f * kPi, 0.0f, capArc + t * capArc);
         }
     }

@@ -120,7 +120,7 @@ CameraPass BuildPass(const Camera& _camera, const Matrix4& _projection, const Ve
         item.receiveShadows = renderer->receiveShadows;
         if (renderer->lightmapIndex >= 0 && renderer->lightmapIndex < static_cast<int>(_lightmaps.size()))
         {
-            item.lightmap = _lightmaps[renderer->lightmapIndex].lightmapColor.get();
+            item.lightmap = _lightmaps[static_cast<size_t>(renderer->lightmapIndex)].lightmapColor.get();
             item.lightmapScaleOffset = renderer->lightmapScaleOffset;
         }
         item.distance = glm::length(item.worldBounds.center() - pass.position);

@@ -50,7 +50,9 @@ Color Texture::GetPixel(int _x, int _y) const
 {
     const int x = std::clamp(_x, 0, w - 1);
     const int y = std::clamp(_y, 0, h - 1);
-    const std::size_t at = (static_cast<std::size_t>(y) * w + x) * bytesPerPixel();
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+        static_cast<std::size_t>(bytesPerPixel());
     if (pixelFormat == TextureFormat::R8)
     {
         const float v = pixels[at] * kByteToFloat;
@@ -66,7 +68,9 @@ void Texture::SetPixel(int _x, int _y, const Color& _color)
     {
         return;
     }
-    const std::size_t at = (static_cast<std::size_t>(_y) * w + _x) * bytesPerPixel();
+    const std::size_t at =
+        (static_cast<std::size_t>(_y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(_x)) *
+        static_cast<std::size_t>(bytesPerPixel());
     if (pixelFormat == TextureFormat::R8)
     {
         pixels[at] = ToByte(_color.g);
@@ -87,12 +91,12 @@ Color Texture::GetPixelBilinear(float _u, float _v) const
     {
         return GetPixel(0, 0);
     }
-    const float fx = std::clamp(_u, 0.0f, 1.0f) * w - 0.5f;
-    const float fy = std::clamp(_v, 0.0f, 1.0f) * h - 0.5f;
+    const float fx = std::clamp(_u, 0.0f, 1.0f) * static_cast<float>(w) - 0.5f;
+    const float fy = std::clamp(_v, 0.0f, 1.0f) * static_cast<float>(h) - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx));
     const int y0 = static_cast<int>(std::floor(fy));
-    const float tx = fx - x0;
-    const float ty = fy - y0;
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
     auto mix = [](const Color& _a, const Color& _b, float _t)
     {
         return Color{_a.r + (_b.r - _a.r) * _t, _a.g + (_b.g - _a.g) * _t, _a.b + (_b.b - _a.b) * _t,
@@ -185,9 +189,10 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& _image, TextureFormat _
     const int bpp = texture->bytesPerPixel();
     for (int y = 0; y < _image.height; ++y)
     {
-        const std::uint8_t* src =
-            &_image.rgba[static_cast<std::size_t>(_image.height - 1 - y) * _image.width * 4];
-        std::uint8_t* dst = texture->data() + static_cast<std::size_t>(y) * texture->rowStride();
+        const std::uint8_t* src = &_image.rgba[static_cast<std::size_t>(_image.height - 1 - y) *
+                                               static_cast<std::size_t>(_image.width) * 4];
+        std::uint8_t* dst =
+            texture->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->rowStride());
         if (bpp == 4)
         {
             std::memcpy(dst, src, static_cast<std::size_t>(_image.width) * 4);
@@ -209,11 +214,13 @@ Image Texture::ToImage() const
     Image image;
     image.width = w;
     image.height = h;
-    image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
     {
-        const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(y) * rowStride();
-        std::uint8_t* dst = &image.rgba[static_cast<std::size_t>(h - 1 - y) * w * 4];
+        const std::uint8_t* src =
+            pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowStride());
+        std::uint8_t* dst =
+            &image.rgba[static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4];
         if (pixelFormat == TextureFormat::RGBA32)
         {
             std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);

@@ -26,8 +26,8 @@ float CanvasScaler::ComputeScale(int _screenWidth, int _screenHeight) const
     {
         return 1.0f;
     }
-    const float logWidth = std::log2(std::max(1, _screenWidth) / referenceResolution.x);
-    const float logHeight = std::log2(std::max(1, _screenHeight) / referenceResolution.y);
+    const float logWidth = std::log2(static_cast<float>(std::max(1, _screenWidth)) / referenceResolution.x);
+    const float logHeight = std::log2(static_cast<float>(std::max(1, _screenHeight)) / referenceResolution.y);
     const float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
     return Safe(std::exp2(logWidth + (logHeight - logWidth) * match));
 }

@@ -237,7 +237,9 @@ void Font::RenderLine(std::string_view _utf8, std::vector<unsigned char>& _rgba,
                 continue;
             }
             const unsigned char a = src[row * rgba->pitch + col * 4 + 3];
-            unsigned char* dst = &_rgba[(static_cast<std::size_t>(ty) * _width + tx) * 4];
+            unsigned char* dst = &_rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(_width) +
+                                         static_cast<std::size_t>(tx)) *
+                                        4];
             dst[0] = dst[1] = dst[2] = 255;
             dst[3] = std::max(dst[3], a); // lines may touch; keep the stronger coverage
         }

@@ -205,7 +205,8 @@ void Text::Render(const Key& _key, float /*_scale*/)
         for (int row = 0; row < rows; ++row)
         {
             // The buffer is top row first; textures keep the bottom row first.
-            std::memcpy(texture->data() + static_cast<std::size_t>(rows - 1 - row) * texture->rowStride(),
+            std::memcpy(texture->data() + static_cast<std::size_t>(rows - 1 - row) *
+                                              static_cast<std::size_t>(texture->rowStride()),
                         _rgba.data() + static_cast<std::size_t>(row) * stride, copied);
         }
         texture->MarkAllDirty();
@@ -213,7 +214,7 @@ void Text::Render(const Key& _key, float /*_scale*/)
         return texture;
     };
 
-    std::vector<unsigned char> fill(static_cast<std::size_t>(w) * h * 4, 0);
+    std::vector<unsigned char> fill(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     std::vector<unsigned char> rim;
     if (outlineFont)
     {
@@ -222,7 +223,8 @@ void Text::Render(const Key& _key, float /*_scale*/)
     for (std::size_t i = 0; i < renderedLayout.lines.size(); ++i)
     {
         const TextLine& line = renderedLayout.lines[i];
-        const int x = o + static_cast<int>(std::lround((renderedLayout.width - line.width) * hf));
+        const int x =
+            o + static_cast<int>(std::lround(static_cast<float>(renderedLayout.width - line.width) * hf));
         const int y = o + static_cast<int>(i) * renderedLayout.lineStep;
         font->RenderLine(line.text, fill, w, h, x, y);
         if (outlineFont)

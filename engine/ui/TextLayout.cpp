@@ -217,7 +217,7 @@ TextLayoutResult LayoutText(const Font& _font, std::string_view _text, int _wrap
 {
     TextLayoutResult out;
     const float spacing = std::isfinite(_lineSpacing) && _lineSpacing > 0.0f ? _lineSpacing : 1.0f;
-    out.lineStep = std::max(1, static_cast<int>(std::lround(_font.lineSkip() * spacing)));
+    out.lineStep = std::max(1, static_cast<int>(std::lround(static_cast<float>(_font.lineSkip()) * spacing)));
     LineBreaker breaker(_font, _wrapWidth, _limits, out);
     std::size_t at = 0;
     while (!breaker.full())

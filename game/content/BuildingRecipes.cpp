@@ -95,18 +95,19 @@ BuiltModel Building(const RecipeValues& _v)
     const float front = -depth * 0.5f - 0.03f;
     b.Block("door", {0.0f, 1.05f, front}, {1.0f, 2.1f, 0.06f}, kPosZ);
     const int columns = std::max(2, static_cast<int>(width / 2.2f));
-    const float storey = height / floors;
+    const float storey = height / static_cast<float>(floors);
     for (int f = 0; f < floors; ++f)
     {
         for (int c = 0; c < columns; ++c)
         {
-            const float x = (c - (columns - 1) * 0.5f) * (width / columns);
+            const float x = (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) *
+                            (width / static_cast<float>(columns));
             if (f == 0 && std::fabs(x) < 1.0f)
             {
                 continue; // the door's place
             }
-            b.Block("windows", {x, storey * (f + 0.55f), front}, {1.0f, std::min(1.3f, storey * 0.5f), 0.06f},
-                    kPosZ);
+            b.Block("windows", {x, storey * (static_cast<float>(f) + 0.55f), front},
+                    {1.0f, std::min(1.3f, storey * 0.5f), 0.06f}, kPosZ);
         }
     }
     return b.Finish();

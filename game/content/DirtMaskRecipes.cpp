@@ -51,8 +51,8 @@ float Droppings(float _u, float _v, int _seed, float _heavy)
             {
                 continue;
             }
-            const float px = i + 0.2f + 0.6f * Hash(i, j, _seed + 32);
-            const float py = j + 0.2f + 0.6f * Hash(i, j, _seed + 33);
+            const float px = static_cast<float>(i) + 0.2f + 0.6f * Hash(i, j, _seed + 32);
+            const float py = static_cast<float>(j) + 0.2f + 0.6f * Hash(i, j, _seed + 33);
             const float radius = (0.18f + 0.2f * Hash(i, j, _seed + 34)) * (1.0f + 0.5f * _heavy);
             const float ragged = 0.8f + 0.4f * Value(x * 9.0f, y * 9.0f, _seed + 35);
             const float d = std::hypot(x - px, y - py) / (radius * ragged);
@@ -62,7 +62,7 @@ float Droppings(float _u, float _v, int _seed, float _heavy)
             }
             const float run = (0.6f + 1.8f * Hash(i, j, _seed + 36)) * (0.6f + 0.6f * _heavy);
             const float below = py - y;
-            const float wander = 0.05f * std::sin(below * 5.0f + i);
+            const float wander = 0.05f * std::sin(below * 5.0f + static_cast<float>(i));
             if (below > 0.0f && below < run &&
                 std::fabs(x - px - wander) < radius * 0.28f * (1.0f - below / run))
             {
@@ -92,8 +92,8 @@ template <class Shape> float Scatter(float _x, float _y, int _seed, Shape _shape
     {
         for (int i = cx - 1; i <= cx + 1; ++i)
         {
-            const float dx = _x - (i + Hash(i, j, _seed));
-            const float dy = _y - (j + Hash(i, j, _seed + 1));
+            const float dx = _x - (static_cast<float>(i) + Hash(i, j, _seed));
+            const float dy = _y - (static_cast<float>(j) + Hash(i, j, _seed + 1));
             const float radius = 0.25f + 0.5f * Hash(i, j, _seed + 2);
             best = std::max(
                 best, _shape(dx, dy, radius, 6.2831853f * Hash(i, j, _seed + 3), Hash(i, j, _seed + 4)));
@@ -117,8 +117,8 @@ float SaltAmount(float _u, float _v, int _seed, float _heavy)
     float splat = 0.0f;
     if (Hash(cx, cy, _seed + 29) > 0.8f - 0.15f * _heavy)
     {
-        const float ox = (cx + 0.3f + 0.4f * Hash(cx, cy, _seed + 31)) / kCells;
-        const float oy = (cy + 0.3f + 0.4f * Hash(cx, cy, _seed + 37)) / kCells;
+        const float ox = (static_cast<float>(cx) + 0.3f + 0.4f * Hash(cx, cy, _seed + 31)) / kCells;
+        const float oy = (static_cast<float>(cy) + 0.3f + 0.4f * Hash(cx, cy, _seed + 37)) / kCells;
         const float radius = (0.12f + 0.15f * Hash(cx, cy, _seed + 43)) / kCells;
         const float ragged = 0.3f * (Value(_u * 400.0f, _v * 400.0f, _seed + 41) - 0.5f);
         splat = Smooth(1.05f, 0.7f, std::hypot(_u - ox, _v - oy) / radius + ragged);
@@ -266,7 +266,7 @@ float Amount(Kind _kind, float _u, float _v, int _seed, float _heavy, float _edg
 // atlas): 1 at an edge, falling to 0 at _band texels in. Two chamfer passes over the grid.
 std::vector<float> EdgeCloseness(const std::vector<std::uint8_t>& _coverage, int _size, float _band)
 {
-    const size_t count = static_cast<size_t>(_size) * _size;
+    const size_t count = static_cast<size_t>(_size) * static_cast<size_t>(_size);
     std::vector<float> distance(count, 0.0f);
     for (size_t i = 0; i < count && i < _coverage.size(); ++i)
     {
@@ -276,8 +276,10 @@ std::vector<float> EdgeCloseness(const std::vector<std::uint8_t>& _coverage, int
     {
         const int x = _x + _dx;
         const int y = _y + _dy;
-        const float beyond = x < 0 || y < 0 || x >= _size || y >= _size ? 0.0f : distance[y * _size + x];
-        float& here = distance[static_cast<size_t>(_y) * _size + _x];
+        const float beyond =
+            x < 0 || y < 0 || x >= _size || y >= _size ? 0.0f : distance[static_cast<size_t>(y * _size + x)];
+        float& here =
+            distance[static_cast<size_t>(_y) * static_cast<size_t>(_size) + static_cast<size_t>(_x)];
         here = std::min(here, beyond + _step);
     };
     for (int y = 0; y < _size; ++y)
@@ -371,7 +373,7 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     const int size = std::clamp(_size, 1, engine::Texture::kMaxSize);
     const int level = std::clamp(_stainLevel, 1, 4);
     const Kind kind = KindOf(_recipe);
-    const float heavy = (level - 1) / 3.0f;
+    const float heavy = static_cast<float>(level - 1) / 3.0f;
     // The film every used texel keeps, and how strongly the pattern rises above it.
     const float film = 0.14f + 0.08f * heavy;
     // Droppings are as thick at any level (their centres must reach the dark core's range);
@@ -382,24 +384,25 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     result.mask = std::make_shared<engine::Texture>(size, size, engine::TextureFormat::R8);
     result.mask->SetWrapMode(engine::TextureWrapMode::Clamp);
     std::uint8_t* pixels = result.mask->data();
-    const bool covered = _coverage.size() == static_cast<size_t>(size) * size;
+    const bool covered = _coverage.size() == static_cast<size_t>(size) * static_cast<size_t>(size);
     // Only cobwebs gather along the edges; the others need no distances.
     const std::vector<float> edge =
         kind == Kind::Cobweb && covered
-            ? EdgeCloseness(_coverage, size, std::max(4.0f, size / 24.0f * (1.0f + 1.5f * heavy)))
-            : std::vector<float>(static_cast<size_t>(size) * size, 0.0f);
+            ? EdgeCloseness(_coverage, size,
+                            std::max(4.0f, static_cast<float>(size) / 24.0f * (1.0f + 1.5f * heavy)))
+            : std::vector<float>(static_cast<size_t>(size) * static_cast<size_t>(size), 0.0f);
     for (int y = 0; y < size; ++y)
     {
         for (int x = 0; x < size; ++x)
         {
-            const size_t at = static_cast<size_t>(y) * size + x;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x);
             if (!covered || !_coverage[at])
             {
                 pixels[at] = 0;
                 continue;
             }
-            const float u = (x + 0.5f) / size;
-            const float v = (y + 0.5f) / size;
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
             const float grime = film + (1.0f - film) * depth * Amount(kind, u, v, _seed, heavy, edge[at]);
             const float jitter = 0.04f * (Hash(x, y, _seed + 17) - 0.5f);
             pixels[at] = static_cast<std::uint8_t>(std::clamp((grime + jitter) * 255.0f, 1.0f, 255.0f));
@@ -409,7 +412,7 @@ DirtMask MakeDirtMask(const std::string& _recipe, int _size, int _seed, int _sta
     // Tougher grime is darker: level 4 at about two thirds of level 1's brightness.
     const Color base = BaseColor(kind);
     const Color core = CoreColor(kind);
-    const float dim = 1.0f - 0.11f * (level - 1);
+    const float dim = 1.0f - 0.11f * static_cast<float>(level - 1);
     result.color = {base.r * dim, base.g * dim, base.b * dim, 1.0f};
     result.coreColor = {core.r * dim, core.g * dim, core.b * dim, 1.0f};
     return result;

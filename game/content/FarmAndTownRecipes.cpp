@@ -31,8 +31,8 @@ MeshData Grid(int _columns, int _rows, const std::function<void(float, float, Ve
     {
         for (int i = 0; i <= _columns; ++i)
         {
-            const float u = static_cast<float>(i) / _columns;
-            const float v = static_cast<float>(j) / _rows;
+            const float u = static_cast<float>(i) / static_cast<float>(_columns);
+            const float v = static_cast<float>(j) / static_cast<float>(_rows);
             Vector3 position, normal;
             _at(u, v, position, normal);
             mesh.positions.push_back(position);
@@ -83,8 +83,10 @@ void Lathe(ModelBuilder& _b, const std::string& _part, const Matrix4& _at,
             {
                 const auto point = [&](float _u, float _v, Vector3& _position, Vector3& _normal)
                 {
-                    const float angle = 2.0f * kPi * (s + _u) / sectors;
-                    const Vector2 rz = glm::mix(from, to, (p + _v) / pieces);
+                    const float angle =
+                        2.0f * kPi * (static_cast<float>(s) + _u) / static_cast<float>(sectors);
+                    const Vector2 rz =
+                        glm::mix(from, to, (static_cast<float>(p) + _v) / static_cast<float>(pieces));
                     _position = {rz.x * std::cos(angle), rz.y, rz.x * std::sin(angle)};
                     _normal = {normal2.x * std::cos(angle), normal2.y, normal2.x * std::sin(angle)};
                 };
@@ -134,9 +136,11 @@ void Blade(ModelBuilder& _b, const std::string& _part, const Matrix4& _at, float
     float start = 0.0f;
     while (start < 1.0f - 1e-4f)
     {
-        const float end = std::min(1.0f, start + std::max(perimeter(start) / _length, 1.0f / _stations));
+        const float end = std::min(
+            1.0f, start + std::max(perimeter(start) / _length, 1.0f / static_cast<float>(_stations)));
         const float piece = (end - start) * _length;
-        const int rows = std::max(1, static_cast<int>(std::lround((end - start) * _stations)));
+        const int rows =
+            std::max(1, static_cast<int>(std::lround((end - start) * static_cast<float>(_stations))));
         const auto point = [&](float _u, float _v, Vector3& _position, Vector3& _normal)
         {
             const float t = glm::mix(start, end, _v);
@@ -332,7 +336,7 @@ FountainShape ShapeFountain(const RecipeValues& _v)
     const float height = Get(_v, "height");
     for (int i = 0; i < tiers; ++i)
     {
-        const float k = static_cast<float>(i + 1) / (tiers + 1);
+        const float k = static_cast<float>(i + 1) / static_cast<float>(tiers + 1);
         f.bowlY.push_back(f.rim + (height - f.rim - 0.4f) * (0.35f + 0.65f * k));
         f.bowlR.push_back(f.basin * (0.5f - 0.3f * k));
     }
@@ -367,7 +371,7 @@ BuiltModel Fountain(const RecipeValues& _v)
         const float y = f.bowlY[i];
         const float r = f.bowlR[i];
         const float next = i + 1 < f.bowlY.size() ? f.bowlY[i + 1] - 0.3f : f.top - 0.3f;
-        const float s = shaft * (1.0f - 0.15f * (i + 1));
+        const float s = shaft * (1.0f - 0.15f * static_cast<float>(i + 1));
         // The underside curving out to the lip, the lip, the inside down to the water, then
         // the column rising on from the water to the next bowl.
         Lathe(b, "bowls", Matrix4(1.0f),
@@ -397,7 +401,7 @@ BuiltModel FountainWater(const RecipeValues& _v)
           40);
     for (size_t i = 0; i < f.bowlY.size(); ++i)
     {
-        const float s = shaft * (1.0f - 0.15f * (i + 1));
+        const float s = shaft * (1.0f - 0.15f * static_cast<float>(i + 1));
         Lathe(b, "water", Matrix4(1.0f), {{f.bowlR[i] - 0.08f, f.bowlY[i]}, {s * 1.5f - 0.01f, f.bowlY[i]}},
               32);
     }

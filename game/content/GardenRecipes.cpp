@@ -29,7 +29,7 @@ BuiltModel FenceRun(const RecipeValues& _v)
     const int posts = std::max(2, static_cast<int>(std::ceil(length / 2.0f)) + 1);
     for (int i = 0; i < posts; ++i)
     {
-        const float x = -length * 0.5f + length * static_cast<float>(i) / (posts - 1);
+        const float x = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
         b.Block("posts", {x, (height + 0.1f) * 0.5f, 0.0f}, {0.1f, height + 0.1f, 0.1f}, kNegY);
     }
     for (const float y : {height * 0.25f, height * 0.78f})
@@ -37,10 +37,10 @@ BuiltModel FenceRun(const RecipeValues& _v)
         b.Block("rails", {0.0f, y, -0.07f}, {length, 0.08f, 0.04f}, 0);
     }
     // Boards in front of the rails (the -Z side faces the player), a small gap between them.
-    const float pitch = length / slats;
+    const float pitch = length / static_cast<float>(slats);
     for (int i = 0; i < slats; ++i)
     {
-        const float x = -length * 0.5f + pitch * (i + 0.5f);
+        const float x = -length * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
         b.Block("boards", {x, height * 0.5f + 0.02f, -0.1f}, {pitch * 0.86f, height - 0.04f, 0.02f}, kNegY);
     }
     return b.Finish();
@@ -59,8 +59,8 @@ BuiltModel PatioSlabs(const RecipeValues& _v)
     {
         for (int i = 0; i < columns; ++i)
         {
-            const float x = (i - (columns - 1) * 0.5f) * pitch;
-            const float z = (j - (rows - 1) * 0.5f) * pitch;
+            const float x = (static_cast<float>(i) - static_cast<float>(columns - 1) * 0.5f) * pitch;
+            const float z = (static_cast<float>(j) - static_cast<float>(rows - 1) * 0.5f) * pitch;
             // Only the top and the edge of the outer slabs can be reached; inner edges touch.
             unsigned skip = kNegY;
             skip |= i > 0 ? kNegX : 0u;
@@ -80,16 +80,18 @@ BuiltModel GardenBench(const RecipeValues& _v)
     ModelBuilder b({"seat", "frame"});
     const float depth = 0.45f;
     const float seatY = 0.45f;
-    const float slat = depth / slats;
+    const float slat = depth / static_cast<float>(slats);
     for (int i = 0; i < slats; ++i)
     {
-        b.Block("seat", {0.0f, seatY, -depth * 0.5f + slat * (i + 0.5f)}, {length, 0.04f, slat * 0.8f}, 0);
+        b.Block("seat", {0.0f, seatY, -depth * 0.5f + slat * (static_cast<float>(i) + 0.5f)},
+                {length, 0.04f, slat * 0.8f}, 0);
     }
     // Backrest: slats leaning back behind the seat (+Z is the back).
     for (int i = 0; i < 3; ++i)
     {
-        const float y = seatY + 0.14f + i * 0.13f;
-        b.Block("seat", Place({0.0f, y, depth * 0.5f + 0.03f + i * 0.03f}, {-12.0f, 0.0f, 0.0f}),
+        const float y = seatY + 0.14f + static_cast<float>(i) * 0.13f;
+        b.Block("seat",
+                Place({0.0f, y, depth * 0.5f + 0.03f + static_cast<float>(i) * 0.03f}, {-12.0f, 0.0f, 0.0f}),
                 {length, 0.09f, 0.03f}, 0);
     }
     for (const float side : {-1.0f, 1.0f})

@@ -209,9 +209,11 @@ float ReachableShare(const TriangleTree& _world, int _object, const DirtTexels& 
             {
                 const float angle = 6.2831853f * static_cast<float>(k) / kBrushProbes;
                 // Cut towards the centre, so the texel lies inside the oval.
-                const std::optional<DirtPoint> beside =
-                    _texels.At(_point.texelX + static_cast<int>(scale * _rules.ovalWidth * std::cos(angle)),
-                               _point.texelY + static_cast<int>(scale * _rules.ovalHeight * std::sin(angle)));
+                const std::optional<DirtPoint> beside = _texels.At(
+                    _point.texelX +
+                        static_cast<int>(scale * static_cast<float>(_rules.ovalWidth) * std::cos(angle)),
+                    _point.texelY +
+                        static_cast<int>(scale * static_cast<float>(_rules.ovalHeight) * std::sin(angle)));
                 if (beside && !SameFace(_point, *beside) && sees(*beside))
                 {
                     return true;
@@ -233,7 +235,7 @@ float ReachableShare(const TriangleTree& _world, int _object, const DirtTexels& 
     for (const size_t index : order)
     {
         const DirtPoint& point = _points[index];
-        reached += sees(point) || brushed(point) ? 1 : 0;
+        reached += sees(point) || brushed(point) ? 1u : 0u;
         ++tried;
         if (tried >= kFewestTried && Settled(reached, tried, _rules.needed))
         {

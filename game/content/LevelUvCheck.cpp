@@ -10,7 +10,7 @@ namespace jetwash
 
 float UvOverlapShare(const engine::MeshData& _mesh, int _size)
 {
-    std::vector<std::uint8_t> count(static_cast<size_t>(_size) * _size, 0);
+    std::vector<std::uint8_t> count(static_cast<size_t>(_size) * static_cast<size_t>(_size), 0);
     engine::MeshData one;
     one.uvs = _mesh.uvs;
     one.positions = _mesh.positions;

@@ -49,14 +49,16 @@ float PieceFbm(const Spot& _s, float _fx, float _fy, int _seed)
 {
     const int nx = std::max(1, static_cast<int>(std::lround(_s.width * _fx)));
     const int ny = std::max(1, static_cast<int>(std::lround(_s.height * _fy)));
-    return Fbm(_s.x / _s.width * nx, _s.y / _s.height * ny, _seed, nx, ny);
+    return Fbm(_s.x / _s.width * static_cast<float>(nx), _s.y / _s.height * static_cast<float>(ny), _seed, nx,
+               ny);
 }
 
 float PieceValue(const Spot& _s, float _fx, float _fy, int _seed)
 {
     const int nx = std::max(1, static_cast<int>(std::lround(_s.width * _fx)));
     const int ny = std::max(1, static_cast<int>(std::lround(_s.height * _fy)));
-    return Value(_s.x / _s.width * nx, _s.y / _s.height * ny, _seed, nx, ny);
+    return Value(_s.x / _s.width * static_cast<float>(nx), _s.y / _s.height * static_cast<float>(ny), _seed,
+                 nx, ny);
 }
 
 // Hot-rod flames over the paint: three wavy tongues licking back from the piece's u = 0 edge,
@@ -70,8 +72,9 @@ Color Flames(const Color& _c, const Spot& _s, float _grain)
     float heat = Smooth(0.22f, 0.0f, along);
     for (int i = 0; i < 3 && along < 1.0f; ++i)
     {
-        const float centre = 0.3f + 0.2f * i + 0.07f * std::sin(_s.x * 4.0f + 2.1f * i);
-        const float half = (0.2f - 0.03f * (i % 2)) * std::pow(1.0f - along, 0.8f);
+        const float centre = 0.3f + 0.2f * static_cast<float>(i) +
+                             0.07f * std::sin(_s.x * 4.0f + 2.1f * static_cast<float>(i));
+        const float half = (0.2f - 0.03f * static_cast<float>(i % 2)) * std::pow(1.0f - along, 0.8f);
         heat = std::max(heat, 1.0f - std::fabs(across - centre) / std::max(half, 1e-3f));
     }
     if (heat <= 0.0f)
@@ -246,8 +249,8 @@ Color Paint(const std::string& _pattern, const Color& _c, const Spot& _s)
         const float cell = 0.04f;
         const int cx = static_cast<int>(std::floor(_s.x / cell));
         const int cy = static_cast<int>(std::floor(_s.y / cell));
-        const float fx = _s.x / cell - cx;
-        const float fy = _s.y / cell - cy;
+        const float fx = _s.x / cell - static_cast<float>(cx);
+        const float fy = _s.y / cell - static_cast<float>(cy);
         const float across = (cx + cy) % 2 == 0 ? fy : fx;
         const float cane = std::sin(across * 3.14159f);
         return Shade(_c,
@@ -307,7 +310,8 @@ std::shared_ptr<engine::Texture> PaintMainTexture(const MainTextureSpec& _spec, 
     std::uint8_t* pixels = texture->data();
     const auto put = [&](int _x, int _y, const Color& _c)
     {
-        std::uint8_t* p = pixels + (static_cast<size_t>(_y) * size + _x) * 4;
+        std::uint8_t* p =
+            pixels + (static_cast<size_t>(_y) * static_cast<size_t>(size) + static_cast<size_t>(_x)) * 4;
         p[0] = static_cast<std::uint8_t>(std::clamp(_c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
         p[1] = static_cast<std::uint8_t>(std::clamp(_c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
         p[2] = static_cast<std::uint8_t>(std::clamp(_c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -330,25 +334,31 @@ std::shared_ptr<engine::Texture> PaintMainTexture(const MainTextureSpec& _spec, 
         {
             const engine::Vector4& rect = part.rects[r];
             const engine::Vector2 metres = r < part.metres.size() ? part.metres[r] : engine::Vector2(1.0f);
-            const int x0 = std::max(0, static_cast<int>(std::floor(rect.x * size)));
-            const int y0 = std::max(0, static_cast<int>(std::floor(rect.y * size)));
-            const int x1 = std::min(size, static_cast<int>(std::ceil((rect.x + rect.z) * size)));
-            const int y1 = std::min(size, static_cast<int>(std::ceil((rect.y + rect.w) * size)));
+            const int x0 = std::max(0, static_cast<int>(std::floor(rect.x * static_cast<float>(size))));
+            const int y0 = std::max(0, static_cast<int>(std::floor(rect.y * static_cast<float>(size))));
+            const int x1 =
+                std::min(size, static_cast<int>(std::ceil((rect.x + rect.z) * static_cast<float>(size))));
+            const int y1 =
+                std::min(size, static_cast<int>(std::ceil((rect.y + rect.w) * static_cast<float>(size))));
             for (int y = y0; y < y1; ++y)
             {
                 for (int x = x0; x < x1; ++x)
                 {
                     const float s =
-                        std::clamp(((x + 0.5f) / size - rect.x) / std::max(rect.z, 1e-6f), 0.0f, 1.0f);
+                        std::clamp(((static_cast<float>(x) + 0.5f) / static_cast<float>(size) - rect.x) /
+                                       std::max(rect.z, 1e-6f),
+                                   0.0f, 1.0f);
                     const float t =
-                        std::clamp(((y + 0.5f) / size - rect.y) / std::max(rect.w, 1e-6f), 0.0f, 1.0f);
+                        std::clamp(((static_cast<float>(y) + 0.5f) / static_cast<float>(size) - rect.y) /
+                                       std::max(rect.w, 1e-6f),
+                                   0.0f, 1.0f);
                     const Spot spot{s * metres.x, t * metres.y, metres.x, metres.y, piece, _spec.seed};
                     put(x, y, Paint(surface.pattern, surface.color, spot));
                 }
             }
         }
     }
-    if (_coverage && _coverage->size() == static_cast<size_t>(size) * size)
+    if (_coverage && _coverage->size() == static_cast<size_t>(size) * static_cast<size_t>(size))
     {
         for (size_t i = 0; i < _coverage->size(); ++i)
         {

@@ -54,20 +54,20 @@ BuiltModel SkateBowl(const RecipeValues& _v)
            Matrix4(1.0f));
     // Coping stones about a metre long: the north and south rows run the full width.
     const int stones = std::max(1, static_cast<int>(std::round(size)));
-    const float stone = size / stones;
+    const float stone = size / static_cast<float>(stones);
     const int sideStones = std::max(1, static_cast<int>(std::round(2.0f * inner)));
-    const float sideStone = 2.0f * inner / sideStones;
+    const float sideStone = 2.0f * inner / static_cast<float>(sideStones);
     for (const float side : {-1.0f, 1.0f})
     {
         for (int i = 0; i < stones; ++i)
         {
-            const float x = -size * 0.5f + stone * (i + 0.5f);
+            const float x = -size * 0.5f + stone * (static_cast<float>(i) + 0.5f);
             b.Quad("coping", Place({x, depth, side * (inner + lip * 0.5f)}), {stone * 0.5f, 0.0f, 0.0f},
                    {0.0f, 0.0f, -lip * 0.5f});
         }
         for (int i = 0; i < sideStones; ++i)
         {
-            const float z = -inner + sideStone * (i + 0.5f);
+            const float z = -inner + sideStone * (static_cast<float>(i) + 0.5f);
             b.Quad("coping", Place({side * (inner + lip * 0.5f), depth, z}), {lip * 0.5f, 0.0f, 0.0f},
                    {0.0f, 0.0f, -sideStone * 0.5f});
         }
@@ -147,7 +147,7 @@ BuiltModel GrindRail(const RecipeValues& _v)
     const int posts = length > 3.0f ? 3 : 2;
     for (int i = 0; i < posts; ++i)
     {
-        const float x = (static_cast<float>(i) / (posts - 1) - 0.5f) * (length - 0.4f);
+        const float x = (static_cast<float>(i) / static_cast<float>(posts - 1) - 0.5f) * (length - 0.4f);
         b.Block("posts", {x, (height - 0.035f) * 0.5f + 0.02f, 0.0f}, {0.06f, height - 0.035f - 0.02f, 0.06f},
                 kNegY | kPosY);
         b.Block("posts", {x, 0.01f, 0.0f}, {0.26f, 0.02f, 0.26f}, kNegY);
@@ -208,9 +208,9 @@ BuiltModel LighthouseTower(const RecipeValues& _v)
     const int bands = 5;
     for (int i = 0; i < bands; ++i)
     {
-        const float y0 = height * i / bands;
-        const float r0 = radius + (top - radius) * i / bands;
-        const float r1 = radius + (top - radius) * (i + 1) / bands;
+        const float y0 = height * static_cast<float>(i) / bands;
+        const float r0 = radius + (top - radius) * static_cast<float>(i) / bands;
+        const float r1 = radius + (top - radius) * static_cast<float>(i + 1) / bands;
         b.Mesh(i % 2 ? "band" : "tower", Tube(r0, r1, height / bands, 28), Place({0.0f, y0, 0.0f}));
     }
     b.Mesh("gallery", Primitives::Cylinder(top * 1.35f, 0.22f, 28), Place({0.0f, height + 0.11f, 0.0f}));
@@ -241,16 +241,16 @@ BuiltModel StoneStair(const RecipeValues& _v)
     {
         const bool landing = flights < 2 && i + 1 == steps;
         const float depth = landing ? width : run;
-        const float y = (i + 1) * rise;
-        const float z = i * run + depth * 0.5f;
+        const float y = static_cast<float>(i + 1) * rise;
+        const float z = static_cast<float>(i) * run + depth * 0.5f;
         tread({width * 0.5f, y, z}, width, depth);
-        b.Quad("risers", Place({width * 0.5f, y - rise * 0.5f, i * run}), {-width * 0.5f, 0.0f, 0.0f},
-               {0.0f, rise * 0.5f, 0.0f});
+        b.Quad("risers", Place({width * 0.5f, y - rise * 0.5f, static_cast<float>(i) * run}),
+               {-width * 0.5f, 0.0f, 0.0f}, {0.0f, rise * 0.5f, 0.0f});
         b.Quad("sides", Place({width, y * 0.5f, z}), {0.0f, 0.0f, -depth * 0.5f}, {0.0f, y * 0.5f, 0.0f});
         if (landing)
         {
-            b.Quad("sides", Place({width * 0.5f, y * 0.5f, i * run + depth}), {width * 0.5f, 0.0f, 0.0f},
-                   {0.0f, y * 0.5f, 0.0f});
+            b.Quad("sides", Place({width * 0.5f, y * 0.5f, static_cast<float>(i) * run + depth}),
+                   {width * 0.5f, 0.0f, 0.0f}, {0.0f, y * 0.5f, 0.0f});
         }
     }
     if (flights < 2)
@@ -258,25 +258,25 @@ BuiltModel StoneStair(const RecipeValues& _v)
         return b.Finish();
     }
     // The landing at the corner, level with the last step.
-    const float landingY = steps * rise;
-    const float landingZ = steps * run + width * 0.5f;
+    const float landingY = static_cast<float>(steps) * rise;
+    const float landingZ = static_cast<float>(steps) * run + width * 0.5f;
     tread({width * 0.5f, landingY, landingZ}, width, width);
     b.Quad("sides", Place({width, landingY * 0.5f, landingZ}), {0.0f, 0.0f, -width * 0.5f},
            {0.0f, landingY * 0.5f, 0.0f});
-    b.Quad("sides", Place({width * 0.5f, landingY * 0.5f, steps * run + width}), {width * 0.5f, 0.0f, 0.0f},
-           {0.0f, landingY * 0.5f, 0.0f});
+    b.Quad("sides", Place({width * 0.5f, landingY * 0.5f, static_cast<float>(steps) * run + width}),
+           {width * 0.5f, 0.0f, 0.0f}, {0.0f, landingY * 0.5f, 0.0f});
     // The second flight along -X, its last step a landing as deep as the stair is wide.
     for (int j = 0; j < steps; ++j)
     {
-        const float y = landingY + (j + 1) * rise;
+        const float y = landingY + static_cast<float>(j + 1) * rise;
         const float depth = j + 1 == steps ? width : run;
-        const float x0 = -j * run;
+        const float x0 = static_cast<float>(-j) * run;
         const float x = x0 - depth * 0.5f;
         tread({x, y, landingZ}, depth, width);
         b.Quad("risers", Place({x0, y - rise * 0.5f, landingZ}), {0.0f, 0.0f, -width * 0.5f},
                {0.0f, rise * 0.5f, 0.0f});
-        b.Quad("sides", Place({x, y * 0.5f, steps * run + width}), {depth * 0.5f, 0.0f, 0.0f},
-               {0.0f, y * 0.5f, 0.0f});
+        b.Quad("sides", Place({x, y * 0.5f, static_cast<float>(steps) * run + width}),
+               {depth * 0.5f, 0.0f, 0.0f}, {0.0f, y * 0.5f, 0.0f});
         if (j + 1 == steps)
         {
             b.Quad("sides", Place({x0 - depth, y * 0.5f, landingZ}), {0.0f, 0.0f, width * 0.5f},
@@ -344,15 +344,16 @@ BuiltModel PorchDeck(const RecipeValues& _v)
     const float height = Get(_v, "height");
     const int risers = Count(_v, "steps");
     const float stepWidth = std::min(Get(_v, "stepWidth"), width - 0.4f);
-    const float rise = height / risers;
+    const float rise = height / static_cast<float>(risers);
     const float run = 0.32f;
     ModelBuilder b({"boards", "steps", "skirt"});
     // Boards run from the house to the front edge.
     const int boards = std::max(2, static_cast<int>(std::round(width / 0.15f)));
-    const float board = width / boards;
+    const float board = width / static_cast<float>(boards);
     for (int i = 0; i < boards; ++i)
     {
-        b.Quad("boards", Place({-width * 0.5f + board * (i + 0.5f), height, -depth * 0.5f}),
+        b.Quad("boards",
+               Place({-width * 0.5f + board * (static_cast<float>(i) + 0.5f), height, -depth * 0.5f}),
                {board * 0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -depth * 0.5f});
     }
     // The skirt: front beside the steps, the top riser above them, and both ends.
@@ -368,11 +369,11 @@ BuiltModel PorchDeck(const RecipeValues& _v)
            {0.0f, rise * 0.5f, 0.0f});
     for (int k = 1; k < risers; ++k)
     {
-        const float y = height - k * rise;
-        const float z = (k - 0.5f) * run;
+        const float y = height - static_cast<float>(k) * rise;
+        const float z = (static_cast<float>(k) - 0.5f) * run;
         b.Quad("steps", Place({0.0f, y, z}), {stepWidth * 0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, -run * 0.5f});
-        b.Quad("steps", Place({0.0f, y - rise * 0.5f, k * run}), {stepWidth * 0.5f, 0.0f, 0.0f},
-               {0.0f, rise * 0.5f, 0.0f});
+        b.Quad("steps", Place({0.0f, y - rise * 0.5f, static_cast<float>(k) * run}),
+               {stepWidth * 0.5f, 0.0f, 0.0f}, {0.0f, rise * 0.5f, 0.0f});
         for (const float side : {-1.0f, 1.0f})
         {
             b.Quad("steps", Place({side * stepWidth * 0.5f, y * 0.5f, z}), {0.0f, 0.0f, -side * run * 0.5f},
@@ -394,7 +395,7 @@ BuiltModel ColumnRow(const RecipeValues& _v)
     const float capital = 0.22f;
     for (int i = 0; i < count; ++i)
     {
-        const float x = (i - (count - 1) * 0.5f) * spacing;
+        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
         b.Block("base", {x, baseHeight * 0.5f, 0.0f}, {radius * 2.6f, baseHeight, radius * 2.6f}, kNegY);
         b.Mesh("shaft", Tube(radius, radius * 0.86f, height - baseHeight - capital, 14),
                Place({x, baseHeight, 0.0f}));
@@ -443,7 +444,7 @@ BuiltModel Balustrade(const RecipeValues& _v)
     const int balusters = std::max(1, static_cast<int>(span / spacing));
     for (int i = 0; i < balusters; ++i)
     {
-        const float x = (i + 0.5f) * span / balusters - span * 0.5f;
+        const float x = (static_cast<float>(i) + 0.5f) * span / static_cast<float>(balusters) - span * 0.5f;
         b.Block("balusters", {x, (height - 0.07f + 0.11f) * 0.5f, 0.0f}, {0.045f, height - 0.18f, 0.045f},
                 kPosY | kNegY);
     }
@@ -484,7 +485,7 @@ BuiltModel ManorFacade(const RecipeValues& _v)
     const int windows = std::max(2, static_cast<int>(width / 2.6f));
     for (int i = 0; i < windows; ++i)
     {
-        const float x = (i + 0.5f) * width / windows - width * 0.5f;
+        const float x = (static_cast<float>(i) + 0.5f) * width / static_cast<float>(windows) - width * 0.5f;
         b.Quad("windows", Place({x, height * 0.72f, depth * 0.5f + 0.01f}), {0.5f, 0.0f, 0.0f},
                {0.0f, 0.8f, 0.0f});
         b.Block("trim", {x, height * 0.72f - 0.85f, depth * 0.5f + 0.06f}, {1.2f, 0.08f, 0.12f}, kNegZ);
@@ -517,10 +518,10 @@ BuiltModel DeadTree(const RecipeValues& _v)
     b.Mesh("bark", Tube(trunk, trunk * 0.45f, height * 0.7f, 10), Matrix4(1.0f));
     for (int i = 0; i < 6; ++i)
     {
-        const float y = height * (0.3f + 0.07f * i);
+        const float y = height * (0.3f + 0.07f * static_cast<float>(i));
         const float yaw = 360.0f * noise::Hash(i, 1, 7);
         const float lean = 35.0f + 30.0f * noise::Hash(i, 2, 7);
-        const float length = height * (0.45f - 0.04f * i);
+        const float length = height * (0.45f - 0.04f * static_cast<float>(i));
         const Matrix4 at =
             Place({0.0f, y, 0.0f}, {0.0f, yaw, 0.0f}) * Place({0.0f, 0.0f, 0.0f}, {lean, 0.0f, 0.0f});
         b.Mesh("bark", Tube(trunk * 0.4f, 0.02f, length, 6), at);
@@ -538,7 +539,8 @@ BuiltModel Gravestones(const RecipeValues& _v)
     ModelBuilder b({"stone"});
     for (int i = 0; i < count; ++i)
     {
-        const float x = (count > 1 ? static_cast<float>(i) / (count - 1) - 0.5f : 0.0f) * spread;
+        const float x =
+            (count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) - 0.5f : 0.0f) * spread;
         const float h = 0.6f + 0.5f * noise::Hash(i, 3, 11);
         const float lean = 14.0f * (noise::Hash(i, 4, 11) - 0.5f);
         const float yaw = 16.0f * (noise::Hash(i, 5, 11) - 0.5f);
@@ -618,7 +620,7 @@ BuiltModel SwingSet(const RecipeValues& _v)
     }
     for (int i = 0; i < seats; ++i)
     {
-        const float x = (i + 0.5f) * width / seats - width * 0.5f;
+        const float x = (static_cast<float>(i) + 0.5f) * width / static_cast<float>(seats) - width * 0.5f;
         b.Block("seats", {x, 0.45f, 0.0f}, {0.46f, 0.04f, 0.2f}, 0);
         for (const float side : {-1.0f, 1.0f})
         {

@@ -45,8 +45,8 @@ MeshData Sheet(int _ns, int _nt, const std::function<Vector3(float, float)>& _at
     {
         for (int i = 0; i <= ns; ++i)
         {
-            const float s = static_cast<float>(i) / ns;
-            const float t = static_cast<float>(j) / nt;
+            const float s = static_cast<float>(i) / static_cast<float>(ns);
+            const float t = static_cast<float>(j) / static_cast<float>(nt);
             mesh.positions.push_back(_at(s, t));
             mesh.uvs.push_back({s, t});
         }

@@ -46,16 +46,16 @@ MeshData Arc(float _radius, float _height, int _segments, float _from, float _to
     MeshData mesh;
     for (int i = 0; i < _segments; ++i)
     {
-        const float a0 = _from + (_to - _from) * i / _segments;
-        const float a1 = _from + (_to - _from) * (i + 1) / _segments;
+        const float a0 = _from + (_to - _from) * static_cast<float>(i) / static_cast<float>(_segments);
+        const float a1 = _from + (_to - _from) * static_cast<float>(i + 1) / static_cast<float>(_segments);
         const float am = (a0 + a1) * 0.5f;
         const Vector3 out(std::cos(am), 0.0f, std::sin(am));
         const auto at = [&](float _a, float _y)
         {
             return Vector3(_radius * std::cos(_a), _y, _radius * std::sin(_a));
         };
-        const float u0 = static_cast<float>(i) / _segments;
-        const float u1 = static_cast<float>(i + 1) / _segments;
+        const float u0 = static_cast<float>(i) / static_cast<float>(_segments);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(_segments);
         const float h = _height * 0.5f;
         AddTriangle(mesh, {at(a0, -h), at(a1, -h), at(a1, h)}, {{u0, 0.0f}, {u1, 0.0f}, {u1, 1.0f}}, out);
         AddTriangle(mesh, {at(a0, -h), at(a1, h), at(a0, h)}, {{u0, 0.0f}, {u1, 1.0f}, {u0, 1.0f}}, out);
@@ -77,14 +77,14 @@ MeshData Ring(float _inner, float _outer, int _segments, bool _up = true)
     const Vector3 facing(0.0f, _up ? 1.0f : -1.0f, 0.0f);
     for (int i = 0; i < _segments; ++i)
     {
-        const float a0 = 2.0f * kPi * i / _segments;
-        const float a1 = 2.0f * kPi * (i + 1) / _segments;
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(_segments);
+        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(_segments);
         const auto at = [&](float _a, float _r)
         {
             return Vector3(_r * std::cos(_a), 0.0f, _r * std::sin(_a));
         };
-        const float u0 = static_cast<float>(i) / _segments;
-        const float u1 = static_cast<float>(i + 1) / _segments;
+        const float u0 = static_cast<float>(i) / static_cast<float>(_segments);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(_segments);
         AddTriangle(mesh, {at(a0, _outer), at(a1, _outer), at(a1, _inner)},
                     {{u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}}, facing);
         if (_inner > 0.0f)
@@ -221,10 +221,10 @@ void AddPanes(ModelBuilder& _b, float _x, float _side, float _y0, float _y1, flo
         return;
     }
     const int panes = std::max(1, static_cast<int>(std::lround((_to - _from) / 1.3f)));
-    const float pitch = (_to - _from) / panes;
+    const float pitch = (_to - _from) / static_cast<float>(panes);
     for (int i = 0; i < panes; ++i)
     {
-        _b.Block("glass", {_x, (_y0 + _y1) * 0.5f, _from + pitch * (i + 0.5f)},
+        _b.Block("glass", {_x, (_y0 + _y1) * 0.5f, _from + pitch * (static_cast<float>(i) + 0.5f)},
                  {0.03f, _y1 - _y0, pitch - 0.12f}, kPosY | (_side > 0 ? kNegX : kPosX));
     }
 }
@@ -555,10 +555,10 @@ BuiltModel Stanchions(const RecipeValues& _v)
     const int posts = std::max(2, Count(_v, "posts"));
     const float spacing = Get(_v, "spacing");
     ModelBuilder b({"posts", "ropes"});
-    const float span = spacing * (posts - 1);
+    const float span = spacing * static_cast<float>(posts - 1);
     for (int i = 0; i < posts; ++i)
     {
-        const float x = -span * 0.5f + spacing * i;
+        const float x = -span * 0.5f + spacing * static_cast<float>(i);
         b.Mesh("posts", Tube(0.16f, 0.04f, 16), Place({x, 0.02f, 0.0f}));
         b.Mesh("posts", Ring(0.025f, 0.16f, 16), Place({x, 0.04f, 0.0f}));
         b.Mesh("posts", Tube(0.025f, 0.88f, 8), Place({x, 0.48f, 0.0f}));
@@ -630,15 +630,18 @@ BuiltModel TyreStack(const RecipeValues& _v)
     const float pitch = 2.0f * kRadius + 0.06f;
     for (int i = 0; i < stacks; ++i)
     {
-        const float x = (i - (stacks - 1) * 0.5f) * pitch;
+        const float x = (static_cast<float>(i) - static_cast<float>(stacks - 1) * 0.5f) * pitch;
         // Alternate stacks one layer shorter, so the row steps.
         const int count = layers - (i % 2 == 1 && layers > 1 ? 1 : 0);
         for (int k = 0; k < count; ++k)
         {
-            b.Mesh("tyres", Tube(kRadius, kHeight, 16), Place({x, kHeight * (k + 0.5f), 0.0f}));
+            b.Mesh("tyres", Tube(kRadius, kHeight, 16),
+                   Place({x, kHeight * (static_cast<float>(k) + 0.5f), 0.0f}));
         }
-        b.Mesh("tyres", Ring(kRadius * 0.55f, kRadius, 16), Place({x, kHeight * count, 0.0f}));
-        b.Mesh("tyres", Ring(0.0f, kRadius * 0.55f, 12), Place({x, kHeight * count - 0.12f, 0.0f}));
+        b.Mesh("tyres", Ring(kRadius * 0.55f, kRadius, 16),
+               Place({x, kHeight * static_cast<float>(count), 0.0f}));
+        b.Mesh("tyres", Ring(0.0f, kRadius * 0.55f, 12),
+               Place({x, kHeight * static_cast<float>(count) - 0.12f, 0.0f}));
     }
     return b.Finish();
 }
@@ -705,12 +708,12 @@ BuiltModel Grandstand(const RecipeValues& _v)
     b.Block("wall", {0.0f, 0.6f, 0.1f}, {length, 1.2f, 0.2f}, kNegY | kNegZ);
     for (int i = 0; i < rows; ++i)
     {
-        const float top = 1.2f + rise * i;
-        b.Block("tiers", {0.0f, top * 0.5f, -depth * (i + 0.5f)}, {length, top, depth},
+        const float top = 1.2f + rise * static_cast<float>(i);
+        b.Block("tiers", {0.0f, top * 0.5f, -depth * (static_cast<float>(i) + 0.5f)}, {length, top, depth},
                 kNegY | (i + 1 < rows ? kNegZ : 0u));
     }
-    const float back = -depth * rows;
-    const float top = 1.2f + rise * (rows - 1);
+    const float back = -depth * static_cast<float>(rows);
+    const float top = 1.2f + rise * static_cast<float>(rows - 1);
     b.Block("rail", {0.0f, top + 0.5f, back + 0.05f}, {length, 1.0f, 0.1f}, kNegY);
     return b.Finish();
 }

@@ -50,10 +50,12 @@ BuiltModel Hedge(const RecipeValues& _v)
     const int bushes = std::max(1, static_cast<int>(std::ceil(length / (depth * 1.1f))));
     for (int i = 0; i < bushes; ++i)
     {
-        const float x = (i - (bushes - 1) * 0.5f) * (length / bushes);
+        const float x = (static_cast<float>(i) - static_cast<float>(bushes - 1) * 0.5f) *
+                        (length / static_cast<float>(bushes));
         const float wobble = 0.9f + 0.1f * static_cast<float>((i * 7) % 3);
         Matrix4 at = Place({x, height * 0.5f, 0.0f}) *
-                     glm::scale(Matrix4(1.0f), Vector3(length / bushes * 1.25f, height * wobble, depth));
+                     glm::scale(Matrix4(1.0f),
+                                Vector3(length / static_cast<float>(bushes) * 1.25f, height * wobble, depth));
         b.Mesh("leaves", Primitives::Sphere(0.5f, 14, 8), at);
     }
     return b.Finish();

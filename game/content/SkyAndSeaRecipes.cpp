@@ -31,8 +31,8 @@ template <typename Place> MeshData Grid(int _columns, int _rows, Place _at)
     {
         for (int i = 0; i <= _columns; ++i)
         {
-            const float u = static_cast<float>(i) / _columns;
-            const float v = static_cast<float>(j) / _rows;
+            const float u = static_cast<float>(i) / static_cast<float>(_columns);
+            const float v = static_cast<float>(j) / static_cast<float>(_rows);
             Vector3 normal(0.0f, 1.0f, 0.0f);
             mesh.positions.push_back(_at(u, v, normal));
             mesh.normals.push_back(normal);
@@ -65,7 +65,7 @@ MeshData Lathe(const std::vector<Vector2>& _profile, int _segments, float _from 
     return Grid(_segments, rows,
                 [&](float _u, float _v, Vector3& _normal)
                 {
-                    const size_t i = static_cast<size_t>(std::lround(_v * rows));
+                    const size_t i = static_cast<size_t>(std::lround(_v * static_cast<float>(rows)));
                     const Vector2 back = _profile[i > 0 ? i - 1 : i];
                     const Vector2 ahead = _profile[std::min(i + 1, _profile.size() - 1)];
                     const Vector2 tangent = glm::normalize(ahead - back + Vector2(1e-6f, 0.0f));
@@ -159,8 +159,8 @@ void Slab(ModelBuilder& _b, const std::string& _part, const Section& _root, cons
     };
     for (int k = 0; k < _pieces; ++k)
     {
-        const float t0 = static_cast<float>(k) / _pieces;
-        const float t1 = static_cast<float>(k + 1) / _pieces;
+        const float t0 = static_cast<float>(k) / static_cast<float>(_pieces);
+        const float t1 = static_cast<float>(k + 1) / static_cast<float>(_pieces);
         const float s = _vertical ? -1.0f : 1.0f;
         if (_faces & kSlabTop)
         {
@@ -188,7 +188,7 @@ void Propeller(ModelBuilder& _b, const Vector3& _at, float _radius, int _blades)
     _b.Mesh("propeller", Primitives::Sphere(_radius * 0.16f, 12, 8), Place(_at));
     for (int k = 0; k < _blades; ++k)
     {
-        const float turn = 20.0f + 360.0f * static_cast<float>(k) / _blades;
+        const float turn = 20.0f + 360.0f * static_cast<float>(k) / static_cast<float>(_blades);
         const Matrix4 at =
             Place(_at, {0.0f, 0.0f, turn}) * glm::translate(Matrix4(1.0f), {0.0f, _radius * 0.55f, 0.0f});
         _b.Block("propeller", at * glm::rotate(Matrix4(1.0f), glm::radians(18.0f), Vector3(0.0f, 1.0f, 0.0f)),
@@ -505,7 +505,7 @@ BuiltModel BalloonBasket(const RecipeValues& _v)
     const float rim = 0.1f;
     for (int k = 0; k < 4; ++k)
     {
-        const Matrix4 at = Place({0.0f, h - 0.05f, 0.0f}, {0.0f, 90.0f * k, 0.0f});
+        const Matrix4 at = Place({0.0f, h - 0.05f, 0.0f}, {0.0f, 90.0f * static_cast<float>(k), 0.0f});
         b.Block("rim", at * glm::translate(Matrix4(1.0f), {0.0f, 0.0f, (s - rim) * 0.5f + 0.01f}),
                 {s + 0.02f - (k % 2 ? 2 * rim : 0.0f), 0.12f, rim}, kNegY);
     }
@@ -521,7 +521,7 @@ BuiltModel BalloonBasket(const RecipeValues& _v)
     }
     for (int k = 0; k < 4; ++k)
     {
-        const Matrix4 at = Place({0.0f, top + 0.03f, 0.0f}, {0.0f, 90.0f * k, 0.0f});
+        const Matrix4 at = Place({0.0f, top + 0.03f, 0.0f}, {0.0f, 90.0f * static_cast<float>(k), 0.0f});
         b.Block("frame", at * glm::translate(Matrix4(1.0f), {0.0f, 0.0f, 0.33f}), {0.72f, 0.06f, 0.06f});
     }
     for (const float x : {-0.12f, 0.12f})
@@ -543,7 +543,7 @@ BuiltModel BasketLining(const RecipeValues& _v)
     const float in = s * 0.5f - 0.04f;
     for (int k = 0; k < 4; ++k)
     {
-        const Matrix4 at = Place({0.0f, h * 0.5f, 0.0f}, {0.0f, 90.0f * k, 0.0f});
+        const Matrix4 at = Place({0.0f, h * 0.5f, 0.0f}, {0.0f, 90.0f * static_cast<float>(k), 0.0f});
         b.Quad("lining", at * glm::translate(Matrix4(1.0f), {0.0f, 0.0f, in}), {-in, 0.0f, 0.0f},
                {0.0f, h * 0.5f, 0.0f});
     }
@@ -583,8 +583,8 @@ BuiltModel BalloonEnvelope(const RecipeValues& _v)
     };
     for (int g = 0; g < gores; ++g)
     {
-        const float a0 = -1.0f + 2.0f * g / gores;
-        const float a1 = -1.0f + 2.0f * (g + 1) / gores;
+        const float a0 = -1.0f + 2.0f * static_cast<float>(g) / gores;
+        const float a1 = -1.0f + 2.0f * static_cast<float>(g + 1) / gores;
         b.Mesh(g % 2 ? "stripes" : "gores",
                Grid(3, 28,
                     [&](float _u, float _t, Vector3& _normal)
@@ -699,7 +699,7 @@ BuiltModel Airliner(const RecipeValues& _v)
     {
         for (int k = 0; k < 14; ++k)
         {
-            const float z = -0.22f * L + k * (0.5f * L / 14.0f);
+            const float z = -0.22f * L + static_cast<float>(k) * (0.5f * L / 14.0f);
             b.Block("glass", {side * (flank + 0.01f), windowY, z}, {0.04f, 0.32f, 0.3f},
                     side > 0 ? kNegX : kPosX);
         }
@@ -771,12 +771,12 @@ BuiltModel AirStairs(const RecipeValues& _v)
     ModelBuilder b({"steps", "rails", "chassis", "wheels"});
     const float run = top * 1.1f;
     const float w = 1.2f;
-    const float rise = top / steps;
+    const float rise = top / static_cast<float>(steps);
     for (int k = 0; k < steps; ++k)
     {
-        const float y = rise * (k + 1);
-        const float z = -run * 0.5f + run * (k + 0.5f) / steps;
-        b.Block("steps", {0.0f, y - 0.03f, z}, {w, 0.06f, run / steps + 0.02f}, kNegY);
+        const float y = rise * static_cast<float>(k + 1);
+        const float z = -run * 0.5f + run * (static_cast<float>(k) + 0.5f) / static_cast<float>(steps);
+        b.Block("steps", {0.0f, y - 0.03f, z}, {w, 0.06f, run / static_cast<float>(steps) + 0.02f}, kNegY);
     }
     b.Block("steps", {0.0f, top - 0.03f, run * 0.5f + 0.5f}, {w, 0.06f, 1.0f}, kNegY);
     for (const float side : {-1.0f, 1.0f})
@@ -786,8 +786,8 @@ BuiltModel AirStairs(const RecipeValues& _v)
         Beam(b, "rails", {x, 1.25f, -run * 0.5f}, {x, top + 0.95f, run * 0.5f}, 0.05f, 0.05f);
         for (int k = 0; k <= 3; ++k)
         {
-            const float z = -run * 0.5f + run * k / 3.0f;
-            const float y = 0.35f + (top - 0.35f) * k / 3.0f;
+            const float z = -run * 0.5f + run * static_cast<float>(k) / 3.0f;
+            const float y = 0.35f + (top - 0.35f) * static_cast<float>(k) / 3.0f;
             b.Block("rails", {x, y + 0.5f, z}, {0.04f, 0.9f, 0.04f});
         }
         b.Block("rails", {x, top + 0.5f, run * 0.5f + 0.95f}, {0.04f, 1.0f, 0.04f});

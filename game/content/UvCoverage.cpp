@@ -10,7 +10,12 @@ std::vector<std::uint8_t> UvCoverage(const engine::MeshData& _mesh, int _width, 
 {
     const int w = std::max(1, _width);
     const int h = std::max(1, _height);
-    std::vector<std::uint8_t> used(static_cast<size_t>(w) * h, 0);
+    std::vector<std::uint8_t> used(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    // The cell of pixel (x, y), both inside the picture.
+    const auto at = [w](int _x, int _y)
+    {
+        return static_cast<size_t>(_y) * static_cast<size_t>(w) + static_cast<size_t>(_x);
+    };
     const auto& uv = _mesh.uvs;
     for (size_t i = 0; i + 2 < _mesh.indices.size(); i += 3)
     {
@@ -42,12 +47,12 @@ std::vector<std::uint8_t> UvCoverage(const engine::MeshData& _mesh, int _width, 
         {
             for (int x = x0; x <= x1; ++x)
             {
-                const float px = x + 0.5f;
-                const float py = y + 0.5f;
+                const float px = static_cast<float>(x) + 0.5f;
+                const float py = static_cast<float>(y) + 0.5f;
                 if (sign * edge(a, b, px, py) >= 0.0f && sign * edge(b, c, px, py) >= 0.0f &&
                     sign * edge(c, a, px, py) >= 0.0f)
                 {
-                    used[static_cast<size_t>(y) * w + x] = 1;
+                    used[at(x, y)] = 1;
                 }
             }
         }
@@ -59,15 +64,13 @@ std::vector<std::uint8_t> UvCoverage(const engine::MeshData& _mesh, int _width, 
         {
             for (int x = 0; x < w; ++x)
             {
-                if (used[static_cast<size_t>(y) * w + x])
+                if (used[at(x, y)])
                 {
                     continue;
                 }
-                const bool near = (x > 0 && used[static_cast<size_t>(y) * w + x - 1]) ||
-                                  (x + 1 < w && used[static_cast<size_t>(y) * w + x + 1]) ||
-                                  (y > 0 && used[static_cast<size_t>(y - 1) * w + x]) ||
-                                  (y + 1 < h && used[static_cast<size_t>(y + 1) * w + x]);
-                grown[static_cast<size_t>(y) * w + x] = near ? 1 : 0;
+                const bool near = (x > 0 && used[at(x - 1, y)]) || (x + 1 < w && used[at(x + 1, y)]) ||
+                                  (y > 0 && used[at(x, y - 1)]) || (y + 1 < h && used[at(x, y + 1)]);
+                grown[at(x, y)] = near ? 1 : 0;
             }
         }
         used = std::move(grown);

@@ -74,7 +74,7 @@ void CleaningManager::SetObjectCleaned(int _objID)
 void CleaningManager::AnnounceObjectCleaned(int _objID) const
 {
     const DirtyObject* washed = _objID >= 0 && static_cast<size_t>(_objID) < dirtyObjects.size()
-                                    ? dirtyObjects[_objID].get()
+                                    ? dirtyObjects[static_cast<size_t>(_objID)].get()
                                     : nullptr;
     if (!washed)
     {

@@ -338,7 +338,9 @@ void DirtyObject::ApplyBrushPixel(int _targetX, int _targetY)
         return;
     }
     std::uint8_t& texel =
-        templateDirtMask->data()[static_cast<size_t>(_targetY) * templateDirtMask->width() + _targetX];
+        templateDirtMask
+            ->data()[static_cast<size_t>(_targetY) * static_cast<size_t>(templateDirtMask->width()) +
+                     static_cast<size_t>(_targetX)];
     if (texel == 0)
     {
         return;
@@ -462,7 +464,8 @@ bool DirtyObject::IsDirtAt(int _x, int _y) const
     {
         return false;
     }
-    return templateDirtMask->data()[static_cast<size_t>(_y) * templateDirtMask->width() + _x] != 0;
+    return templateDirtMask->data()[static_cast<size_t>(_y) * static_cast<size_t>(templateDirtMask->width()) +
+                                    static_cast<size_t>(_x)] != 0;
 }
 
 void DirtyObject::SetMaterialFloat(const char* _name, float _value)

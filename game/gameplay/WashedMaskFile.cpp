@@ -141,7 +141,7 @@ std::optional<std::vector<std::uint8_t>> ExpandBits(const engine::Bytes& _payloa
     std::vector<std::uint8_t> clean(_texels, 0);
     for (size_t i = 0; i < _texels; ++i)
     {
-        clean[i] = (_payload[i / 8] >> (i % 8)) & 1u;
+        clean[i] = (static_cast<unsigned>(_payload[i / 8]) >> (i % 8)) & 1u;
     }
     return clean;
 }

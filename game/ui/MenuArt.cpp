@@ -289,7 +289,12 @@ void PaintSubject(Painter& _paint, Subject _subject, P _at, float _s, const Colo
                     Mix(Color{0.72f, 0.7f, 0.66f, 1}, Color{0.5f, 0.56f, 0.42f, 1}, _dice.Next());
                 _paint.Fill(
                     [&](P p)
-                    { return Box(p, at(-0.36f + 0.24f * i, 0.05f + 0.1f * j), 0.11f * _s, 0.045f * _s); },
+                    {
+                        return Box(
+                            p,
+                            at(-0.36f + 0.24f * static_cast<float>(i), 0.05f + 0.1f * static_cast<float>(j)),
+                            0.11f * _s, 0.045f * _s);
+                    },
                     slab);
             }
         }

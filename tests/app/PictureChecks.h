@@ -36,7 +36,9 @@ inline float Spread(const engine::Image& _image)
             {
                 for (int x = cx * cw; x < (cx + 1) * cw; x += 2)
                 {
-                    const size_t at = (static_cast<size_t>(y) * _image.width + x) * 4;
+                    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(_image.width) +
+                                       static_cast<size_t>(x)) *
+                                      4;
                     sum += 0.2126 * _image.rgba[at] + 0.7152 * _image.rgba[at + 1] +
                            0.0722 * _image.rgba[at + 2];
                 }

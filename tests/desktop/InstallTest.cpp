@@ -168,7 +168,9 @@ struct Rgba
 
 Rgba PixelAt(const engine::Image& _image, int _x, int _y)
 {
-    const std::uint8_t* p = &_image.rgba[(static_cast<size_t>(_y) * _image.width + _x) * 4];
+    const std::uint8_t* p =
+        &_image.rgba[(static_cast<size_t>(_y) * static_cast<size_t>(_image.width) + static_cast<size_t>(_x)) *
+                     4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -368,7 +368,8 @@ TEST(ShippedContent, LoadsAndKeepsItsPromises)
         const std::vector<int> ofMode = levels.LevelsOfMode(themed);
         ASSERT_GE(ofMode.size(), 3u) << ModeTypeName(themed);
         // A themed mode opens no earlier than the story progress that reaches its first level.
-        EXPECT_GE(levels.modesData[static_cast<int>(themed)].levelToUnlock, ofMode.front())
+
+        EXPECT_GE(levels.modesData[static_cast<size_t>(themed)].levelToUnlock, ofMode.front())
             << ModeTypeName(themed);
     }
 }

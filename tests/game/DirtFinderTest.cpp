@@ -50,10 +50,10 @@ TEST(DirtMap, PatchesCoverTheMappedTexelsOnlyAndLieWhereTheirTexelsAreOnTheSurfa
             }
         }
         // Texel x spans 1/8 of the square's width (u 0..0.5 over 2 m), y 1/8 of its height.
-        EXPECT_GE(patch.position.x, patch.cellX * 8 * 0.25f - 1e-4f);
-        EXPECT_LE(patch.position.x, (patch.cellX + 1) * 8 * 0.25f + 1e-4f);
-        EXPECT_GE(patch.position.y, patch.cellY * 8 * 0.125f - 1e-4f);
-        EXPECT_LE(patch.position.y, (patch.cellY + 1) * 8 * 0.125f + 1e-4f);
+        EXPECT_GE(patch.position.x, static_cast<float>(patch.cellX * 8) * 0.25f - 1e-4f);
+        EXPECT_LE(patch.position.x, static_cast<float>((patch.cellX + 1) * 8) * 0.25f + 1e-4f);
+        EXPECT_GE(patch.position.y, static_cast<float>(patch.cellY * 8) * 0.125f - 1e-4f);
+        EXPECT_LE(patch.position.y, static_cast<float>((patch.cellY + 1) * 8) * 0.125f + 1e-4f);
         EXPECT_FLOAT_EQ(patch.position.z, 0.0f);
         EXPECT_EQ(patch.normal, Vector3(0, 0, -1));
     }

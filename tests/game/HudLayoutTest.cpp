@@ -98,9 +98,11 @@ TEST(HudLayoutTest, PlayControlsStayApartAndOnScreenFromTabletsToTheWidestPhones
         }
 
         const UiRect stick = ScreenRectOf(*hud.joystick);
-        EXPECT_TRUE(Inside(stick, {0.0f, 0.0f, width * 0.5f, height * 0.5f})) << "bottom-left quarter";
+        EXPECT_TRUE(
+            Inside(stick, {0.0f, 0.0f, static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f}))
+            << "bottom-left quarter";
         const UiRect pad = ScreenRectOf(*hud.touchPad);
-        EXPECT_NEAR(pad.x, width * 0.5f, 1.0f);
+        EXPECT_NEAR(pad.x, static_cast<float>(width) * 0.5f, 1.0f);
         EXPECT_NEAR(pad.xMax(), static_cast<float>(width), 1.0f);
         EXPECT_NEAR(pad.y, 0.0f, 1.0f);
         EXPECT_NEAR(pad.yMax(), static_cast<float>(height), 1.0f);

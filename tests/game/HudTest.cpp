@@ -189,7 +189,7 @@ TEST_F(HudTest, TheHudStartsWithOnlyItsPlayControlsAndOneLivesPerLevel)
     {
         EXPECT_FALSE(Shows(hidden)) << hidden;
     }
-    EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), std::to_string(GameManager::instance->GetCoins()));
+    EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), "100") << "a new player's coins";
 
     // A second HUD in the same level removes itself.
     MakeHudPrefab(Guns()).Instantiate(harness.activeScene());
@@ -239,9 +239,9 @@ TEST_F(HudTest, ReadOutsShowWhatTheyAreGiven)
     hud->ChangeSitStandSprite(false);
     EXPECT_EQ(hud->sitStandImg->sprite(), hud->sitSprite);
 
-    GameManager::instance->SetCoins(25);
+    GameManager::instance->SetCoins(25); // adds to the new player's 100
     hud->SetCoinTxtInTop();
-    EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), std::to_string(GameManager::instance->GetCoins()));
+    EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), "125");
 
     // A story played through holds five digits and more: they stay on one line in the pill.
     GameManager::instance->SetCoins(1000000);
@@ -383,12 +383,14 @@ TEST_F(HudTest, TheRewardIsClaimedOnceAndAWatchedVideoAddsTwiceMore)
         const char* heading;
         const char* message;
         const char* event;
+        const char* coinsShown; // the new player's 100, then what each case earns
     } cases[] = {
         {true, 120, 3, "Reward Added!",
-         "Congratulations!\nYou Have Successfully Watched The Ad And Earned Your Reward.",
-         "rewardDblSucceed"},
+         "Congratulations!\nYou Have Successfully Watched The Ad And Earned Your Reward.", "rewardDblSucceed",
+         "220"},
         {false, 40, 1, "Reward Not Earned",
-         "Oops!\nIt Looks Like The Ad Was Not Completed So You Havent Earned The Reward.", "rewardDblFail"},
+         "Oops!\nIt Looks Like The Ad Was Not Completed So You Havent Earned The Reward.", "rewardDblFail",
+         "260"},
     };
     for (const auto& c : cases)
     {
@@ -418,7 +420,7 @@ TEST_F(HudTest, TheRewardIsClaimedOnceAndAWatchedVideoAddsTwiceMore)
         Watch(c.watched, c.event);
         EXPECT_EQ(GameManager::instance->GetCoins(), coins + c.coins);
         EXPECT_EQ(GameManager::instance->GetTickets(), tickets + c.tickets);
-        EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), std::to_string(GameManager::instance->GetCoins()));
+        EXPECT_EQ(TextOf(hud->gamePlayTopCoinTxt), c.coinsShown);
         EXPECT_TRUE(Shows("RvResponsePanel"));
         EXPECT_EQ(TextOf(hud->rvResponsePanelHeadingTxt), c.heading);
         EXPECT_EQ(TextOf(hud->rvResponsePanelMsgTxt), c.message);

@@ -332,7 +332,8 @@ TEST(LevelFileTest, EveryShippedObjectHasDirtOnExactlyItsOpaqueTexels)
             long opaque = 0;
             long dirty = 0;
             long both = 0;
-            const size_t texels = static_cast<size_t>(look.dirt.mask->width()) * look.dirt.mask->height();
+            const size_t texels =
+                static_cast<size_t>(look.dirt.mask->width()) * static_cast<size_t>(look.dirt.mask->height());
             for (size_t i = 0; i < texels; ++i)
             {
                 const bool isOpaque = look.mainTexture->data()[i * 4 + 3] != 0;

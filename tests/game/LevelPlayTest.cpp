@@ -366,7 +366,8 @@ TEST_F(LevelPlayTest, TheCursorIsFreeUntilAClickOnTheViewAndEscapeOrAPauseFreesI
     EXPECT_FALSE(Input::cursorLocked());
 
     // A click on the 3D view locks; Escape frees without pausing.
-    const Vector2 view{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    const Vector2 view{static_cast<float>(Screen::width()) * 0.5f,
+                       static_cast<float>(Screen::height()) * 0.5f};
     const GameObject* underView = ui::EventSystem::RaycastTopmost(view);
     ASSERT_FALSE(underView && underView->GetComponentInParent<ui::Selectable>())
         << "the view point is on a control";
@@ -527,7 +528,8 @@ TEST_F(LevelPlayTest, TheStruckObjectsNameShowsWhileTheJetHitsItAndGoesWhenItHit
 // when it lands where the claim button comes.
 TEST_F(LevelPlayTest, ATapSpaceOrEscapeSkipsEachCutSceneToItsEndOnce)
 {
-    const Vector2 claimSpot{Screen::width() * 0.5f, Screen::height() * 0.5f - 190.0f};
+    const Vector2 claimSpot{static_cast<float>(Screen::width()) * 0.5f,
+                            static_cast<float>(Screen::height()) * 0.5f - 190.0f};
     const struct
     {
         const char* name;
@@ -659,9 +661,11 @@ TEST_F(LevelPlayTest, TheDirtMarkerRingsOrPointsToTheNearestDirtWhenAskedOrNearl
     EXPECT_FALSE(ring());
     ASSERT_TRUE(arrow());
     const Vector2 edge = centreOf(*marker.arrow);
-    const float margin = DirtMarker::kEdgeMargin * Screen::height() / 1080.0f;
-    EXPECT_TRUE(std::fabs(edge.x - margin) < 2.0f || std::fabs(edge.x - (Screen::width() - margin)) < 2.0f ||
-                std::fabs(edge.y - margin) < 2.0f || std::fabs(edge.y - (Screen::height() - margin)) < 2.0f)
+    const float margin = DirtMarker::kEdgeMargin * static_cast<float>(Screen::height()) / 1080.0f;
+    EXPECT_TRUE(std::fabs(edge.x - margin) < 2.0f ||
+                std::fabs(edge.x - (static_cast<float>(Screen::width()) - margin)) < 2.0f ||
+                std::fabs(edge.y - margin) < 2.0f ||
+                std::fabs(edge.y - (static_cast<float>(Screen::height()) - margin)) < 2.0f)
         << "at the edge: " << edge.x << ", " << edge.y;
 
     KeyPress(KeyCode::P);

@@ -88,12 +88,13 @@ TEST_F(LevelSceneShotTest, EachLevelOpensOnItsMainObjectWithTheGunInHandAndWater
         EXPECT_EQ(camera->gameObject().name(), "CameraHolder");
         // The first cleanable object is the level's main work: its middle is well inside the view.
         const jetwash::CleanableObjectSpec& main = loaded.level->cleanableObjects.front();
-        const auto* renderer =
+        const auto* workRenderer =
             harness->activeScene().Find(main.sceneObjectName)->GetComponent<MeshRenderer>();
-        const Vector3 p = camera->WorldToScreenPoint(renderer->worldBounds().center());
+        const Vector3 p = camera->WorldToScreenPoint(workRenderer->worldBounds().center());
         EXPECT_GT(p.z, 0.0f);
-        EXPECT_TRUE(p.x > shot.width * 0.15f && p.x < shot.width * 0.85f && p.y > shot.height * 0.15f &&
-                    p.y < shot.height * 0.85f)
+        EXPECT_TRUE(
+            p.x > static_cast<float>(shot.width) * 0.15f && p.x < static_cast<float>(shot.width) * 0.85f &&
+            p.y > static_cast<float>(shot.height) * 0.15f && p.y < static_cast<float>(shot.height) * 0.85f)
             << main.sceneObjectName << " at " << p.x << ", " << p.y;
     }
 }

@@ -117,7 +117,8 @@ TEST_F(LevelShotTest, EachLevelShowsSkyAboveGroundAndGrimeThatWashingLifts)
         for (const Shown& shown : objects)
         {
             const Vector3 p = Camera::main()->WorldToScreenPoint(shown.centre);
-            if (p.z > 0.0f && p.x > 8 && p.x < w - 8 && p.y > 8 && p.y < h - 8)
+            if (p.z > 0.0f && p.x > 8 && p.x < static_cast<float>(w - 8) && p.y > 8 &&
+                p.y < static_cast<float>(h - 8))
             {
                 at.push_back(p);
                 before.push_back(MeanColor(dirty, int(p.x) - 3, int(p.y) - 3, int(p.x) + 3, int(p.y) + 3));

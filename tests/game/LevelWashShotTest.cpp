@@ -24,6 +24,10 @@
 #include "game/ui/hud/UIController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using render_testing::ColorDistance;
@@ -135,166 +139,212 @@ protected:
     }
 };
 
-TEST_F(LevelWashShotTest, TheJetShowsTheCleanPaintWhereItLandsAndTheHighlightLightsUpTheDirtLeft)
+struct ShippedLevel
 {
+    int sceneIndex;
+    std::filesystem::path file;
+};
+
+// How the test's listing names a case's parameter.
+void PrintTo(const ShippedLevel& _level, std::ostream* _out)
+{
+    *_out << _level.file.filename().string();
+}
+
+// The shipped level files by scene index; none when they cannot be indexed (the test of the
+// index says why).
+std::vector<ShippedLevel> ShippedLevels()
+{
+    std::vector<ShippedLevel> levels;
+    for (const auto& [sceneIndex, file] : jetwash::IndexLevelFiles(kContent / "levels").files)
+    {
+        levels.push_back({sceneIndex, file});
+    }
+    return levels;
+}
+
+// The file's stem in the letters, digits and underscores that a test's name allows.
+std::string TestName(const ShippedLevel& _level)
+{
+    std::string name = _level.file.stem().string();
+    for (char& c : name)
+    {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+class EveryLevelWashShotTest : public LevelWashShotTest, public ::testing::WithParamInterface<ShippedLevel>
+{
+};
+
+TEST_P(EveryLevelWashShotTest, TheJetShowsTheCleanPaintWhereItLandsAndTheHighlightLightsUpTheDirtLeft)
+{
+    const int sceneIndex = GetParam().sceneIndex;
+    const std::filesystem::path& file = GetParam().file;
     const jetwash::LoadedContent content = jetwash::LoadGameContent(kContent);
     ASSERT_TRUE(content.content) << content.error;
-    const jetwash::LevelFileIndex index = jetwash::IndexLevelFiles(kContent / "levels");
-    ASSERT_TRUE(index.error.empty()) << index.error;
-    // The player's record as the menu leaves it: a fresh player, given for each level a gun
-    // that can clean it.
+    // The player's record as the menu leaves it: a fresh player, given a gun that can clean the
+    // level.
     jetwash::GameManager& record = AddGameManager(*harness, *content.content);
     harness->Step(2);
     ASSERT_TRUE(record.isDataLoaded);
-    for (const auto& [sceneIndex, file] : index.files)
+    const std::string name = "level-wash-" + std::to_string(sceneIndex) + "-";
+    const jetwash::LoadedLevelFile loaded = jetwash::LoadLevelFile(file);
+    ASSERT_TRUE(loaded.level) << loaded.error;
+    // In hand, the first gun strong enough for every object of the level.
+    const std::vector<jetwash::GunData>& guns = content.content->guns;
+    const auto gun = std::find_if(guns.begin(), guns.end(),
+                                  [&](const jetwash::GunData& _gun)
+                                  { return _gun.stainLevel >= loaded.level->sceneStainLevel; });
+    ASSERT_NE(gun, guns.end());
+    record.AddPurchasedGunIndex(static_cast<int>(gun - guns.begin()));
+    record.SetCurrentGunIndex(static_cast<int>(gun - guns.begin()));
+    harness->RegisterScene(sceneIndex, file.stem().string(),
+                           [&](Scene& _scene)
+                           { jetwash::BuildLevelScene(_scene, *loaded.level, content.content->guns); });
+    harness->LoadScene(sceneIndex);
+    // The start cut-scene, then play from the spawn point.
+    for (int i = 0;
+         i < 100 && !(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
+         ++i)
     {
-        SCOPED_TRACE(file.filename().string());
-        const std::string name = "level-wash-" + std::to_string(sceneIndex) + "-";
-        const jetwash::LoadedLevelFile loaded = jetwash::LoadLevelFile(file);
-        ASSERT_TRUE(loaded.level) << loaded.error;
-        // In hand, the first gun strong enough for every object of the level.
-        const std::vector<jetwash::GunData>& guns = content.content->guns;
-        const auto gun = std::find_if(guns.begin(), guns.end(),
-                                      [&](const jetwash::GunData& _gun)
-                                      { return _gun.stainLevel >= loaded.level->sceneStainLevel; });
-        ASSERT_NE(gun, guns.end());
-        record.AddPurchasedGunIndex(static_cast<int>(gun - guns.begin()));
-        record.SetCurrentGunIndex(static_cast<int>(gun - guns.begin()));
-        harness->RegisterScene(sceneIndex, file.stem().string(),
-                               [&](Scene& _scene)
-                               { jetwash::BuildLevelScene(_scene, *loaded.level, content.content->guns); });
-        harness->LoadScene(sceneIndex);
-        // The start cut-scene, then play from the spawn point.
-        for (int i = 0; i < 100 && !(jetwash::GameController::instance &&
-                                     jetwash::GameController::instance->gameStarted);
-             ++i)
-        {
-            harness->Step(1, 0.1);
-        }
-        ASSERT_TRUE(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
-        ASSERT_TRUE(jetwash::UIController::instance);
-        jetwash::UIController& hud = *jetwash::UIController::instance;
-        harness->StepSeconds(1.0); // the body settles on the ground
-        ASSERT_TRUE(jetwash::GameController::instance->player);
-        FaceWork(harness->activeScene(), *loaded.level, *jetwash::GameController::instance->player);
-        harness->Step(2);
-        const Vector3 eye = Camera::main()->transform().position();
-        const Image start = ShootScene();
-        const Image startHud = Shoot();
-        Keep(startHud, name + "start");
+        harness->Step(1, 0.1);
+    }
+    ASSERT_TRUE(jetwash::GameController::instance && jetwash::GameController::instance->gameStarted);
+    ASSERT_TRUE(jetwash::UIController::instance);
+    jetwash::UIController& hud = *jetwash::UIController::instance;
+    harness->StepSeconds(1.0); // the body settles on the ground
+    ASSERT_TRUE(jetwash::GameController::instance->player);
+    FaceWork(harness->activeScene(), *loaded.level, *jetwash::GameController::instance->player);
+    harness->Step(2);
+    const Vector3 eye = Camera::main()->transform().position();
+    const Image start = ShootScene();
+    const Image startHud = Shoot();
+    Keep(startHud, name + "start");
 
-        hud.EnableWaterParticleBtnClicked();
-        harness->StepSeconds(3.0);
-        hud.EnableWaterParticleBtnClicked();
-        harness->StepSeconds(2.0); // the last drops land or fade
+    hud.EnableWaterParticleBtnClicked();
+    harness->StepSeconds(3.0);
+    hud.EnableWaterParticleBtnClicked();
+    harness->StepSeconds(2.0); // the last drops land or fade
 
-        // The object the jet cleaned most.
-        jetwash::DirtyObject* struck = nullptr;
-        for (GameObject* object : harness->activeScene().AllObjects())
+    // The object the jet cleaned most.
+    jetwash::DirtyObject* struck = nullptr;
+    for (GameObject* object : harness->activeScene().AllObjects())
+    {
+        auto* dirty = object->GetComponent<jetwash::DirtyObject>();
+        if (dirty && dirty->cleanedPixels > 0 && (!struck || dirty->cleanedPixels > struck->cleanedPixels))
         {
-            auto* dirty = object->GetComponent<jetwash::DirtyObject>();
-            if (dirty && dirty->cleanedPixels > 0 &&
-                (!struck || dirty->cleanedPixels > struck->cleanedPixels))
-            {
-                struck = dirty;
-            }
-        }
-        ASSERT_NE(struck, nullptr) << "the jet cleaned nothing";
-        EXPECT_FALSE(struck->isCompleted);
-        const Image washed = ShootScene();
-        const Image washedHud = Shoot();
-        Keep(washedHud, name + "washed");
-
-        jetwash::CleaningManager::instance->HighlightDustPart();
-        harness->StepSeconds(0.5); // ramped up
-        const Image highlighted = ShootScene();
-        Keep(highlighted, name + "highlight");
-
-        struck->SetDirtMaskToBlack(); // the object as it looks once done
-        const Image clean = ShootScene();
-        Keep(clean, name + "clean");
-
-        // Cell by cell over the struck object: where a finished wash changes the look, the jet
-        // either moved it towards the clean paint or left it as it was.
-        const Box box = ScreenBox(struck->gameObject(), clean);
-        EXPECT_LT(glm::distance(Camera::main()->transform().position(), eye), 1e-3f)
-            << "the view stood still";
-        int dirt = 0;
-        int lifted = 0;
-        int left = 0;
-        int wrong = 0;
-        float litLeft = 0.0f;
-        float litLifted = 0.0f;
-        int fullyLifted = 0;
-        for (int y = box.y0; y + kCell <= box.y1; y += kCell)
-        {
-            for (int x = box.x0; x + kCell <= box.x1; x += kCell)
-            {
-                const Box cell{x, y, x + kCell, y + kCell};
-                const Color s = Mean(start, cell);
-                const Color w = Mean(washed, cell);
-                const Color c = Mean(clean, cell);
-                const Color h = Mean(highlighted, cell);
-                const float toClean = ColorDistance(s, c);
-                if (toClean < 0.08f)
-                {
-                    continue;
-                }
-                ++dirt;
-                if (ColorDistance(w, s) < 0.02f)
-                {
-                    ++left;
-                    litLeft += Luminance(h) - Luminance(w);
-                }
-                else if (ColorDistance(w, c) < toClean)
-                {
-                    ++lifted;
-                    if (ColorDistance(w, c) < 0.03f)
-                    {
-                        ++fullyLifted;
-                        litLifted += ColorDistance(h, w);
-                    }
-                }
-                else
-                {
-                    ++wrong;
-                }
-            }
-        }
-        EXPECT_GE(lifted, 4) << "the jet's path shows clean paint";
-        EXPECT_GE(left, 4) << "dirt the jet missed is still there";
-        EXPECT_LE(wrong, (lifted + left) / 20) << "washing moves the look only towards clean";
-        ASSERT_GT(left, 0);
-        EXPECT_GT(litLeft / static_cast<float>(left), 0.1f) << "the highlight lights up the dirt left";
-        if (fullyLifted > 0)
-        {
-            EXPECT_LT(litLifted / static_cast<float>(fullyLifted), 0.05f) << "and nothing that is clean";
-        }
-
-        // The HUD: the object's bar filled to its share from the left, the rest the empty track
-        // it was at the start; the object's name and the overall figure drawn in their places.
-        GameObject& fillObject = hud.currentObjectCleaningSlider->gameObject();
-        const Box bar = BoxOf(fillObject);
-        ASSERT_GT(bar.x1 - bar.x0, 20);
-        const float fill = hud.currentObjectCleaningSlider->fillAmount();
-        EXPECT_GT(fill, 0.0f);
-        const int filled = bar.x0 + static_cast<int>(static_cast<float>(bar.x1 - bar.x0) * fill);
-        const int by0 = bar.y0 + (bar.y1 - bar.y0) * 3 / 10;
-        const int by1 = bar.y0 + (bar.y1 - bar.y0) * 7 / 10;
-        if (filled - bar.x0 > 8)
-        {
-            const Box fillPart{bar.x0 + 3, by0, filled - 3, by1};
-            EXPECT_GT(ColorDistance(Mean(washedHud, fillPart), Mean(startHud, fillPart)), 0.15f);
-        }
-        const Box rest{filled + 4, by0, bar.x1 - 3, by1};
-        EXPECT_LT(ColorDistance(Mean(washedHud, rest), Mean(startHud, rest)), 0.05f);
-        for (const Handle<ui::Text>* text : {&hud.currentObjectNameTxt, &hud.overallCleaningProgressTxt})
-        {
-            const Box r = BoxOf((*text)->gameObject());
-            EXPECT_GT(MaxLuminance(washedHud, r.x0, r.y0, r.x1, r.y1), Luminance(Mean(washedHud, r)) + 0.3f)
-                << (*text)->gameObject().name();
+            struck = dirty;
         }
     }
+    ASSERT_NE(struck, nullptr) << "the jet cleaned nothing";
+    EXPECT_FALSE(struck->isCompleted);
+    const Image washed = ShootScene();
+    const Image washedHud = Shoot();
+    Keep(washedHud, name + "washed");
+
+    jetwash::CleaningManager::instance->HighlightDustPart();
+    harness->StepSeconds(0.5); // ramped up
+    const Image highlighted = ShootScene();
+    Keep(highlighted, name + "highlight");
+
+    struck->SetDirtMaskToBlack(); // the object as it looks once done
+    const Image clean = ShootScene();
+    Keep(clean, name + "clean");
+
+    // Cell by cell over the struck object: where a finished wash changes the look, the jet
+    // either moved it towards the clean paint or left it as it was.
+    const Box box = ScreenBox(struck->gameObject(), clean);
+    EXPECT_LT(glm::distance(Camera::main()->transform().position(), eye), 1e-3f) << "the view stood still";
+    int dirt = 0;
+    int lifted = 0;
+    int left = 0;
+    int wrong = 0;
+    float litLeft = 0.0f;
+    float litLifted = 0.0f;
+    int fullyLifted = 0;
+    for (int y = box.y0; y + kCell <= box.y1; y += kCell)
+    {
+        for (int x = box.x0; x + kCell <= box.x1; x += kCell)
+        {
+            const Box cell{x, y, x + kCell, y + kCell};
+            const Color s = Mean(start, cell);
+            const Color w = Mean(washed, cell);
+            const Color c = Mean(clean, cell);
+            const Color h = Mean(highlighted, cell);
+            const float toClean = ColorDistance(s, c);
+            if (toClean < 0.08f)
+            {
+                continue;
+            }
+            ++dirt;
+            if (ColorDistance(w, s) < 0.02f)
+            {
+                ++left;
+                litLeft += Luminance(h) - Luminance(w);
+            }
+            else if (ColorDistance(w, c) < toClean)
+            {
+                ++lifted;
+                if (ColorDistance(w, c) < 0.03f)
+                {
+                    ++fullyLifted;
+                    litLifted += ColorDistance(h, w);
+                }
+            }
+            else
+            {
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_GE(lifted, 4) << "the jet's path shows clean paint";
+    EXPECT_GE(left, 4) << "dirt the jet missed is still there";
+    EXPECT_LE(wrong, (lifted + left) / 20) << "washing moves the look only towards clean";
+    ASSERT_GT(left, 0);
+    EXPECT_GT(litLeft / static_cast<float>(left), 0.1f) << "the highlight lights up the dirt left";
+    if (fullyLifted > 0)
+    {
+        EXPECT_LT(litLifted / static_cast<float>(fullyLifted), 0.05f) << "and nothing that is clean";
+    }
+
+    // The HUD: the object's bar filled to its share from the left, the rest the empty track
+    // it was at the start; the object's name and the overall figure drawn in their places.
+    GameObject& fillObject = hud.currentObjectCleaningSlider->gameObject();
+    const Box bar = BoxOf(fillObject);
+    ASSERT_GT(bar.x1 - bar.x0, 20);
+    const float fill = hud.currentObjectCleaningSlider->fillAmount();
+    EXPECT_GT(fill, 0.0f);
+    const int filled = bar.x0 + static_cast<int>(static_cast<float>(bar.x1 - bar.x0) * fill);
+    const int by0 = bar.y0 + (bar.y1 - bar.y0) * 3 / 10;
+    const int by1 = bar.y0 + (bar.y1 - bar.y0) * 7 / 10;
+    if (filled - bar.x0 > 8)
+    {
+        const Box fillPart{bar.x0 + 3, by0, filled - 3, by1};
+        EXPECT_GT(ColorDistance(Mean(washedHud, fillPart), Mean(startHud, fillPart)), 0.15f);
+    }
+    const Box rest{filled + 4, by0, bar.x1 - 3, by1};
+    EXPECT_LT(ColorDistance(Mean(washedHud, rest), Mean(startHud, rest)), 0.05f);
+    for (const Handle<ui::Text>* text : {&hud.currentObjectNameTxt, &hud.overallCleaningProgressTxt})
+    {
+        const Box r = BoxOf((*text)->gameObject());
+        EXPECT_GT(MaxLuminance(washedHud, r.x0, r.y0, r.x1, r.y1), Luminance(Mean(washedHud, r)) + 0.3f)
+            << (*text)->gameObject().name();
+    }
+}
+
+// One test a level, so that each runs as a test of its own, beside the others.
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelWashShotTest, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& _info)
+                         { return TestName(_info.param); });
+
+// The cases above come from this index: were it to fail, there would be none.
+TEST(LevelWashShotLevels, TheShippedLevelsAreIndexed)
+{
+    const jetwash::LevelFileIndex index = jetwash::IndexLevelFiles(kContent / "levels");
+    ASSERT_TRUE(index.error.empty()) << index.error;
+    EXPECT_FALSE(index.files.empty());
 }
 
 // A washed car seen from beside its front wheel: the clean tyre is dark rubber all over, with no
@@ -354,7 +404,10 @@ TEST_F(LevelWashShotTest, ACleanTyreIsPlainRubberWithoutSpecksOfPaint)
                 continue;
             }
             const std::uint8_t* p =
-                &picture.rgba[(static_cast<size_t>(picture.height - 1 - y) * picture.width + x) * 4];
+                &picture
+                     .rgba[(static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.width) +
+                            static_cast<size_t>(x)) *
+                           4];
             ++pixels;
             specks += p[0] > std::max(p[1], p[2]) + 40 ? 1 : 0;
         }

@@ -45,12 +45,12 @@ int OverlappingCells(const engine::MeshData& _mesh)
         {
             for (int x = x0; x <= x1; ++x)
             {
-                const engine::Vector2 p(x + 0.5f, y + 0.5f);
+                const engine::Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 // Strictly inside: a centre on an edge two neighbours share belongs to neither.
                 const float eps = 1e-4f * std::fabs(area);
                 if (sign * Cross(a, b, p) > eps && sign * Cross(b, c, p) > eps && sign * Cross(c, a, p) > eps)
                 {
-                    std::uint8_t& cell = hits[static_cast<size_t>(y) * kGrid + x];
+                    std::uint8_t& cell = hits[static_cast<size_t>(y) * kGrid + static_cast<size_t>(x)];
                     overlapping += cell == 1 ? 1 : 0;
                     cell = std::min<std::uint8_t>(cell + 1, 2);
                 }

@@ -239,7 +239,8 @@ TEST(GunSkins, EverySkinOfTheCatalogueHasItsOwnLookAndUnknownNamesArePlainGrey)
     const std::uint8_t* texels = striped->data();
     for (int i = 0; i < striped->width() * striped->height(); ++i)
     {
-        colours.insert(texels[4 * i] << 16 | texels[4 * i + 1] << 8 | texels[4 * i + 2]);
+        colours.insert(
+            static_cast<unsigned>(texels[4 * i] << 16 | texels[4 * i + 1] << 8 | texels[4 * i + 2]));
     }
     EXPECT_EQ(colours.size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "game/core/SerializationManager.h"
 
 #include "Harness.h"
+#include "SaveSamples.h"
 
 #include "engine/core/Notices.h"
 #include "engine/platform/Application.h"
@@ -38,46 +39,24 @@ protected:
     testing_support::LogCapture log;
 };
 
-PlayerDynamicData ThreeGuns()
-{
-    PlayerDynamicData record;
-    record.SetCoins(1234);
-    record.SetCompletedStoryLevel(7);
-    record.SetCompletedChallengeLevel(2);
-    record.AddPurchasedGunSkin(4, 2);
-    record.AddPurchasedGunSkin(4, 0);
-    record.AddPurchasedGunSkin(0, 3);
-    record.AddPurchasedGunSkin(2, 1);
-    record.SetSelectedSkinIndex(0, 0);
-    record.SetCurrentGunIndex(4);
-    return record;
-}
-
-GameData LevelState()
-{
-    GameData state(5);
-    state.cleanedObjects[0] = true;
-    state.cleanedObjects[3] = true;
-    state.playerPos = {1.5f, 0.25f, -8.0f};
-    state.playerRot = {-12.5f, 270.0f, 0.0f};
-    state.isSit = true;
-    return state;
-}
+using testing_support::SampleLevel;
+using testing_support::SamplePlayer;
 
 TEST_F(SaveStorage, SaveCreatesTheDirectoryAndLoadReturnsTheRecord)
 {
     ASSERT_FALSE(fs::exists(Root() / "st"));
-    ASSERT_TRUE(SerializationManager::Save("st", "4stdata", LevelState()).ok);
+    ASSERT_TRUE(SerializationManager::Save("st", "4stdata", SampleLevel()).ok);
     EXPECT_TRUE(fs::is_regular_file(Root() / "st" / "4stdata"));
-    EXPECT_EQ(SerializationManager::LoadRecord<GameData>("st", "4stdata"), LevelState());
+    EXPECT_EQ(SerializationManager::LoadRecord<GameData>("st", "4stdata"), SampleLevel());
 
-    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", SamplePlayer()).ok);
     const std::optional<PlayerDynamicData> player =
         SerializationManager::LoadRecord<PlayerDynamicData>("pl", "pldata");
     ASSERT_TRUE(player);
-    EXPECT_EQ(*player, ThreeGuns());
-    EXPECT_EQ(player->GetPurchasedGunData(),
-              (std::vector<PurchasedGunData>{{0, 0, {0, 3}}, {4, 0, {2, 0}}, {2, 1, {1}}}));
+    EXPECT_EQ(*player, SamplePlayer());
+    EXPECT_EQ(
+        player->GetPurchasedGunData(),
+        (std::vector<PurchasedGunData>{{0, 0, {0}}, {5, 3, {1, 3}}, {2, 0, {}}, {7, 2, {0, 1, 2, 3, 4}}}));
 }
 
 TEST_F(SaveStorage, SavingAgainLeavesOnlyTheNewContent)
@@ -118,7 +97,7 @@ TEST_F(SaveStorage, DamagedFilesAreMovedAsideIntactAndOnlyTheNewestIsKept)
         EXPECT_TRUE(log.Contains("moved to " + (Root() / "pl" / "pldata.damaged").string()));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "pl"), fs::directory_iterator()), 1);
-    EXPECT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
+    EXPECT_TRUE(SerializationManager::Save("pl", "pldata", SamplePlayer()).ok);
 }
 
 TEST_F(SaveStorage, WhatIsNotAFileOrIsFarTooLargeIsMovedAsideToo)
@@ -153,11 +132,11 @@ TEST_F(SaveStorage, AFileThatCannotBeReadIsKeptAndNeverSavedOver)
     // Even once the way is clear, this run leaves the file alone.
     fs::remove(Root() / "pl");
     WriteText(Root() / "pl" / "pldata", "whatever it was");
-    const engine::FileResult saved = SerializationManager::Save("pl", "pldata", ThreeGuns());
+    const engine::FileResult saved = SerializationManager::Save("pl", "pldata", SamplePlayer());
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(Text(Root() / "pl" / "pldata"), "whatever it was");
     EXPECT_TRUE(log.Contains("not saving " + (Root() / "pl" / "pldata").string()));
-    EXPECT_TRUE(SerializationManager::Save("pl", "other", ThreeGuns()).ok);
+    EXPECT_TRUE(SerializationManager::Save("pl", "other", SamplePlayer()).ok);
 }
 
 TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)
@@ -172,7 +151,7 @@ TEST_F(SaveStorage, AFailedSaveIsReportedAndLeavesWhatWasThere)
 
 TEST_F(SaveStorage, ADiskThatFillsPartWayKeepsTheOldSave)
 {
-    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", ThreeGuns()).ok);
+    ASSERT_TRUE(SerializationManager::Save("pl", "pldata", SamplePlayer()).ok);
     const std::string before = Text(Root() / "pl" / "pldata");
 
     // Files may grow to 64 bytes only, so the new save runs out of room in the middle.
@@ -182,7 +161,7 @@ TEST_F(SaveStorage, ADiskThatFillsPartWayKeepsTheOldSave)
     rlimit small = original;
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    PlayerDynamicData richer = ThreeGuns();
+    PlayerDynamicData richer = SamplePlayer();
     richer.SetCoins(1);
     const engine::FileResult result = SerializationManager::Save("pl", "pldata", richer);
     ::setrlimit(RLIMIT_FSIZE, &original);
@@ -219,7 +198,7 @@ TEST_F(SaveStorage, DeletingLogsWhetherTheFileWasThere)
     EXPECT_TRUE(log.Contains("File '2chdata' does not exist in directory 'ch'."));
     EXPECT_FALSE(fs::exists(Root() / "ch"));
 
-    ASSERT_TRUE(SerializationManager::Save("ch", "2chdata", LevelState()).ok);
+    ASSERT_TRUE(SerializationManager::Save("ch", "2chdata", SampleLevel()).ok);
     SerializationManager::DeleteFileInDirectory("ch", "2chdata");
     EXPECT_TRUE(log.Contains("File '2chdata' deleted successfully from directory 'ch'."));
     EXPECT_FALSE(fs::exists(Root() / "ch" / "2chdata"));

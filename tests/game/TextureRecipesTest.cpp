@@ -70,7 +70,7 @@ TEST_F(TextureRecipesTest, MasksAreDirtyExactlyWhereTheModelIsAndRepeatForTheSam
             for (int x = 0; x < kSize; ++x)
             {
                 const bool dirty = a.mask->GetPixel(x, y).g > 0.0f;
-                const bool onModel = used[static_cast<size_t>(y) * kSize + x] != 0;
+                const bool onModel = used[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] != 0;
                 stray += dirty && !onModel;
                 bare += onModel && !dirty;
             }
@@ -152,7 +152,8 @@ TEST(DirtMaskTest, CobwebsGatherAlongTheEdgesOfEachFace)
         {
             const auto at = [&](int _x, int _y)
             {
-                return _x >= 0 && _y >= 0 && _x < size && _y < size && used[size_t(_y) * size + _x];
+                return _x >= 0 && _y >= 0 && _x < size && _y < size &&
+                       used[size_t(_y) * size + static_cast<size_t>(_x)];
             };
             if (!at(x, y))
             {
@@ -166,7 +167,7 @@ TEST(DirtMaskTest, CobwebsGatherAlongTheEdgesOfEachFace)
             }
             const bool near = nearest <= 3;
             const bool far = nearest > 20;
-            const int value = web.mask->data()[size_t(y) * size + x];
+            const int value = web.mask->data()[size_t(y) * size + static_cast<size_t>(x)];
             if (near)
             {
                 edge += value;
@@ -210,13 +211,13 @@ TEST(DroppingsTest, SplatsHaveDarkCentresAndRunDownTheFace)
     {
         for (int x = 0; x < size; ++x)
         {
-            if (mask[static_cast<size_t>(y) * size + x] < 245)
+            if (mask[static_cast<size_t>(y) * size + static_cast<size_t>(x)] < 245)
             {
                 continue;
             }
             ++centres;
-            below += mask[static_cast<size_t>(y - reach) * size + x];
-            above += mask[static_cast<size_t>(y + reach) * size + x];
+            below += mask[static_cast<size_t>(y - reach) * size + static_cast<size_t>(x)];
+            above += mask[static_cast<size_t>(y + reach) * size + static_cast<size_t>(x)];
         }
     }
     ASSERT_GT(centres, 50);

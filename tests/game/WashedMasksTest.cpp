@@ -56,7 +56,11 @@ std::vector<size_t> EntryOffsets(const Bytes& _bytes)
     for (size_t at = 9; at + 4 <= _bytes.size();)
     {
         offsets.push_back(at);
-        const size_t length = _bytes[at] | _bytes[at + 1] << 8 | _bytes[at + 2] << 16 | _bytes[at + 3] << 24;
+        size_t length = 0;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            length |= static_cast<size_t>(_bytes[at + i]) << (8 * i);
+        }
         at += 4 + length + 4;
     }
     return offsets;

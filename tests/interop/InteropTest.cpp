@@ -1,4 +1,5 @@
 #include "MonoPeer.h"
+#include "SaveSamples.h"
 
 #include "engine/platform/Files.h"
 #include "game/core/SaveGraphs.h"
@@ -13,34 +14,8 @@ namespace
 {
 
 // The records JetwashPeer.cs builds, by the same operations.
-PlayerDynamicData PlayerWithGuns()
-{
-    PlayerDynamicData player;
-    player.SetCoins(2400);
-    player.SetTickets(5);
-    player.SetCurrentGunIndex(5);
-    player.SetCompletedStoryLevel(9);
-    player.SetCompletedChallengeLevel(3);
-    player.AddPurchasedGunSkin(5, 1);
-    player.AddPurchasedGunSkin(5, 3);
-    player.AddPurchasedGun(2);
-    for (int skin = 0; skin < 5; ++skin)
-    {
-        player.AddPurchasedGunSkin(7, skin);
-    }
-    player.SetSelectedSkinIndex(7, 2);
-    return player;
-}
-
-GameData Level()
-{
-    GameData level;
-    level.cleanedObjects = {true, false, true, true, false};
-    level.playerPos = {1.5f, -2.25f, 300000.0f};
-    level.playerRot = {10.0f, 270.5f, 0.0f};
-    level.isSit = true;
-    return level;
-}
+using testing_support::SampleLevel;
+using testing_support::SamplePlayer;
 
 class MonoInterop : public ::testing::Test
 {
@@ -96,10 +71,10 @@ protected:
 TEST_F(MonoInterop, FilesWrittenByBinaryFormatterLoad)
 {
     EXPECT_EQ(Decoded<PlayerDynamicData>("mono_player_new.bin"), PlayerDynamicData());
-    EXPECT_EQ(Decoded<PlayerDynamicData>("mono_player_guns.bin"), PlayerWithGuns());
+    EXPECT_EQ(Decoded<PlayerDynamicData>("mono_player_guns.bin"), SamplePlayer());
     // Lists made with a capacity of 16 hold more slots than entries.
-    EXPECT_EQ(Decoded<PlayerDynamicData>("mono_player_roomy.bin"), PlayerWithGuns());
-    EXPECT_EQ(Decoded<GameData>("mono_level.bin"), Level());
+    EXPECT_EQ(Decoded<PlayerDynamicData>("mono_player_roomy.bin"), SamplePlayer());
+    EXPECT_EQ(Decoded<GameData>("mono_level.bin"), SampleLevel());
     GameData empty;
     EXPECT_EQ(Decoded<GameData>("mono_level_empty.bin"), empty);
 }
@@ -108,8 +83,8 @@ TEST_F(MonoInterop, FilesWeWriteLoadInBinaryFormatterWithEveryField)
 {
     const std::vector<std::pair<std::string, SavedRecord>> files = {
         {"ours_player_new.bin", PlayerDynamicData()},
-        {"ours_player_guns.bin", PlayerWithGuns()},
-        {"ours_level.bin", Level()},
+        {"ours_player_guns.bin", SamplePlayer()},
+        {"ours_level.bin", SampleLevel()},
         {"ours_level_empty.bin", GameData()},
     };
     for (const auto& [name, record] : files)
@@ -125,7 +100,7 @@ TEST_F(MonoInterop, FilesWeWriteLoadInBinaryFormatterWithEveryField)
 TEST_F(MonoInterop, OurBytesAreBinaryFormattersBytes)
 {
     EXPECT_EQ(EncodeSaveFile(PlayerDynamicData()), MonoFile("mono_player_new.bin"));
-    EXPECT_EQ(EncodeSaveFile(PlayerWithGuns()), MonoFile("mono_player_guns.bin"));
-    EXPECT_EQ(EncodeSaveFile(Level()), MonoFile("mono_level.bin"));
+    EXPECT_EQ(EncodeSaveFile(SamplePlayer()), MonoFile("mono_player_guns.bin"));
+    EXPECT_EQ(EncodeSaveFile(SampleLevel()), MonoFile("mono_level.bin"));
     EXPECT_EQ(EncodeSaveFile(GameData()), MonoFile("mono_level_empty.bin"));
 }

@@ -34,8 +34,8 @@ ui::UiRect ScreenRect(const GunInventoryController& _c, const char* _name)
 
 bool Inside(const ui::UiRect& _r, int _width, int _height)
 {
-    return _r.x >= 0.0f && _r.y >= 0.0f && _r.xMax() <= _width + 0.5f && _r.yMax() <= _height + 0.5f &&
-           !_r.empty();
+    return _r.x >= 0.0f && _r.y >= 0.0f && _r.xMax() <= static_cast<float>(_width) + 0.5f &&
+           _r.yMax() <= static_cast<float>(_height) + 0.5f && !_r.empty();
 }
 
 bool Overlap(const ui::UiRect& _a, const ui::UiRect& _b)

@@ -5,7 +5,6 @@
 #   bullet_in_physics           Bullet only in engine/physics
 #   json_in_json                nlohmann JSON only in engine/json
 #   stb_in_wrappers             stb only in engine/platform, render and ui
-#   vorbis_in_audio             Ogg Vorbis only in engine/audio
 #   libraries_in_implementation a wrapped library's header only in .cpp files or a detail/ header
 #   module_links_what_it_includes  a module (engine/<m>, game/<m>) includes another module's files
 #                               only when its jetwash_module DEPS bring that module in
@@ -24,7 +23,7 @@ if(NOT ROOT)
     message(FATAL_ERROR "pass -DROOT=<source tree>")
 endif()
 
-set(library_rules sdl_gl_in_wrappers bullet_in_physics json_in_json stb_in_wrappers vorbis_in_audio)
+set(library_rules sdl_gl_in_wrappers bullet_in_physics json_in_json stb_in_wrappers)
 
 set(sdl_gl_in_wrappers_pattern "^(SDL[^/]*|SDL2/.*|epoxy/.*|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*)$")
 set(sdl_gl_in_wrappers_allowed engine/render/ engine/ui/ engine/audio/ engine/input/ engine/platform/)
@@ -37,8 +36,6 @@ set(json_in_json_allowed engine/json/)
 list(APPEND json_in_json_allowed engine/platform/SettingsStore.cpp)
 set(stb_in_wrappers_pattern "^(stb/)?stb_[A-Za-z0-9_]*\\.h$")
 set(stb_in_wrappers_allowed engine/platform/ engine/render/ engine/ui/)
-set(vorbis_in_audio_pattern "^(vorbis|ogg)/.*$")
-set(vorbis_in_audio_allowed engine/audio/)
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
      ${ROOT}/engine/*.h ${ROOT}/engine/*.hpp ${ROOT}/engine/*.inl ${ROOT}/engine/*.cpp

@@ -179,7 +179,7 @@ TEST_F(ParticleFixture, SameSeedSameSprayGravityBendsIt)
     }
     harness.Step(20);
     ASSERT_EQ(a->particleCount(), b->particleCount());
-    for (int i = 0; i < a->particleCount(); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(a->particleCount()); ++i)
     {
         EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
     }

@@ -142,7 +142,8 @@ TEST_F(PhysicsFixture, CollidersLeavingKeepTheOthersFollowingTheirObjects)
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 5; ++i)
     {
-        boxes.push_back(&Box("box" + std::to_string(i), {i * 2.0f, 0.0f, 5.0f}, Vector3(1.0f)));
+        boxes.push_back(
+            &Box("box" + std::to_string(i), {static_cast<float>(i) * 2.0f, 0.0f, 5.0f}, Vector3(1.0f)));
     }
     boxes[0]->SetActive(false);
     boxes[2]->SetActive(false);
@@ -156,11 +157,11 @@ TEST_F(PhysicsFixture, CollidersLeavingKeepTheOthersFollowingTheirObjects)
     {
         SCOPED_TRACE(i);
         RaycastHit hit;
-        const bool found = Physics::Raycast({i * 2.0f, 0.0f, 0.0f}, {0, 0, 1}, hit);
+        const bool found = Physics::Raycast({static_cast<float>(i) * 2.0f, 0.0f, 0.0f}, {0, 0, 1}, hit);
         ASSERT_EQ(found, expected[i] > 0.0f);
         if (found)
         {
-            EXPECT_EQ(hit.gameObject(), boxes[i]);
+            EXPECT_EQ(hit.gameObject(), boxes[static_cast<size_t>(i)]);
             EXPECT_NEAR(hit.distance, expected[i], 0.01f);
         }
     }

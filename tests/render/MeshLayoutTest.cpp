@@ -45,7 +45,8 @@ int OverlappingSamples(const MeshData& _mesh, int _grid = 160)
     {
         for (int x = 0; x < _grid; ++x)
         {
-            const Vector2 p((x + 0.37f) / _grid, (y + 0.61f) / _grid);
+            const Vector2 p((static_cast<float>(x) + 0.37f) / static_cast<float>(_grid),
+                            (static_cast<float>(y) + 0.61f) / static_cast<float>(_grid));
             int covering = 0;
             for (size_t i = 0; i + 2 < _mesh.indices.size(); i += 3)
             {
@@ -163,8 +164,8 @@ TEST(MeshMerge, PartsKeepTheirOwnAreaOfTheAtlasSizedBySurface)
     const Vector4 r = merged.atlasRects[1];
     for (int i = small.vertexCount(); i < small.vertexCount() * 2; ++i)
     {
-        EXPECT_GT(merged.mesh.positions[i].x, 2.0f);
-        const Vector2 uv = merged.mesh.uvs[i];
+        EXPECT_GT(merged.mesh.positions[static_cast<size_t>(i)].x, 2.0f);
+        const Vector2 uv = merged.mesh.uvs[static_cast<size_t>(i)];
         EXPECT_TRUE(uv.x >= r.x - 1e-5f && uv.x <= r.x + r.z + 1e-5f && uv.y >= r.y - 1e-5f &&
                     uv.y <= r.y + r.w + 1e-5f);
     }

@@ -52,8 +52,8 @@ TEST(ScreenshotProcess, ALevelWritesItsLastFrameAtTheWindowSize)
     std::set<std::uint32_t> colours;
     for (size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 7)
     {
-        colours.insert((image->rgba[i] >> 3) << 10 | (image->rgba[i + 1] >> 3) << 5 |
-                       (image->rgba[i + 2] >> 3));
+        colours.insert(static_cast<unsigned>((image->rgba[i] >> 3) << 10 | (image->rgba[i + 1] >> 3) << 5 |
+                                             (image->rgba[i + 2] >> 3)));
     }
     EXPECT_GT(colours.size(), 200u);
 }

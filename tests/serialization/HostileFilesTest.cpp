@@ -1,4 +1,5 @@
 #include "NrbfBytes.h"
+#include "SaveSamples.h"
 #include "engine/serialization/GraphReader.h"
 #include "engine/serialization/GraphWriter.h"
 #include "game/core/SaveGraphs.h"
@@ -11,26 +12,11 @@ using namespace jetwash;
 
 using namespace engine::nrbf;
 using testing_support::NrbfBytes;
+using testing_support::SampleLevel;
+using testing_support::SamplePlayer;
 
 namespace
 {
-
-PlayerDynamicData SomePlayer()
-{
-    PlayerDynamicData player;
-    player.AddPurchasedGunSkin(3, 1);
-    player.AddPurchasedGunSkin(3, 2);
-    player.AddPurchasedGun(6);
-    return player;
-}
-
-GameData SomeLevel()
-{
-    GameData level(5);
-    level.cleanedObjects[3] = true;
-    level.playerPos = {1.0f, 2.0f, 3.0f};
-    return level;
-}
 
 PlayerDynamicData ManyGuns(int _count)
 {
@@ -209,7 +195,7 @@ TEST(HostileFiles, RecordLimitHolds)
 
 TEST(HostileFiles, EveryTruncationOfValidFilesIsRefused)
 {
-    for (const SavedRecord& record : {SavedRecord(SomePlayer()), SavedRecord(SomeLevel())})
+    for (const SavedRecord& record : {SavedRecord(SamplePlayer()), SavedRecord(SampleLevel())})
     {
         const engine::Bytes whole = EncodeSaveFile(record);
         ASSERT_TRUE(DecodeSaveFile(whole).record);
@@ -284,7 +270,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"coins as Int64", SomePlayer(),
+        {"coins as Int64", SamplePlayer(),
          [](Graph& _g)
          {
              ClassNode& player = ClassNamed(_g, "PlayerDynamicData");
@@ -293,21 +279,21 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              MemberValue(player, "coins") = Value::Of(Primitive::Int64(5));
          },
          "member 'coins' of class PlayerDynamicData has the wrong type (Int64)"},
-        {"member missing", SomePlayer(),
+        {"member missing", SamplePlayer(),
          [](Graph& _g)
          {
              ChangeLayout(ClassNamed(_g, "PlayerDynamicData"),
                           [](ClassLayout& _l) { _l.members[1].name = "ticket"; });
          },
          "has no member 'tickets'"},
-        {"list of another element type", SomePlayer(),
+        {"list of another element type", SamplePlayer(),
          [](Graph& _g)
          {
              ChangeLayout(ClassNamed(_g, "PlayerDynamicData"),
                           [](ClassLayout& _l) { _l.members[5].type = TypeInfo::ForSystemClass(kIntList); });
          },
          "member 'purchasedGunData' of class PlayerDynamicData has the wrong type"},
-        {"size beyond items", SomePlayer(),
+        {"size beyond items", SamplePlayer(),
          [](Graph& _g)
          {
              ClassNode& gun = ClassNamed(_g, "PurchasedGunData", 1);
@@ -315,7 +301,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              MemberValue(skins, "_size") = Value::Of(Primitive::Int32(5));
          },
          "holds 5 items in an array of 4"},
-        {"negative size", SomePlayer(),
+        {"negative size", SamplePlayer(),
          [](Graph& _g)
          {
              ClassNode& gun = ClassNamed(_g, "PurchasedGunData");
@@ -323,7 +309,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              MemberValue(skins, "_size") = Value::Of(Primitive::Int32(-1));
          },
          "negative size"},
-        {"null gun entry", SomePlayer(),
+        {"null gun entry", SamplePlayer(),
          [](Graph& _g)
          {
              ClassNode& player = ClassNamed(_g, "PlayerDynamicData");
@@ -331,18 +317,18 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              std::get<ObjectArrayNode>(_g.at(MemberValue(list, "_items").node)).elements[1] = Value::Null();
          },
          "a null entry in purchasedGunData"},
-        {"a name longer than saves use", SomePlayer(),
+        {"a name longer than saves use", SamplePlayer(),
          [](Graph& _g)
          {
              ChangeLayout(ClassNamed(_g, "PlayerDynamicData"),
                           [](ClassLayout& _l) { _l.members[4].name = std::string(600, 'n'); });
          },
          "a member name of 600 bytes is longer than 512"},
-        {"another root class", SomePlayer(),
+        {"another root class", SamplePlayer(),
          [](Graph& _g)
          { ChangeLayout(ClassNamed(_g, "PlayerDynamicData"), [](ClassLayout& _l) { _l.name = "Cheat"; }); },
          "holds a Cheat, not a player record"},
-        {"vector member of the wrong type", SomeLevel(),
+        {"vector member of the wrong type", SampleLevel(),
          [](Graph& _g)
          {
              ClassNode& vector = ClassNamed(_g, "Vector3");
@@ -351,7 +337,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              MemberValue(vector, "z") = Value::Of(Primitive::Double(1.0));
          },
          "member 'z' of class Vector3 has the wrong type (Double)"},
-        {"null position", SomeLevel(),
+        {"null position", SampleLevel(),
          [](Graph& _g) { MemberValue(ClassNamed(_g, "GameData"), "playerPos") = Value::Null(); },
          "member 'playerPos' of class GameData is null"},
         // References let a small file name one big list many times; what it decodes to may
@@ -371,7 +357,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
              }
          },
          "lists hold more than 1048576 items"},
-        {"flags of the wrong type", SomeLevel(),
+        {"flags of the wrong type", SampleLevel(),
          [](Graph& _g)
          {
              ClassNode& level = ClassNamed(_g, "GameData");
@@ -400,7 +386,7 @@ TEST(HostileFiles, SaveGraphsOfTheWrongShapeAreRefused)
 // library: both load.
 TEST(HostileFiles, SpareCapacityAndOtherLibrariesAreAccepted)
 {
-    const PlayerDynamicData player = SomePlayer();
+    const PlayerDynamicData player = SamplePlayer();
     Graph graph = GraphOf(player);
     ClassNode& gun = ClassNamed(graph, "PurchasedGunData", 1);
     ClassNode& skins = std::get<ClassNode>(graph.at(MemberValue(gun, "purchasedSkinIndexes").node));

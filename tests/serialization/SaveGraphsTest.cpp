@@ -1,6 +1,7 @@
 #include "game/core/SaveGraphs.h"
 
 #include "NrbfBytes.h"
+#include "SaveSamples.h"
 #include "engine/serialization/GraphReader.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +32,6 @@ NrbfBytes& LongStr(NrbfBytes& _bytes, const std::string& _text)
     _bytes.U8(static_cast<std::uint8_t>(length));
     _bytes.bytes.insert(_bytes.bytes.end(), _text.begin(), _text.end());
     return _bytes;
-}
-
-PlayerDynamicData PlayerWithThreeGuns()
-{
-    PlayerDynamicData player;
-    player.SetCoins(1234);
-    player.SetTickets(-3);
-    player.SetCurrentGunIndex(4);
-    player.SetCompletedStoryLevel(11);
-    player.SetCompletedChallengeLevel(2);
-    player.AddPurchasedGunSkin(4, 2);
-    player.AddPurchasedGunSkin(4, 0);
-    player.AddPurchasedGunSkin(4, 5);
-    player.SetSelectedSkinIndex(4, 0);
-    player.AddPurchasedGun(2); // owned, no skins yet
-    return player;
 }
 
 template <typename T> T Decoded(const engine::Bytes& _bytes)
@@ -136,15 +121,17 @@ TEST(SaveGraphs, LevelFileMatchesHandComputedBytes)
 
 TEST(SaveGraphs, PlayerRoundTripKeepsGunsInOrderWithSkinsAndSelection)
 {
-    const PlayerDynamicData player = PlayerWithThreeGuns();
+    PlayerDynamicData player = testing_support::SamplePlayer();
+    player.AddPurchasedGunSkin(5, 0); // skins stay in the order bought, not sorted
+    player.SetSelectedSkinIndex(5, 1);
+    player.SetTickets(-10); // in debt
     const auto back = Decoded<PlayerDynamicData>(EncodeSaveFile(player));
     EXPECT_EQ(back, player);
-    ASSERT_EQ(back.GetPurchasedGunData().size(), 3u);
-    EXPECT_EQ(back.GetPurchasedGunData()[1].gunIndex, 4);
-    EXPECT_EQ(back.GetPurchasedGunData()[1].purchasedSkinIndexes, (std::vector<int>{2, 0, 5}));
-    EXPECT_EQ(back.GetSelectedSkinIndex(4), 0);
-    EXPECT_TRUE(back.GetPurchasedGunData()[2].purchasedSkinIndexes.empty());
-    EXPECT_EQ(back.GetTickets(), -1);
+    EXPECT_EQ(
+        back.GetPurchasedGunData(),
+        (std::vector<PurchasedGunData>{{0, 0, {0}}, {5, 1, {1, 3, 0}}, {2, 0, {}}, {7, 2, {0, 1, 2, 3, 4}}}));
+    EXPECT_EQ(back.GetSelectedSkinIndex(7), 2);
+    EXPECT_EQ(back.GetTickets(), -3);
 
     EXPECT_EQ(Decoded<PlayerDynamicData>(EncodeSaveFile(PlayerDynamicData())), PlayerDynamicData());
 }

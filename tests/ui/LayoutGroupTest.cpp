@@ -160,7 +160,7 @@ TEST_F(LayoutGroupTest, TheListHeightFormulaHoldsEveryButtonOfTheColumn)
         column.padding = padding;
         column.spacing = spacing;
         const std::vector<RectTransform*> buttons =
-            AddChildren(content, std::vector<Vector2>(n, {300, buttonHeight}));
+            AddChildren(content, std::vector<Vector2>(static_cast<std::size_t>(n), {300, buttonHeight}));
 
         const float height = padding.vertical() + (spacing + buttonHeight) * static_cast<float>(n);
         content.SetSizeWithCurrentAnchors(Axis::Vertical, height);

@@ -72,7 +72,7 @@ struct ExcludeSet
     {
         for (int i = 0; i < count; ++i)
         {
-            if (objects[i] == _object)
+            if (objects[static_cast<size_t>(i)] == _object)
             {
                 return true;
             }

@@ -124,7 +124,7 @@ struct Targets
         Image image;
         image.width = width;
         image.height = height;
-        image.rgba.resize(static_cast<size_t>(width) * height * 4);
+        image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         std::vector<std::uint8_t> rows(image.rgba.size());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -132,7 +132,8 @@ struct Targets
         const size_t stride = static_cast<size_t>(width) * 4;
         for (int y = 0; y < height; ++y)
         {
-            std::memcpy(&image.rgba[(height - 1 - y) * stride], &rows[y * stride], stride);
+            std::memcpy(&image.rgba[static_cast<size_t>(height - 1 - y) * stride],
+                        &rows[static_cast<size_t>(y) * stride], stride);
         }
         for (size_t i = 3; i < image.rgba.size(); i += 4)
         {

@@ -41,9 +41,9 @@ void GlDevice::UploadTexture(Texture& _texture, int _firstRow, int _lastRow)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const int first = std::clamp(_firstRow, 0, _texture.height() - 1);
         const int last = std::clamp(_lastRow, first, _texture.height() - 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, _texture.width(), last - first + 1, layout,
-                        GL_UNSIGNED_BYTE,
-                        _texture.data() + static_cast<size_t>(first) * _texture.rowStride());
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, first, _texture.width(), last - first + 1, layout, GL_UNSIGNED_BYTE,
+            _texture.data() + static_cast<size_t>(first) * static_cast<size_t>(_texture.rowStride()));
     }
     if (_texture.useMipmaps)
     {
@@ -70,7 +70,7 @@ void GlDevice::ReleaseMesh(std::uint32_t _vertexArray, std::uint32_t _vertexBuff
 void GlDevice::Bind(const Texture& _texture, int _unit)
 {
     SendChanges(_texture);
-    glActiveTexture(GL_TEXTURE0 + _unit);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(_unit));
     glBindTexture(GL_TEXTURE_2D, GpuCopy(_texture).handle);
     if (GpuCopy(_texture).samplerDirty)
     {

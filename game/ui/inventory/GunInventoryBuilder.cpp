@@ -121,7 +121,8 @@ GameObject& PropertyRow(GameObject& _parent, const std::string& _name, const cha
         Image& mark = UiFactory::CreateImage(row.gameObject(), "Icon" + std::to_string(k),
                                              _controller.inActivePropertySprite);
         mark.type = ImageType::Sliced;
-        Place(mark, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {k * (icon + gap), 0.0f}, {icon, 26.0f});
+        Place(mark, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {static_cast<float>(k) * (icon + gap), 0.0f},
+              {icon, 26.0f});
     }
     return row.gameObject();
 }
@@ -207,7 +208,7 @@ void BuildDetails(GameObject& _panel, Controller& _c, int _skinButtons)
     for (int p = 0; p < 5; ++p)
     {
         rows[p] = &PropertyRow(d, std::string(kPropertyNames[p]) + "Row", kPropertyNames[p],
-                               -126.0f - 50.0f * p, _c, kWidth - 320.0f);
+                               -126.0f - 50.0f * static_cast<float>(p), _c, kWidth - 320.0f);
     }
     _c.anglePropertyParent = *rows[0];
     _c.pressurePropertyParent = *rows[1];
@@ -220,13 +221,15 @@ void BuildDetails(GameObject& _panel, Controller& _c, int _skinButtons)
     RectTransform& skinRow = UiFactory::CreateRect(d, "SkinParentBtns");
     skinRow.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -424.0f}, {-80.0f, 70.0f});
     const float gap = 12.0f;
-    const float width = std::min(150.0f, (kWidth - 80.0f - gap * (_skinButtons - 1)) / _skinButtons);
+    const float width = std::min(150.0f, (kWidth - 80.0f - gap * static_cast<float>(_skinButtons - 1)) /
+                                             static_cast<float>(_skinButtons));
     for (int k = 0; k < _skinButtons; ++k)
     {
         Button& skin =
             UiFactory::CreateButton(skinRow.gameObject(), "SkinBtn" + std::to_string(k),
                                     _c.defaultSkinBtnSprite, kWhite, "SKIN " + std::to_string(k + 1), 28);
-        Place(skin, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {k * (width + gap), 0.0f}, {width, 64.0f});
+        Place(skin, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {static_cast<float>(k) * (width + gap), 0.0f},
+              {width, 64.0f});
         skin.onClick.AddListener([self = Handle<Controller>(&_c), k]
                                  { self ? self->OnSelectSkinBtnClicked(k) : void(); });
     }
@@ -345,7 +348,7 @@ void BuildUpdateGunHintPanel(GameObject& _canvas, Controller& _c)
     for (int p = 0; p < 5; ++p)
     {
         rows[p] = &PropertyRow(c, std::string(kPropertyNames[p]) + "Row", kPropertyNames[p],
-                               -130.0f - 52.0f * p, _c, 300.0f);
+                               -130.0f - 52.0f * static_cast<float>(p), _c, 300.0f);
     }
     _c.anglePropertyParentInUpdatePanel = *rows[0];
     _c.pressurePropertyParentInUpdatePanel = *rows[1];

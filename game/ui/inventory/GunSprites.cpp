@@ -59,9 +59,9 @@ std::string Family(const std::string& _name)
 std::uint32_t NameHash(const std::string& _name)
 {
     std::uint32_t h = 2166136261u;
-    for (const unsigned char ch : _name)
+    for (const char ch : _name)
     {
-        h = (h ^ ch) * 16777619u;
+        h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     }
     return h;
 }

@@ -51,7 +51,8 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
                                                  MakeRoundedRectSprite(cardLook), style::kWhite);
         button.transition = Transition::Scale;
         button.GetComponent<Image>()->type = ImageType::Sliced;
-        const float x = -rowWidth * 0.5f + kModeCard.x * 0.5f + (kModeCard.x + kModeSpacing) * m;
+        const float x =
+            -rowWidth * 0.5f + kModeCard.x * 0.5f + (kModeCard.x + kModeSpacing) * static_cast<float>(m);
         button.GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -10.0f},
                                                   kModeCard);
 
@@ -179,7 +180,7 @@ void BuildBottomBar(Scene& _scene, MenuController& _menu)
         ShineEffect& shine = button.gameObject().AddComponent<ShineEffect>();
         shine.brightness = 0.45f;
         shine.SetEnabled(marked);
-        const float x = -rowWidth * 0.5f + size.x * 0.5f + (size.x + spacing) * i;
+        const float x = -rowWidth * 0.5f + size.x * 0.5f + (size.x + spacing) * static_cast<float>(i);
         button.GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -4.0f}, size);
         const Color mark = marked ? _menu.bottomBtnActicveTxtColor : style::kWhite;
         Image& logo = UiFactory::CreateImage(button.gameObject(), "Logo", MenuIcon(tabs[i].icon), mark);

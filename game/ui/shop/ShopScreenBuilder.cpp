@@ -157,7 +157,8 @@ void BuildCategoryButtons(GameObject& _canvas, ShopManager& _shop)
             _canvas, "CategorySelectedBtn" + std::to_string(k),
             selected ? _shop.selectionActiveBtnSprite : _shop.selectionInActiveBtnSprite, style::kWhite);
         button.transition = Transition::Scale;
-        const float x = -rowWidth * 0.5f + kCategoryButton.x * 0.5f + (kCategoryButton.x + spacing) * k;
+        const float x = -rowWidth * 0.5f + kCategoryButton.x * 0.5f +
+                        (kCategoryButton.x + spacing) * static_cast<float>(k);
         button.GetComponent<RectTransform>()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
                                                   {x, -kCategoryRowTop}, kCategoryButton);
         Text& label = UiFactory::CreateText(button.gameObject(), "Label", labels[k], 42);

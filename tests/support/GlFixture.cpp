@@ -80,10 +80,12 @@ engine::Color MeanColor(const engine::Image& _image, int _x0, int _y0, int _x1, 
         const int row = _image.height - 1 - y;
         for (int x = std::max(0, _x0); x < std::min(_image.width, _x1); ++x)
         {
-            const std::size_t at = (static_cast<std::size_t>(row) * _image.width + x) * 4;
+            const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_image.width) +
+                                    static_cast<std::size_t>(x)) *
+                                   4;
             for (int c = 0; c < 3; ++c)
             {
-                sum[c] += _image.rgba[at + c];
+                sum[c] += _image.rgba[at + static_cast<std::size_t>(c)];
             }
             ++count;
         }
@@ -107,7 +109,9 @@ float MaxLuminance(const engine::Image& _image, int _x0, int _y0, int _x1, int _
         const int row = _image.height - 1 - y;
         for (int x = std::max(0, _x0); x < std::min(_image.width, _x1); ++x)
         {
-            const std::size_t at = (static_cast<std::size_t>(row) * _image.width + x) * 4;
+            const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_image.width) +
+                                    static_cast<std::size_t>(x)) *
+                                   4;
             const engine::Color c{_image.rgba[at] / 255.0f, _image.rgba[at + 1] / 255.0f,
                                   _image.rgba[at + 2] / 255.0f, 1.0f};
             brightest = std::max(brightest, Luminance(c));
