@@ -73,8 +73,8 @@ public:
     engine::Handle<engine::GameObject> levelLockedPanel;
     engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
 
-    // The two level lists. The fields after them are the lists' parts under their names in the
-    // menu's design, kept for the callers that read them.
+    // The two level lists. The fields after them are the lists' parts under the controller's
+    // own names, kept for the builder and the callers that read them.
     LevelListPanel modeLevels;
     LevelListPanel challengeLevels;
 
