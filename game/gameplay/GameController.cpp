@@ -16,19 +16,16 @@
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/SerializationManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/LevelHud.h"
 #include "game/gameplay/PlayerGuns.h"
-#include "game/gameplay/WashedMasks.h"
 #include "game/input/BaseJoystick.h"
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
 #include "game/ui/overlay/CommonUI.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,13 +50,7 @@ bool HasGroundBelow(const engine::Vector3& _place)
                                     kGroundSearchAbove + kGroundSearchBelow);
 }
 
-constexpr float kStandRadius = 0.2f;
-constexpr float kSitRadius = GameController::sitRadius;
-constexpr float kSitScale = GameController::sitScale;
-constexpr float kAdNoticeSeconds = 5.0f;
 constexpr float kUpdateGunHintSeconds = 5.0f;
-const char* const kStoryDirectory = "st";
-const char* const kChallengeDirectory = "ch";
 
 LevelHud* Hud()
 {
@@ -124,8 +115,7 @@ engine::Routine GameController::InitializeGame()
     if (CleaningManager::instance)
     {
         CleaningManager::instance->SetCleaningObjects(gameData.cleanedObjects);
-        if (!isDataNotSave &&
-            RestoreWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance) > 0)
+        if (!isDataNotSave && StateFile().RestoreMasks(*CleaningManager::instance) > 0)
         {
             CleaningManager::instance->UpdateOverallProgress();
         }
@@ -165,25 +155,10 @@ void GameController::SpawnPlayer()
     characterController = spawned.GetComponent<engine::CharacterController>();
     capsuleCollider = spawned.GetComponent<engine::CapsuleCollider>();
 
-    if (isSitting)
+    SitStandTransition::Place(PlayerBody(), isSitting);
+    if (LevelHud* hud = Hud(); hud && isSitting)
     {
-        spawned.transform().SetLocalScale(engine::Vector3(kSitScale));
-        if (characterController)
-        {
-            characterController->SetRadius(kSitRadius);
-        }
-        if (capsuleCollider)
-        {
-            capsuleCollider->SetRadius(kSitRadius);
-        }
-        if (LevelHud* hud = Hud())
-        {
-            hud->ChangeSitStandSprite(true);
-        }
-    }
-    else
-    {
-        spawned.transform().SetLocalScale(engine::Vectors::one);
+        hud->ChangeSitStandSprite(true);
     }
     if (capsuleCollider)
     {
@@ -282,10 +257,7 @@ void GameController::HoldTimeWhileAdvertShows()
 
 void GameController::LateUpdate()
 {
-    if (isTransitioning)
-    {
-        StepSitStandTransition();
-    }
+    sitStand.Step(PlayerBody(), engine::Time::deltaTime());
 }
 
 void GameController::OnDestroy()
@@ -416,73 +388,26 @@ void GameController::ShowPlayer(bool _res)
 
 // ---- Sitting and standing ----
 
+SitStandTransition::Body GameController::PlayerBody() const
+{
+    return {player ? &player->transform() : nullptr, characterController.get(), capsuleCollider.get()};
+}
+
 void GameController::ToggleSitStand()
 {
-    const bool wasSitting = isSitting;
-    isSitting = !isSitting;
-    if (wasSitting)
+    if (isSitting && firstPersonController && !firstPersonController->CheckPlayerCanStand())
     {
-        if (firstPersonController && !firstPersonController->CheckPlayerCanStand())
+        if (LevelHud* hud = Hud())
         {
-            isSitting = true;
-            if (LevelHud* hud = Hud())
-            {
-                hud->ShowNotification("Player Can Not Stand Here", 2.0f);
-            }
-            return;
+            hud->ShowNotification("Player Can Not Stand Here", 2.0f);
         }
-        targetRadius = kStandRadius;
-        targetScale = engine::Vectors::one;
+        return;
     }
-    else
-    {
-        targetRadius = kSitRadius;
-        targetScale = engine::Vector3(kSitScale);
-    }
-    transitionProgress = 0.0f;
-    velocity = 0.0f;
-    isTransitioning = true;
+    isSitting = !isSitting;
+    sitStand.Begin(isSitting);
     if (LevelHud* hud = Hud())
     {
         hud->ChangeSitStandSprite(isSitting);
-    }
-}
-
-void GameController::StepSitStandTransition()
-{
-    const float deltaTime = engine::Time::deltaTime();
-    transitionProgress = std::clamp(transitionProgress + deltaTime / transitionDuration, 0.0f, 1.0f);
-    if (characterController)
-    {
-        const float radius = engine::Mathf::SmoothDamp(characterController->radius(), targetRadius, velocity,
-                                                       transitionProgress, deltaTime);
-        characterController->SetRadius(radius);
-        if (capsuleCollider)
-        {
-            capsuleCollider->SetRadius(radius);
-        }
-    }
-    if (player)
-    {
-        engine::Transform& body = player->transform();
-        const engine::Vector3 scale = body.localScale();
-        body.SetLocalScale(scale + (targetScale - scale) * transitionProgress);
-    }
-    if (transitionProgress >= 1.0f)
-    {
-        if (characterController)
-        {
-            characterController->SetRadius(targetRadius);
-        }
-        if (capsuleCollider)
-        {
-            capsuleCollider->SetRadius(targetRadius);
-        }
-        if (player)
-        {
-            player->transform().SetLocalScale(targetScale);
-        }
-        isTransitioning = false;
     }
 }
 
@@ -490,46 +415,28 @@ void GameController::StepSitStandTransition()
 
 void GameController::CheckForAd()
 {
-    const float deltaTime = engine::Time::deltaTime();
-    LevelHud* hud = Hud();
-    if (adTimer < adShowTime - kAdNoticeSeconds)
+    const AdvertCountdown::Tick tick = adCountdown.Step(
+        engine::Time::deltaTime(),
+        [] { return AdsMediationManager::instance && AdsMediationManager::instance->CanShowInterstitial(); });
+    if (LevelHud* hud = Hud())
     {
-        adTimer += deltaTime;
-        if (hud)
-        {
-            hud->UpdateAdsTimer(-1);
-        }
+        hud->UpdateAdsTimer(tick.notice);
+    }
+    if (!tick.showAdvert)
+    {
         return;
     }
-    if (!AdsMediationManager::instance || !AdsMediationManager::instance->CanShowInterstitial())
+    FirstPersonController* body =
+        FirstPersonController::instance ? FirstPersonController::instance.get() : firstPersonController.get();
+    if (body && body->joystick)
     {
-        // The countdown waits at its last five seconds until an advert can be shown.
-        if (hud)
-        {
-            hud->UpdateAdsTimer(-1);
-        }
-        return;
+        body->joystick->StopDrag();
     }
-    adTimer += deltaTime;
-    const int secondsLeft = static_cast<int>(std::floor(adShowTime - adTimer));
-    if (hud)
+    if (body && body->touchPad)
     {
-        hud->UpdateAdsTimer(secondsLeft);
+        body->touchPad->DisbaleTouch();
     }
-    if (secondsLeft <= 0)
-    {
-        FirstPersonController* body = FirstPersonController::instance ? FirstPersonController::instance.get()
-                                                                      : firstPersonController.get();
-        if (body && body->joystick)
-        {
-            body->joystick->StopDrag();
-        }
-        if (body && body->touchPad)
-        {
-            body->touchPad->DisbaleTouch();
-        }
-        ShowInterstitialAd();
-    }
+    ShowInterstitialAd();
 }
 
 void GameController::ShowInterstitialAd()
@@ -538,7 +445,7 @@ void GameController::ShowInterstitialAd()
     {
         AdsMediationManager::instance->ShowInterstitial();
     }
-    adTimer = 0.0f;
+    adCountdown.Restart();
 }
 
 // ---- Completion and leaving ----
@@ -663,8 +570,7 @@ void GameController::LoadScene(int _sceneIndex)
 
 GameData GameController::LoadGameData()
 {
-    if (std::optional<GameData> saved =
-            SerializationManager::LoadRecord<GameData>(LevelDirectory(), LevelItem()))
+    if (std::optional<GameData> saved = StateFile().Load())
     {
         // A saved place with nothing under it (the level changed, or the file was edited) would
         // drop the player for ever: they start at the spawn point, the rest of the state stays.
@@ -710,17 +616,12 @@ void GameController::SaveGameData()
         }
     }
     gameData.isSit = isSitting;
-    // The masks go with the state they belong to: none beside a state that could not be saved.
-    if (SerializationManager::Save(LevelDirectory(), LevelItem(), gameData).ok && CleaningManager::instance)
-    {
-        SaveWashedMasks(LevelDirectory(), LevelItem(), *CleaningManager::instance);
-    }
+    StateFile().Save(gameData, CleaningManager::instance.get());
 }
 
 void GameController::DeleteLevelData()
 {
-    SerializationManager::DeleteFileInDirectory(LevelDirectory(), LevelItem());
-    DeleteWashedMasks(LevelDirectory(), LevelItem());
+    StateFile().Delete();
 }
 
 void GameController::DeleteLevelDataOnceProgressIsSaved()
@@ -745,16 +646,6 @@ void GameController::ObjectCleaned(int _objID)
         return;
     }
     gameData.cleanedObjects[static_cast<size_t>(_objID)] = true;
-}
-
-std::string GameController::LevelDirectory() const
-{
-    return isStoryMode ? kStoryDirectory : kChallengeDirectory;
-}
-
-std::string GameController::LevelItem() const
-{
-    return std::to_string(currentLevel) + (isStoryMode ? "stdata" : "chdata");
 }
 
 } // namespace jetwash

@@ -12,6 +12,9 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/GameData.h"
+#include "game/gameplay/AdvertCountdown.h"
+#include "game/gameplay/LevelStateFile.h"
+#include "game/gameplay/SitStandTransition.h"
 
 #include <string>
 
@@ -43,18 +46,14 @@ public:
     engine::Prefab uiPrefab; // the HUD
     int sceneStainLevel = 1;
 
-    static constexpr float transitionDuration = 1.0f;
-    static constexpr float adShowTime = 120.0f;
-    // Seated, the whole player is scaled down and its capsule's radius (before the scale) grows.
-    static constexpr float sitScale = 0.4f;
-    static constexpr float sitRadius = 0.4f;
+    static constexpr float transitionDuration = SitStandTransition::transitionDuration;
+    static constexpr float adShowTime = AdvertCountdown::adShowTime;
+    static constexpr float sitScale = SitStandTransition::sitScale;
+    static constexpr float sitRadius = SitStandTransition::sitRadius;
 
     bool isSitting = false;
-    float targetRadius = 0.2f;
-    engine::Vector3 targetScale{1.0f};
-    float velocity = 0.0f;
-    bool isTransitioning = false;
-    float transitionProgress = 0.0f;
+    // The running sit/stand change: its targets, spring speed and progress.
+    SitStandTransition sitStand;
     engine::Handle<engine::CharacterController> characterController;
     engine::Handle<engine::CapsuleCollider> capsuleCollider;
     engine::Handle<PlayerGuns> playerGuns;
@@ -64,7 +63,8 @@ public:
     bool isDataNotSave = false;
     bool levelComplete = false;
     bool gameStarted = false;
-    float adTimer = 0.0f;
+    // The interstitial countdown and its timer (adTimer()).
+    AdvertCountdown adCountdown;
 
     void Awake() override;
     void Start() override;
@@ -110,11 +110,10 @@ private:
     void CheckCutSceneCanPlay();
     void GetNextLevelIndex();
     void CheckForAd();
-    void StepSitStandTransition();
+    SitStandTransition::Body PlayerBody() const;
     void DeleteLevelDataOnceProgressIsSaved();
     void HoldTimeWhileAdvertShows();
-    std::string LevelDirectory() const;
-    std::string LevelItem() const;
+    LevelStateFile StateFile() const { return {isStoryMode, currentLevel}; }
     // Where the gun inventory's update-gun hint starts for a gun too weak for the level.
     void StartUpdateGunHint(int _gunStainLevel);
 

@@ -12,6 +12,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SerializationManager.h"
+#include "game/gameplay/AdvertCountdown.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/input/FirstPersonController.h"
@@ -117,7 +118,7 @@ TEST_F(GameControllerTest, AFreshLevelSpawnsAtThePointAndPlaysTheStartCutSceneBe
 
     harness().StepSeconds(level_fixture::kCutSceneLength - 0.2);
     EXPECT_FALSE(level().controller().gameStarted);
-    EXPECT_FLOAT_EQ(level().controller().adTimer, 0.0f) << "no countdown during the cut-scene";
+    EXPECT_FLOAT_EQ(level().controller().adCountdown.adTimer(), 0.0f) << "no countdown during the cut-scene";
     EXPECT_FALSE(level().GunModel(0)->activeSelf());
 
     harness().StepSeconds(0.4);
@@ -128,7 +129,7 @@ TEST_F(GameControllerTest, AFreshLevelSpawnsAtThePointAndPlaysTheStartCutSceneBe
     EXPECT_TRUE(level().GunModel(0)->activeSelf());
     EXPECT_FALSE(level().GunWater(0)->activeSelf());
     EXPECT_FALSE(level().GunModel(1)->activeSelf());
-    EXPECT_GT(level().controller().adTimer, 0.0f);
+    EXPECT_GT(level().controller().adCountdown.adTimer(), 0.0f);
     EXPECT_FALSE(level().HasStateFile("st", "4stdata")) << "nothing is written until a save";
 }
 
@@ -216,7 +217,7 @@ TEST_F(GameControllerTest, APlayerUnderALowCeilingStaysSeated)
     level().controller().ToggleSitStand();
     EXPECT_TRUE(harness().log().Contains("Can't stand up, obstacle detected: Ceiling"));
     EXPECT_TRUE(level().controller().isSitting);
-    EXPECT_FALSE(level().controller().isTransitioning);
+    EXPECT_FALSE(level().controller().sitStand.isTransitioning());
     harness().StepSeconds(1.5);
     EXPECT_FLOAT_EQ(Scale(), 0.4f);
     EXPECT_FLOAT_EQ(Radius(), 0.4f);
@@ -239,7 +240,7 @@ TEST_F(GameControllerTest, SittingDownTakesASecondAndASecondToggleStartsFromTheV
 
     controller.ToggleSitStand();
     EXPECT_TRUE(controller.isSitting);
-    EXPECT_TRUE(controller.isTransitioning);
+    EXPECT_TRUE(controller.sitStand.isTransitioning());
     harness().Step();
     // The radius's smoothing time grows with the progress, so it gets there well before the scale.
     EXPECT_GT(Radius(), 0.2f);
@@ -248,9 +249,9 @@ TEST_F(GameControllerTest, SittingDownTakesASecondAndASecondToggleStartsFromTheV
     harness().Step(29);
     EXPECT_GT(Scale(), 0.4f);
     EXPECT_LT(Scale(), 1.0f);
-    EXPECT_TRUE(controller.isTransitioning);
+    EXPECT_TRUE(controller.sitStand.isTransitioning());
     harness().Step(31);
-    EXPECT_FALSE(controller.isTransitioning);
+    EXPECT_FALSE(controller.sitStand.isTransitioning());
     EXPECT_EQ(Radius(), 0.4f);
     EXPECT_EQ(CapsuleRadius(), 0.4f);
     EXPECT_EQ(level().player()->transform().localScale(), Vector3(0.4f));
@@ -264,10 +265,10 @@ TEST_F(GameControllerTest, SittingDownTakesASecondAndASecondToggleStartsFromTheV
     ASSERT_GT(scaleReached, 0.4f);
     controller.ToggleSitStand();
     EXPECT_TRUE(controller.isSitting);
-    EXPECT_FLOAT_EQ(controller.transitionProgress, 0.0f);
-    EXPECT_FLOAT_EQ(controller.velocity, 0.0f);
+    EXPECT_FLOAT_EQ(controller.sitStand.transitionProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(controller.sitStand.velocity(), 0.0f);
     harness().Step();
-    const float progress = controller.transitionProgress;
+    const float progress = controller.sitStand.transitionProgress();
     EXPECT_NEAR(Scale(), scaleReached + (0.4f - scaleReached) * progress, 1e-6f);
     EXPECT_GT(Radius(), radiusReached);
     harness().StepSeconds(1.1);
@@ -284,16 +285,16 @@ TEST_F(GameControllerTest, TheInterstitialCountdownRunsOnPlayTimeOnly)
 
     Play(60.0);
     CommonUI::instance->SetTimeScale(0); // the pause panel
-    const float pausedAt = controller.adTimer;
+    const float pausedAt = controller.adCountdown.adTimer();
     Play(30.0);
-    EXPECT_FLOAT_EQ(controller.adTimer, pausedAt);
+    EXPECT_FLOAT_EQ(controller.adCountdown.adTimer(), pausedAt);
     CommonUI::instance->SetTimeScale(1);
 
     Play(114.5 - pausedAt);
     EXPECT_FALSE(level().services().overlay().isShowing());
     Play(4.3); // into the last second: the notice would read 1
-    EXPECT_GT(controller.adTimer, 118.5f);
-    EXPECT_LT(controller.adTimer, 119.0f);
+    EXPECT_GT(controller.adCountdown.adTimer(), 118.5f);
+    EXPECT_LT(controller.adCountdown.adTimer(), 119.0f);
     EXPECT_FALSE(level().services().overlay().isShowing());
     engine::Input::FeedTouch(0, engine::TouchPhase::Began, {1400.0f, 500.0f}); // looking around
     harness().Step(1, 0.05);
@@ -302,7 +303,7 @@ TEST_F(GameControllerTest, TheInterstitialCountdownRunsOnPlayTimeOnly)
     Play(0.6);
     EXPECT_TRUE(level().services().overlay().isShowing());
     EXPECT_FALSE(pad.isDragging()) << "the advert ends the look";
-    EXPECT_LT(controller.adTimer, 0.5f) << "the next cycle starts from 0";
+    EXPECT_LT(controller.adCountdown.adTimer(), 0.5f) << "the next cycle starts from 0";
 }
 
 TEST_F(GameControllerTest, WhileAnAdvertIsUpTheLevelsTimeStandsStill)
@@ -317,16 +318,16 @@ TEST_F(GameControllerTest, WhileAnAdvertIsUpTheLevelsTimeStandsStill)
     }
     ASSERT_TRUE(level().services().overlay().isShowing());
     harness().Step(1, 0.1);
-    const float shownAt = controller.adTimer;
+    const float shownAt = controller.adCountdown.adTimer();
     const double gameTime = engine::Time::time();
 
     Play(20.0); // a long look at the advert
-    EXPECT_EQ(controller.adTimer, shownAt);
+    EXPECT_EQ(controller.adCountdown.adTimer(), shownAt);
     EXPECT_EQ(engine::Time::time(), gameTime);
     level().services().overlay().CloseCard();
     Play(1.0);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "play goes on after it";
-    EXPECT_NEAR(controller.adTimer, shownAt + 1.0f, 0.15f);
+    EXPECT_NEAR(controller.adCountdown.adTimer(), shownAt + 1.0f, 0.15f);
 }
 
 TEST_F(GameControllerTest, WithNoInterstitialTheCountdownWaitsAtItsLastFiveSeconds)
@@ -339,7 +340,7 @@ TEST_F(GameControllerTest, WithNoInterstitialTheCountdownWaitsAtItsLastFiveSecon
     level().EnterLevel(ModeType::StoryMode, 4);
     ASSERT_TRUE(level().PlayUntilStarted());
     Play(130.0);
-    EXPECT_NEAR(GameController::instance->adTimer, 115.0f, 0.11f);
+    EXPECT_NEAR(GameController::instance->adCountdown.adTimer(), 115.0f, 0.11f);
     EXPECT_FALSE(level().services().overlay().isShowing());
 }
 
@@ -657,3 +658,47 @@ TEST(GameControllerSmoothDamp, MatchesHandComputedSteps)
 }
 
 } // namespace
+
+// The countdown on its own, in one-second frames: silent to 115, the notice's seconds, the
+// advert at 120; without an interstitial it waits at the mark, asking only from there on.
+TEST(AdvertCountdownTest, CountsToTheAdvertAndWaitsWhileNoneCanBeShown)
+{
+    struct Frame
+    {
+        bool canShow;
+        int notice;
+        bool showAdvert;
+    };
+    AdvertCountdown countdown;
+    int asked = 0;
+    const auto step = [&](bool _canShow)
+    {
+        return countdown.Step(1.0f,
+                              [&]
+                              {
+                                  ++asked;
+                                  return _canShow;
+                              });
+    };
+    for (int second = 0; second < 115; ++second)
+    {
+        const AdvertCountdown::Tick tick = step(true);
+        ASSERT_EQ(tick.notice, -1) << second;
+        ASSERT_FALSE(tick.showAdvert) << second;
+    }
+    EXPECT_EQ(asked, 0) << "no interstitial is asked for before the notice's seconds";
+    const Frame frames[] = {
+        {false, -1, false}, {false, -1, false}, // none available: waits at 115
+        {true, 4, false},   {true, 3, false},   {true, 2, false}, {true, 1, false}, {true, 0, true},
+    };
+    for (const Frame& f : frames)
+    {
+        const AdvertCountdown::Tick tick = step(f.canShow);
+        EXPECT_EQ(tick.notice, f.notice) << countdown.adTimer();
+        EXPECT_EQ(tick.showAdvert, f.showAdvert) << countdown.adTimer();
+    }
+    EXPECT_FLOAT_EQ(countdown.adTimer(), 120.0f);
+    countdown.Restart();
+    EXPECT_EQ(step(true).notice, -1);
+    EXPECT_FLOAT_EQ(countdown.adTimer(), 1.0f);
+}

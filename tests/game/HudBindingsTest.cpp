@@ -307,28 +307,28 @@ TEST_F(HudBindingsTest, APanelTakesItsMainAndBackButtonsAndNothingElse)
     struct PanelCase
     {
         std::string what;
-        engine::Handle<engine::GameObject> UIController::*panel;
+        engine::Handle<engine::GameObject> panel;
         std::vector<KeyCase> keys;
     };
     const std::vector<PanelCase> panels = {
         {"reward",
-         &UIController::rewardPanel,
+         ui->rewardPanel,
          {{"Return claims", KeyPress(KeyCode::Return), {{C::ClaimReward}}},
           {"A claims", PadPress(GamepadButton::A), {{C::ClaimReward}}},
           {"Space", KeyPress(KeyCode::Space), {}}}},
         {"double reward",
-         &UIController::doubleRewardPanel,
+         ui->doubleRewardPanel,
          {{"A watches", PadPress(GamepadButton::A), {{C::WatchDoubleReward}}},
           {"B declines", PadPress(GamepadButton::B), {{C::DeclineDoubleReward}}},
           {"Escape declines", KeyPress(KeyCode::Escape), {{C::DeclineDoubleReward}}}}},
         {"advert response (goes by itself)",
-         &UIController::rvResponsePanel,
+         ui->rvResponsePanel,
          {{"Return", KeyPress(KeyCode::Return), {}}}},
         {"level locked",
-         &UIController::levelLockedPanel,
+         ui->levelLockedPanel,
          {{"Return is OK", KeyPress(KeyCode::Return), {{C::LockedOk}}}, {"P", KeyPress(KeyCode::P), {}}}},
         {"change gun",
-         &UIController::changeGunPanel,
+         ui->changeGunPanel,
          {{"1 picks gun 0", KeyPress(KeyCode::Alpha1), {{C::SelectGun, 0}}},
           {"3: gun 2 is not shown", KeyPress(KeyCode::Alpha3), {}},
           {"4 picks gun 3", KeyPress(KeyCode::Alpha4), {{C::SelectGun, 3}}},
@@ -346,7 +346,7 @@ TEST_F(HudBindingsTest, APanelTakesItsMainAndBackButtonsAndNothingElse)
         RunCases(p.keys,
                  [&](const std::function<void()>& _feed)
                  {
-                     (ui->*p.panel)->SetActive(true);
+                     p.panel->SetActive(true);
                      return Frame(_feed);
                  });
     }

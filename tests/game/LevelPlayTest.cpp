@@ -337,7 +337,7 @@ TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)
     harness.StepSeconds(114.5);
     EXPECT_FALSE(Shown(hud.adNotification));
     std::vector<std::string> seen;
-    for (int frame = 0; frame < 60 * 6 && GameController::instance->adTimer > 1.0f; ++frame)
+    for (int frame = 0; frame < 60 * 6 && GameController::instance->adCountdown.adTimer() > 1.0f; ++frame)
     {
         harness.Step();
         if (Shown(hud.adNotification) && (seen.empty() || seen.back() != TextOf(hud.adNotificationTimerTxt)))
@@ -347,7 +347,7 @@ TEST_F(LevelPlayTest, TheAdvertCountdownShowsOnTheHudInThePlaysLastFiveSeconds)
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Displaying Ad in: 4", "Displaying Ad in: 3",
                                               "Displaying Ad in: 2", "Displaying Ad in: 1"}));
-    EXPECT_LT(GameController::instance->adTimer, 1.0f)
+    EXPECT_LT(GameController::instance->adCountdown.adTimer(), 1.0f)
         << "the advert was asked for and the count starts again";
 }
 
@@ -407,19 +407,19 @@ TEST_F(LevelPlayTest, LosingFocusInPlayOpensThePausePanelAndStopsTime)
     UIController& hud = *UIController::instance;
     hud.EnableWaterParticleBtnClicked();
     harness.StepSeconds(1.0);
-    const float adTimer = GameController::instance->adTimer;
+    const float adTimer = GameController::instance->adCountdown.adTimer();
 
     harness.world().Pause(true); // the window lost focus
     harness.world().Pause(false);
     EXPECT_TRUE(Shown(hud.pausePanel));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     harness.StepSeconds(3.0);
-    EXPECT_EQ(GameController::instance->adTimer, adTimer);
+    EXPECT_EQ(GameController::instance->adCountdown.adTimer(), adTimer);
     EXPECT_TRUE(Shown(hud.pausePanel)) << "focus coming back does not resume by itself";
 
     hud.ResumeBtnClicked();
     harness.StepSeconds(0.5);
-    EXPECT_GT(GameController::instance->adTimer, adTimer);
+    EXPECT_GT(GameController::instance->adCountdown.adTimer(), adTimer);
 }
 
 // A paused level shows one still picture: nothing in it asks for the next frame, and a loop

@@ -2,8 +2,6 @@
 
 #include "game/gameplay/ScreenCalls.h"
 
-#include "game/gameplay/GunHintPanel.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Singleton.h"
@@ -16,8 +14,6 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/GameController.h"
-#include "game/ui/hud/HudIcons.h"
-#include "game/ui/overlay/CommonUI.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,26 +27,23 @@ engine::Handle<UIController> UIController::instance;
 namespace
 {
 constexpr float kDustHighlightSeconds = 10.5f;
-constexpr float kResponseSeconds = 2.0f;
 constexpr float kAdFailedSeconds = 2.0f;
 // Strikes name the object many times a second while the jet hits it; this long without one
 // while the washer is on, the jet hits nothing (the sky) and the name goes.
 constexpr float kStruckNameSeconds = 0.75f;
 
-void SetTimeScale(int _scale)
+// A rewarded-video continuation that reaches the HUD only while it lives: the video may end
+// after the player has left the level.
+RewardedVieoResponse Guarded(UIController& _hud, void (UIController::*_method)(const std::string&))
 {
-    if (CommonUI::instance)
+    const engine::Handle<UIController> self(&_hud);
+    return [self, _method](const std::string& _msg)
     {
-        CommonUI::instance->SetTimeScale(_scale);
-    }
-}
-
-void CheckNextSceneCanLoad()
-{
-    if (GameController::instance)
-    {
-        GameController::instance->CheckNextSceneCanLoad();
-    }
+        if (UIController* hud = self.get())
+        {
+            (hud->*_method)(_msg);
+        }
+    };
 }
 
 // A float as the game has always printed it: whole numbers without a point, otherwise up to
@@ -179,7 +172,7 @@ void UIController::SelectedUpdatePlayerGun(int _gunIndex)
 
 void UIController::SetTryGunIndex()
 {
-    tryGunIndex = -1;
+    changeGun.tryGunIndex = -1;
 }
 
 // ---- Play buttons ------------------------------------------------------------------------
@@ -285,25 +278,11 @@ void UIController::HighlightDustBtnClicked()
         SendEvent("seeDustBtnClick");
         return;
     }
-    // The video may end after this HUD is gone (the player left the level meanwhile).
-    const engine::Handle<UIController> self(this);
-    auto success = [self](const std::string& _msg)
-    {
-        if (self)
-        {
-            self->OnSuccessRVDustShow(_msg);
-        }
-    };
-    auto failure = [self](const std::string& _msg)
-    {
-        if (self)
-        {
-            self->OnFailureRVDustShow(_msg);
-        }
-    };
+    const RewardedVieoResponse failure = Guarded(*this, &UIController::OnFailureRVDustShow);
     if (AdsMediationManager::instance)
     {
-        AdsMediationManager::instance->ShowRewardedVideo(success, failure);
+        AdsMediationManager::instance->ShowRewardedVideo(Guarded(*this, &UIController::OnSuccessRVDustShow),
+                                                         failure);
     }
     else
     {
@@ -356,80 +335,25 @@ void UIController::OnFailureRVDustShow(const std::string& /*_msg*/)
 void UIController::ChangeGunPanelBtnClicked()
 {
     ButtonSound();
-    SettingForChangeGunPanel();
-    ShowChangeGunPanel(true);
-}
-
-void UIController::SettingForChangeGunPanel()
-{
-    GameManager* game = GameManager::instance.get();
-    if (!game || !changeGunPanelContent)
-    {
-        return;
-    }
-    const int current = game->GetCurrentGunIndex();
-    for (const PurchasedGunData& owned : game->GetPurchasedGunsData())
-    {
-        const int i = owned.gunIndex;
-        if (i < 0 || i >= changeGunPanelContent->childCount())
-        {
-            continue; // a saved gun the catalogue no longer has
-        }
-        engine::GameObject& entry = *changeGunPanelContent->child(i);
-        entry.SetActive(true);
-        if (auto* background = entry.GetComponent<engine::ui::Image>())
-        {
-            const bool inHand = tryGunIndex != -1 && i == current;
-            background->SetSprite(inHand ? activeGunSpriteInChangePanel : inActiveGunSpriteInChangePanel);
-        }
-        if (i < static_cast<int>(game->guns.size()) && entry.childCount() > 0)
-        {
-            const std::vector<GunSkin>& skins = game->guns[static_cast<std::size_t>(i)].gunSkins;
-            const int skin = owned.selectedSkinIndex;
-            auto* picture = entry.child(0)->GetComponent<engine::ui::Image>();
-            if (picture && skin >= 0 && skin < static_cast<int>(skins.size()))
-            {
-                picture->SetSprite(GunSkinIcon(skins[static_cast<std::size_t>(skin)].skinSprite));
-            }
-        }
-    }
+    changeGun.Fill();
+    changeGun.Show(true);
 }
 
 void UIController::GunSelectedBtnClicked(int _gunIndex)
 {
     ButtonSound();
-    GameManager* game = GameManager::instance.get();
-    const int current = game ? game->GetCurrentGunIndex() : 0;
-    if (_gunIndex == current && tryGunIndex != -1)
-    {
-        return;
-    }
-    engine::Debug::Log("gunIndex: " + std::to_string(_gunIndex));
-    tryGunIndex = _gunIndex;
-    if (GameController::instance)
-    {
-        GameController::instance->ChangePlayerGun(_gunIndex, isWaterParticleEnable);
-    }
-    if (game)
-    {
-        game->SetCurrentGunIndex(_gunIndex);
-    }
-    ShowChangeGunPanel(false);
+    changeGun.Select(_gunIndex, isWaterParticleEnable);
 }
 
 void UIController::CloseChangeGunPanelBtnClicked()
 {
     ButtonSound();
-    ShowChangeGunPanel(false);
-    if (AdsMediationManager::instance)
-    {
-        AdsMediationManager::instance->ShowInterstitial();
-    }
+    changeGun.Close();
 }
 
 void UIController::ShowChangeGunPanel(bool _res)
 {
-    SetShown(changeGunPanel, _res);
+    changeGun.Show(_res);
 }
 
 // ---- Pause panel -------------------------------------------------------------------------
@@ -437,60 +361,37 @@ void UIController::ShowChangeGunPanel(bool _res)
 void UIController::PauseBtnClicked()
 {
     ButtonSound();
-    SetTimeScale(0);
-    SetShown(pausePanel, true);
+    pause.Open();
 }
 
 void UIController::PauseIfInPlay()
 {
-    const auto shown = [](const engine::Handle<engine::GameObject>& _object)
+    const bool inPlay = gamePlayCanvas && gamePlayCanvas->activeInHierarchy();
+    const bool panelOpen = pause.isOpen() || changeGun.isOpen() || rewards.isOpen() || levelLocked.isOpen();
+    if (inPlay && !panelOpen && engine::Time::timeScale() > 0.0f)
     {
-        return _object && _object->activeInHierarchy();
-    };
-    const bool panelOpen = shown(pausePanel) || shown(changeGunPanel) || shown(rewardPanel) ||
-                           shown(doubleRewardPanel) || shown(rvResponsePanel) || shown(levelLockedPanel);
-    if (!shown(gamePlayCanvas) || panelOpen || engine::Time::timeScale() <= 0.0f)
-    {
-        return;
+        pause.Open();
     }
-    SetTimeScale(0);
-    SetShown(pausePanel, true);
 }
 
 void UIController::MusicBtnClicked()
 {
-    ButtonSound();
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ToggleMusic();
-    }
-    UpdateMusicImg();
+    pause.MusicBtnClicked();
 }
 
 void UIController::SoundBtnClicked()
 {
-    ButtonSound();
-    if (AudioManager::instance)
-    {
-        AudioManager::instance->ToggleSoundInGamePlay();
-    }
-    UpdateSoundImg();
+    pause.SoundBtnClicked();
 }
 
 void UIController::UpdateMusicImg()
 {
-    if (musicImg && AudioManager::instance)
-    {
-        musicImg->SetSprite(AudioManager::instance->GetCanMusicPlay() ? audioOnSprite : audioOffSprite);
-    }
+    pause.UpdateMusicImg();
 }
 
 void UIController::UpdateSoundImg()
 {
-    if (soundImg && AudioManager::instance)
-    {
-        soundImg->SetSprite(AudioManager::instance->GetCanGameSoundPlay() ? audioOnSprite : audioOffSprite);
-    }
+    pause.UpdateSoundImg();
 }
 
 void UIController::AudioSettings()
@@ -501,193 +402,84 @@ void UIController::AudioSettings()
 
 void UIController::ReplyBtnClicked()
 {
-    ButtonSound();
-    SetTimeScale(1);
-    SendEvent("replyBtnClick");
-    if (GameController::instance && GameManager::instance)
-    {
-        GameController::instance->LoadScene(GameManager::instance->levelManager.GetSceneIndex());
-    }
+    pause.ReplyBtnClicked();
 }
 
 void UIController::ResumeBtnClicked()
 {
-    ButtonSound();
-    SetTimeScale(1);
-    SetShown(pausePanel, false);
-    SendEvent("resumeBtnClick");
+    pause.ResumeBtnClicked();
 }
 
 void UIController::GoToHomeBtnClicked()
 {
-    ButtonSound();
-    if (GunHintPanel::instance)
-    {
-        GunHintPanel::instance->StopInvokeGunUpdateMethod();
-    }
-    if (GameController::instance)
-    {
-        GameController::instance->SaveGameData();
-    }
-    SendEvent("goHomeBtnClick");
-    if (CommonUI::instance)
-    {
-        StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(0)); // real time: runs while paused
-    }
+    pause.GoToHomeBtnClicked(*this);
 }
 
 // ---- End of the level --------------------------------------------------------------------
 
 void UIController::ShowRewardPanel()
 {
-    if (CleaningManager* cleaning = CleaningManager::instance.get())
-    {
-        SetText(coinTxtInRewardPanel, std::to_string(cleaning->totalCoinsReward));
-        SetText(ticketTxtInRewardPanel, std::to_string(cleaning->totalTicketReward));
-    }
-    SetShown(rewardPanel, true);
+    rewards.Show();
 }
 
 void UIController::RewardClaimBtnClicked()
 {
-    SetShown(rewardPanel, false);
-    ButtonSound();
-    if (GameManager::instance && CleaningManager::instance)
-    {
-        GameManager::instance->SetCoins(CleaningManager::instance->totalCoinsReward);
-        GameManager::instance->SetTickets(CleaningManager::instance->totalTicketReward);
-    }
+    rewards.Claim();
     SetCoinTxtInTop();
-    SetShown(doubleRewardPanel, true);
-    SendEvent("claimBtnClick");
 }
 
 void UIController::RVBtnClickedOnDoubleRewardPanel()
 {
-    SetShown(doubleRewardPanel, false);
-    ButtonSound();
-    const engine::Handle<UIController> self(this);
-    auto success = [self](const std::string& _msg)
-    {
-        if (self)
-        {
-            self->OnSuccessRVDoubleReward(_msg);
-        }
-    };
-    auto failure = [self](const std::string& _msg)
-    {
-        if (self)
-        {
-            self->OnFailRVDoubleReward(_msg);
-        }
-    };
-    if (AdsMediationManager::instance)
-    {
-        AdsMediationManager::instance->ShowRewardedVideo(success, failure);
-    }
-    else
-    {
-        failure("Ad Not Available!"); // play must go on to the next level
-    }
-    SendEvent("rewardDblBtnClick");
+    rewards.AskForVideo(Guarded(*this, &UIController::OnSuccessRVDoubleReward),
+                        Guarded(*this, &UIController::OnFailRVDoubleReward));
 }
 
 void UIController::HideDoubleRewardPanelBtnClicked()
 {
-    ButtonSound();
-    SetShown(doubleRewardPanel, false);
-    CheckNextSceneCanLoad();
+    rewards.Decline();
 }
 
 void UIController::OnSuccessRVDoubleReward(const std::string& /*_msg*/)
 {
-    if (GameManager::instance && CleaningManager::instance)
-    {
-        GameManager::instance->SetCoins(2 * CleaningManager::instance->totalCoinsReward);
-        GameManager::instance->SetTickets(2 * CleaningManager::instance->totalTicketReward);
-    }
+    rewards.VideoWatched(*this);
     SetCoinTxtInTop();
-    RVPanelResponse("Reward Added!",
-                    "Congratulations!\nYou Have Successfully Watched The Ad And Earned Your Reward.");
-    SendEvent("rewardDblSucceed");
 }
 
 void UIController::OnFailRVDoubleReward(const std::string& /*_msg*/)
 {
-    RVPanelResponse("Reward Not Earned",
-                    "Oops!\nIt Looks Like The Ad Was Not Completed So You Havent Earned The Reward.");
-    SendEvent("rewardDblFail");
-}
-
-void UIController::RVPanelResponse(const std::string& _heading, const std::string& _msg)
-{
-    SetText(rvResponsePanelHeadingTxt, _heading);
-    SetText(rvResponsePanelMsgTxt, _msg);
-    SetShown(rvResponsePanel, true);
-    StartCoroutine(HideResponseAndGoOn());
-}
-
-engine::Routine UIController::HideResponseAndGoOn()
-{
-    co_await engine::Seconds{kResponseSeconds};
-    SetShown(rvResponsePanel, false);
-    CheckNextSceneCanLoad();
+    rewards.VideoNotWatched(*this);
 }
 
 void UIController::SetTextInLevelLockedPanel(const std::string& _msg)
 {
-    SetText(levelLockedPanelMsgTxt, _msg);
+    levelLocked.SetText(_msg);
 }
 
 void UIController::ShowLevelLockedPanel()
 {
-    SetShown(levelLockedPanel, true);
+    levelLocked.Show();
 }
 
 void UIController::LockedPanelOkBtnClicked()
 {
-    ButtonSound();
-    if (GameController::instance)
-    {
-        GameController::instance->LoadScene(0);
-    }
+    levelLocked.OkBtnClicked();
 }
 
 // ---- Notices -----------------------------------------------------------------------------
 
 void UIController::ShowNotification(const std::string& _msg, float _waitTimer)
 {
-    SetText(notificationMsgTxt, _msg);
-    SetShown(notification, true);
-    if (notificationHide != 0)
-    {
-        StopCoroutine(notificationHide);
-    }
-    notificationHide = StartCoroutine(HideNotificationAfter(_waitTimer));
-}
-
-engine::Routine UIController::HideNotificationAfter(float _waitTimer)
-{
-    co_await engine::Seconds{_waitTimer};
-    SetShown(notification, false);
-    notificationHide = 0;
+    notices.ShowNotification(*this, _msg, _waitTimer);
 }
 
 void UIController::UpdateAdsTimer(int _val)
 {
-    adRemainingTimer = _val;
-    if (_val <= 0)
-    {
-        SetShown(adNotification, false);
-        return;
-    }
-    SetText(adNotificationTimerTxt, "Displaying Ad in: " + std::to_string(_val));
-    SetShown(adNotification, true);
+    notices.UpdateAdsTimer(_val);
 }
 
 void UIController::HideAdNotification()
 {
-    SetShown(adNotification, false);
+    notices.HideAdNotification();
 }
 
 // ---- Developer buttons -------------------------------------------------------------------

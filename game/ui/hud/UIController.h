@@ -6,12 +6,18 @@
 // play: pause with the audio switches, reward and double reward with its response, level
 // locked, the notification line and the advert countdown. One component on the HUD template
 // the level controller instantiates, reached through `instance`. The fields are references
-// into the HUD's own tree (not owned). Main thread only.
+// into the HUD's own tree (not owned). The play controls and read-outs are here; each panel is
+// a class of its own behind this facade, which forwards to it. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Sprite.h"
 #include "game/gameplay/LevelHud.h"
+#include "game/ui/hud/ChangeGunPanel.h"
+#include "game/ui/hud/HudNotices.h"
+#include "game/ui/hud/LevelLockedPanel.h"
+#include "game/ui/hud/PausePanel.h"
+#include "game/ui/hud/RewardPanels.h"
 
 #include <string>
 
@@ -59,33 +65,41 @@ public:
     engine::Handle<engine::ui::Image> sitStandImg;
     engine::ui::SpriteRef sitSprite;
     engine::ui::SpriteRef standSprite;
-    engine::Handle<engine::GameObject> changeGunPanel;
-    engine::Handle<engine::GameObject> changeGunPanelContent; // child i: the entry of gun i
-    engine::ui::SpriteRef activeGunSpriteInChangePanel;
-    engine::ui::SpriteRef inActiveGunSpriteInChangePanel;
-    int tryGunIndex = 0;
     bool isWaterParticleEnable = false;
 
-    // Panels.
-    engine::Handle<engine::GameObject> pausePanel;
-    engine::ui::SpriteRef audioOnSprite;
-    engine::ui::SpriteRef audioOffSprite;
-    engine::Handle<engine::ui::Image> musicImg;
-    engine::Handle<engine::ui::Image> soundImg;
-    engine::Handle<engine::GameObject> rewardPanel;
-    engine::Handle<engine::ui::Text> coinTxtInRewardPanel;
-    engine::Handle<engine::ui::Text> ticketTxtInRewardPanel;
-    engine::Handle<engine::GameObject> doubleRewardPanel;
-    engine::Handle<engine::GameObject> rvResponsePanel;
-    engine::Handle<engine::ui::Text> rvResponsePanelHeadingTxt;
-    engine::Handle<engine::ui::Text> rvResponsePanelMsgTxt;
-    engine::Handle<engine::GameObject> levelLockedPanel;
-    engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
-    engine::Handle<engine::GameObject> adNotification;
-    engine::Handle<engine::ui::Text> adNotificationTimerTxt;
-    int adRemainingTimer = -1;
-    engine::Handle<engine::GameObject> notification;
-    engine::Handle<engine::ui::Text> notificationMsgTxt;
+    // The panels behind the facade. The fields after them are their parts under the HUD's
+    // names, kept for the template that sets them and the callers that read them.
+    ChangeGunPanel changeGun;
+    PausePanel pause;
+    RewardPanels rewards;
+    LevelLockedPanel levelLocked;
+    HudNotices notices;
+
+    engine::Handle<engine::GameObject>& changeGunPanel = changeGun.panel;
+    engine::Handle<engine::GameObject>& changeGunPanelContent = changeGun.content;
+    engine::ui::SpriteRef& activeGunSpriteInChangePanel = changeGun.activeGunSprite;
+    engine::ui::SpriteRef& inActiveGunSpriteInChangePanel = changeGun.inActiveGunSprite;
+    int& tryGunIndex = changeGun.tryGunIndex;
+
+    engine::Handle<engine::GameObject>& pausePanel = pause.panel;
+    engine::ui::SpriteRef& audioOnSprite = pause.audioOnSprite;
+    engine::ui::SpriteRef& audioOffSprite = pause.audioOffSprite;
+    engine::Handle<engine::ui::Image>& musicImg = pause.musicImg;
+    engine::Handle<engine::ui::Image>& soundImg = pause.soundImg;
+    engine::Handle<engine::GameObject>& rewardPanel = rewards.rewardPanel;
+    engine::Handle<engine::ui::Text>& coinTxtInRewardPanel = rewards.coinTxt;
+    engine::Handle<engine::ui::Text>& ticketTxtInRewardPanel = rewards.ticketTxt;
+    engine::Handle<engine::GameObject>& doubleRewardPanel = rewards.doubleRewardPanel;
+    engine::Handle<engine::GameObject>& rvResponsePanel = rewards.responsePanel;
+    engine::Handle<engine::ui::Text>& rvResponsePanelHeadingTxt = rewards.responseHeadingTxt;
+    engine::Handle<engine::ui::Text>& rvResponsePanelMsgTxt = rewards.responseMsgTxt;
+    engine::Handle<engine::GameObject>& levelLockedPanel = levelLocked.panel;
+    engine::Handle<engine::ui::Text>& levelLockedPanelMsgTxt = levelLocked.msgTxt;
+    engine::Handle<engine::GameObject>& adNotification = notices.adNotification;
+    engine::Handle<engine::ui::Text>& adNotificationTimerTxt = notices.adNotificationTimerTxt;
+    int& adRemainingTimer = notices.adRemainingTimer;
+    engine::Handle<engine::GameObject>& notification = notices.notification;
+    engine::Handle<engine::ui::Text>& notificationMsgTxt = notices.notificationMsgTxt;
 
     // Becomes `instance` for this level (a second HUD removes itself) and tells the audio
     // manager where to read the washer state; OnDestroy takes that back.
@@ -160,14 +174,8 @@ public:
     void TestBtnOnLevelComplete();
 
 private:
-    void SettingForChangeGunPanel();
     void ShowDustArea();
-    void RVPanelResponse(const std::string& _heading, const std::string& _msg);
     engine::Routine EnableHighlightDustBtnAfterDelay();
-    engine::Routine HideNotificationAfter(float _waitTimer);
-    engine::Routine HideResponseAndGoOn();
-
-    RoutineId notificationHide = 0;
 };
 
 } // namespace jetwash

@@ -57,24 +57,10 @@ void BuildLevelButton(GameObject& _root)
     tick.gameObject().SetActive(false);
 }
 
-struct PanelRefs
+// Builds one level list's panel on the home canvas and points _list at its parts.
+void BuildPanel(GameObject& _home, const std::string& _prefix, const std::string& _heading,
+                MenuController& _menu, LevelListPanel& _list)
 {
-    GameObject* panel;
-    GameObject* content;
-    VerticalLayoutGroup* column;
-    Text* heading;
-    Text* name;
-    Text* description;
-    Text* location;
-    Image* picture;
-    GameObject* start;
-    GameObject* soon;
-};
-
-PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::string& _heading,
-                     MenuController& _menu)
-{
-    PanelRefs refs{};
     RoundedRectStyle look;
     look.radius = 44.0f;
     look.fill = Color{0.05f, 0.09f, 0.18f, 0.98f};
@@ -83,7 +69,7 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     // The panel covers the mode cards with the backdrop; its glass card holds the list.
     Image& panel = UiFactory::CreateImage(_home, _prefix + "LevelPanel", MenuBackdrop());
     UiFactory::Stretch(*panel.rectTransform());
-    refs.panel = &panel.gameObject();
+    _list.panel = &panel.gameObject();
     Image& card = UiFactory::CreateImage(panel.gameObject(), "Card", MakeRoundedRectSprite(look));
     card.type = ImageType::Sliced;
     UiFactory::Stretch(*card.rectTransform(),
@@ -97,7 +83,7 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     heading.resizeTextMinSize = 36;
     heading.rectTransform()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {150.0f, -20.0f},
                                  {kListWidth - 80.0f, 90.0f});
-    refs.heading = &heading;
+    _list.headingTxt = &heading;
     Button& back = IconButton(root, _prefix + "LevelListBackBtn", MenuIconKind::Back, 90.0f);
     back.GetComponent<RectTransform>()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -20.0f},
                                             {90.0f, 90.0f});
@@ -109,8 +95,8 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     list.column.padding = RectOffset{10.0f, 10.0f, 10.0f, 10.0f};
     list.column.spacing = 16.0f;
     list.column.childControlHeight = false;
-    refs.content = &list.content.gameObject();
-    refs.column = &list.column;
+    _list.content = &list.content.gameObject();
+    _list.contentVerticalLayout = &list.column;
 
     RectTransform& details = UiFactory::CreateRect(root, "Details");
     details.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(kListWidth + 80.0f) * 0.5f, 0.0f},
@@ -125,7 +111,7 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     Image& picture = UiFactory::CreateImage(frame.gameObject(), "Picture");
     picture.raycastTarget = false;
     UiFactory::Stretch(*picture.rectTransform(), RectOffset{10.0f, 10.0f, 10.0f, 10.0f});
-    refs.picture = &picture;
+    _list.levelRightSprite = &picture;
 
     Text& name = Caption(right, "LevelName", "", 54, style::kWhite, TextAnchor::UpperLeft);
     name.bold = true;
@@ -133,24 +119,24 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     name.resizeTextForBestFit = true;
     name.resizeTextMinSize = 32;
     name.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {610.0f, -10.0f}, {-610.0f, 140.0f});
-    refs.name = &name;
+    _list.rightLevelNameTxt = &name;
     Text& location = Caption(right, "Location", "", 36, style::kCaption, TextAnchor::UpperLeft);
     location.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {610.0f, -170.0f},
                                   {-610.0f, 120.0f});
-    refs.location = &location;
+    _list.levelLocationTxt = &location;
     Text& description = Caption(right, "Description", "", 36, style::kWhite, TextAnchor::UpperLeft);
     description.outline = false;
     description.resizeTextForBestFit = true;
     description.resizeTextMinSize = 24;
     description.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, -420.0f},
                                      {-480.0f, -420.0f});
-    refs.description = &description;
+    _list.levelDescriptionTxt = &description;
 
     Button& start = ActionButton(right, _prefix + "LevelStartBtn", "START", kGo, kGoEdge, 60);
     start.GetComponent<RectTransform>()->Set({1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 10.0f},
                                              {420.0f, 130.0f});
     start.onClick.AddListener([&_menu] { _menu.StartBtnClicked(); });
-    refs.start = &start.gameObject();
+    _list.levelStartBtn = &start.gameObject();
 
     Image& soon = UiFactory::CreateImage(right, _prefix + "LevelSoon", style::Rounded(40.0f),
                                          Color{1.0f, 1.0f, 1.0f, 0.12f});
@@ -160,10 +146,9 @@ PanelRefs BuildPanel(GameObject& _home, const std::string& _prefix, const std::s
     soonText.bold = true;
     UiFactory::Stretch(*soonText.rectTransform());
     soon.gameObject().SetActive(false);
-    refs.soon = &soon.gameObject();
+    _list.levelSoonTxt = &soon.gameObject();
 
     panel.gameObject().SetActive(false);
-    return refs;
 }
 } // namespace
 
@@ -182,31 +167,11 @@ void BuildLevelPanels(GameObject& _homeCanvas, MenuController& _menu, const Leve
     _menu.activeLevelSprite = MakeRoundedRectSprite(active);
     _menu.inactiveLevelSprite = MakeRoundedRectSprite(idle);
 
-    const PanelRefs mode = BuildPanel(_homeCanvas, "Mode", "", _menu);
-    _menu.modeLevelPanel = mode.panel;
-    _menu.modeLevelContent = mode.content;
-    _menu.modeLevelContentVerticalLayout = mode.column;
-    _menu.modeHeadingInLevelTxt = mode.heading;
-    _menu.modeRightLevelNameTxt = mode.name;
-    _menu.modeLevelDescriptionTxt = mode.description;
-    _menu.modeLevelLocationTxt = mode.location;
-    _menu.modeLevelRightSprite = mode.picture;
-    _menu.modeLevelStartBtn = mode.start;
-    _menu.modeLevelSoonTxt = mode.soon;
-
+    BuildPanel(_homeCanvas, "Mode", "", _menu, _menu.modeLevels);
     const size_t challenge = static_cast<size_t>(ModeType::ChallengeMode);
-    const PanelRefs challenges = BuildPanel(
-        _homeCanvas, "ChallengeMode",
-        challenge < _levels.modesData.size() ? _levels.modesData[challenge].modeName : "CHALLENGES", _menu);
-    _menu.challengeModeLevelPanel = challenges.panel;
-    _menu.challengeModeLevelContent = challenges.content;
-    _menu.challengeModeLevelContentVertical = challenges.column;
-    _menu.challengeModeRightLevelNameTxt = challenges.name;
-    _menu.challengeModeLevelDescriptionTxt = challenges.description;
-    _menu.challengeModeLevelLocationTxt = challenges.location;
-    _menu.challengeModeLevelRightSprite = challenges.picture;
-    _menu.challengeModeLevelStartBtn = challenges.start;
-    _menu.challengeModeLevelSoonTxt = challenges.soon;
+    BuildPanel(_homeCanvas, "ChallengeMode",
+               challenge < _levels.modesData.size() ? _levels.modesData[challenge].modeName : "CHALLENGES",
+               _menu, _menu.challengeLevels);
 }
 
 } // namespace jetwash::menu

@@ -24,6 +24,7 @@
 #include "game/ui/shop/ShopManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace jetwash
 {
@@ -79,21 +80,40 @@ template <class Level> bool IsInList(int _index, const std::vector<Level>& _leve
     return _index >= 0 && static_cast<size_t>(_index) < _levels.size();
 }
 
-engine::GameObject* Button(const std::vector<engine::Handle<engine::GameObject>>& _buttons, int _index)
+template <class Level> std::vector<LevelListEntry> EntriesOf(const std::vector<Level>& _levels)
 {
-    return _index >= 0 && static_cast<size_t>(_index) < _buttons.size()
-               ? _buttons[static_cast<size_t>(_index)].get()
-               : nullptr;
+    std::vector<LevelListEntry> entries;
+    entries.reserve(_levels.size());
+    for (const Level& level : _levels)
+    {
+        entries.push_back(EntryOf(level));
+    }
+    return entries;
 }
 
-void SetLevelBackground(const std::vector<engine::Handle<engine::GameObject>>& _buttons, int _index,
-                        const engine::ui::SpriteRef& _sprite)
+LevelListPanel::StartOffer Offer(bool _allowed, int _sceneIndex)
 {
-    engine::GameObject* button = Button(_buttons, _index);
-    if (engine::ui::Image* image = button ? button->GetComponent<engine::ui::Image>() : nullptr)
+    if (!_allowed)
     {
-        image->SetSprite(_sprite);
+        return LevelListPanel::StartOffer::None;
     }
+    return MenuController::IsSceneAvailable(_sceneIndex) ? LevelListPanel::StartOffer::Start
+                                                         : LevelListPanel::StartOffer::ComingSoon;
+}
+
+// Mode m's view of story level i: story mode lists every level, locked past the completed
+// ones; a themed mode lists its own, locked from the completed count on.
+std::optional<bool> ModeListLock(const LevelManager& _levels, int _index, int _completed)
+{
+    if (_levels.selectedModeType == ModeType::StoryMode)
+    {
+        return _completed < _index;
+    }
+    if (_levels.storyLevelsData[static_cast<size_t>(_index)].modeType == _levels.selectedModeType)
+    {
+        return _index >= _completed;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -197,112 +217,35 @@ void MenuController::SetHomeScreenBtns()
     }
 }
 
-engine::GameObject& MenuController::SpawnLevelButton(engine::GameObject& _content, const std::string& _name,
-                                                     const std::string& _picture,
-                                                     const std::string& _levelName, bool _locked,
-                                                     bool _completed)
+LevelButtonLook MenuController::ButtonLook() const
 {
-    engine::GameObject& button = levelPrefab.Instantiate(_content.scene(), &_content.transform());
-    button.SetName(_name);
-    if (engine::ui::Image* background = button.GetComponent<engine::ui::Image>())
-    {
-        background->SetSprite(inactiveLevelSprite);
-    }
-    if (engine::GameObject* picture = button.child(0))
-    {
-        if (engine::ui::Image* image = picture->GetComponent<engine::ui::Image>())
-        {
-            image->SetSprite(LevelPicture(_picture));
-        }
-    }
-    SetActive(button.child(1), _locked);
-    SetActive(button.child(3), _completed);
-    engine::GameObject* nameHolder = button.child(2);
-    if (engine::GameObject* label = nameHolder ? nameHolder->child(0) : nullptr)
-    {
-        if (engine::ui::Text* text = label->GetComponent<engine::ui::Text>())
-        {
-            text->SetText(_levelName);
-        }
-    }
-    return button;
+    return {levelPrefab, levelPrefabHeight, activeLevelSprite, inactiveLevelSprite};
 }
 
 void MenuController::SpawnModeLevelScreenBtns()
 {
-    const LevelManager* levels = Levels();
-    if (!levels || !modeLevelContent)
+    if (const LevelManager* levels = Levels())
     {
-        return;
-    }
-    const int completed = CompletedStory();
-    for (size_t i = 0; i < levels->storyLevelsData.size(); ++i)
-    {
-        const StoryLevelData& level = levels->storyLevelsData[i];
-        const int index = static_cast<int>(i);
-        engine::GameObject& button =
-            SpawnLevelButton(*modeLevelContent, "ModeLevelSelectedBtn" + std::to_string(i),
-                             level.leftLevelSprite, level.levelNameTxt, completed < index, index < completed);
-        if (engine::ui::Button* click = button.GetComponent<engine::ui::Button>())
-        {
-            click->onClick.AddListener([this, index] { ModeLevelSelectedBtnClick(index); });
-        }
-        modeLevelButtons.emplace_back(&button);
+        modeLevels.Fill(ButtonLook(), EntriesOf(levels->storyLevelsData), CompletedStory(),
+                        "ModeLevelSelectedBtn", [this](int _index) { ModeLevelSelectedBtnClick(_index); });
     }
 }
 
 void MenuController::SpawnChallengeScreenBtns()
 {
-    const LevelManager* levels = Levels();
-    if (!levels || !challengeModeLevelContent)
+    if (const LevelManager* levels = Levels())
     {
-        return;
+        challengeLevels.Fill(ButtonLook(), EntriesOf(levels->challengeLevelsData), CompletedChallenge(),
+                             "ChallengeModeLevelBtn",
+                             [this](int _index) { ChallengeModeLevelBtnClicked(_index); });
     }
-    const int completed = CompletedChallenge();
-    for (size_t i = 0; i < levels->challengeLevelsData.size(); ++i)
-    {
-        const ChallengeLevelData& level = levels->challengeLevelsData[i];
-        const int index = static_cast<int>(i);
-        engine::GameObject& button =
-            SpawnLevelButton(*challengeModeLevelContent, "ChallengeModeLevelBtn" + std::to_string(i),
-                             level.leftLevelSprite, level.levelNameTxt, completed < index, index < completed);
-        if (engine::ui::Button* click = button.GetComponent<engine::ui::Button>())
-        {
-            click->onClick.AddListener([this, index] { ChallengeModeLevelBtnClicked(index); });
-        }
-        challengeLevelButtons.emplace_back(&button);
-    }
-}
-
-namespace
-{
-void SetListHeight(const engine::Handle<engine::GameObject>& _content,
-                   const engine::Handle<engine::ui::VerticalLayoutGroup>& _layout, float _buttonHeight,
-                   int _count)
-{
-    engine::ui::RectTransform* rect =
-        _content ? _content->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rect)
-    {
-        return;
-    }
-    const float padding = _layout ? _layout->padding.top + _layout->padding.bottom : 0.0f;
-    const float spacing = _layout ? _layout->spacing : 0.0f;
-    rect->SetSizeWithCurrentAnchors(engine::ui::Axis::Vertical,
-                                    padding + (spacing + _buttonHeight) * static_cast<float>(_count));
-}
-} // namespace
-
-void MenuController::UpdateContentOfModeLevel(int _count)
-{
-    SetListHeight(modeLevelContent, modeLevelContentVerticalLayout, levelPrefabHeight, _count);
 }
 
 void MenuController::UpdateContentOfChallengeModeLevel()
 {
     const LevelManager* levels = Levels();
-    SetListHeight(challengeModeLevelContent, challengeModeLevelContentVertical, levelPrefabHeight,
-                  levels ? static_cast<int>(levels->challengeLevelsData.size()) : 0);
+    challengeLevels.SetHeight(ButtonLook(),
+                              levels ? static_cast<int>(levels->challengeLevelsData.size()) : 0);
 }
 
 void MenuController::GetOtherCanvasRefs()
@@ -442,52 +385,17 @@ void MenuController::OnHomePanelBtnsPressed(int _modeIndex)
     if (levels->selectedModeType == ModeType::ChallengeMode)
     {
         OnChallengeModeSelectLevel(0);
-        SetActive(challengeModeLevelPanel.get(), true);
+        challengeLevels.Show(true);
         return;
     }
-    SetActive(modeLevelPanel.get(), true);
-    SetText(modeHeadingInLevelTxt, mode.modeName);
+    modeLevels.Show(true);
+    SetText(modeLevels.headingTxt, mode.modeName);
     const int completed = CompletedStory();
-    int count = 0;
-    int first = -1;
-    for (size_t i = 0; i < levels->storyLevelsData.size(); ++i)
-    {
-        const int index = static_cast<int>(i);
-        engine::GameObject* button = Button(modeLevelButtons, index);
-        bool listed = false;
-        bool locked = false;
-        if (levels->selectedModeType == ModeType::StoryMode)
-        {
-            listed = true;
-            locked = completed < index;
-        }
-        else if (levels->storyLevelsData[i].modeType == levels->selectedModeType)
-        {
-            listed = true;
-            locked = index >= completed;
-        }
-        SetActive(button, listed);
-        if (listed)
-        {
-            SetActive(button ? button->child(1) : nullptr, locked);
-            ++count;
-            if (first == -1)
-            {
-                first = index;
-            }
-        }
-    }
-    UpdateContentOfModeLevel(count);
-    modeFirstIndex = first;
-    OnModeSelectLevel(first);
-}
-
-void MenuController::ShowStartButton(engine::GameObject* _start, engine::GameObject* _soon, bool _allowed,
-                                     int _sceneIndex)
-{
-    const bool available = IsSceneAvailable(_sceneIndex);
-    SetActive(_start, _allowed && available);
-    SetActive(_soon, _allowed && !available);
+    const LevelListPanel::Listing listing = modeLevels.Refresh(
+        ButtonLook(), static_cast<int>(levels->storyLevelsData.size()),
+        [levels, completed](int _index) { return ModeListLock(*levels, _index, completed); });
+    modeFirstIndex = listing.first;
+    OnModeSelectLevel(listing.first);
 }
 
 void MenuController::OnModeSelectLevel(int _levelIndex)
@@ -495,27 +403,15 @@ void MenuController::OnModeSelectLevel(int _levelIndex)
     LevelManager* levels = Levels();
     if (!levels || !IsInList(_levelIndex, levels->storyLevelsData))
     {
-        // A mode without levels: nothing to pick or start.
-        SetActive(modeLevelStartBtn.get(), false);
-        SetActive(modeLevelSoonTxt.get(), false);
+        modeLevels.SelectNone(); // a mode without levels
         return;
     }
-    SetLevelBackground(modeLevelButtons, modePreviousLevelSelected, inactiveLevelSprite);
-    SetLevelBackground(modeLevelButtons, _levelIndex, activeLevelSprite);
     const int completed = CompletedStory();
     const bool allowed = levels->selectedModeType == ModeType::StoryMode
                              ? _levelIndex <= completed
                              : _levelIndex == modeFirstIndex || _levelIndex < completed;
     const StoryLevelData& level = levels->storyLevelsData[static_cast<size_t>(_levelIndex)];
-    ShowStartButton(modeLevelStartBtn.get(), modeLevelSoonTxt.get(), allowed, level.sceneIndex);
-    SetText(modeRightLevelNameTxt, level.levelNameTxt);
-    SetText(modeLevelDescriptionTxt, level.levelTaskDescriptionTxt);
-    SetText(modeLevelLocationTxt, level.levelLocationTxt);
-    if (modeLevelRightSprite)
-    {
-        modeLevelRightSprite->SetSprite(LevelPicture(level.rightLevelSprite));
-    }
-    modePreviousLevelSelected = _levelIndex;
+    modeLevels.Select(ButtonLook(), _levelIndex, EntryOf(level), Offer(allowed, level.sceneIndex));
     levels->selectedCurrentLevel = _levelIndex;
 }
 
@@ -524,23 +420,12 @@ void MenuController::OnChallengeModeSelectLevel(int _levelIndex)
     LevelManager* levels = Levels();
     if (!levels || !IsInList(_levelIndex, levels->challengeLevelsData))
     {
-        SetActive(challengeModeLevelStartBtn.get(), false);
-        SetActive(challengeModeLevelSoonTxt.get(), false);
+        challengeLevels.SelectNone();
         return;
     }
-    SetLevelBackground(challengeLevelButtons, challengeModePreviousLevelSelected, inactiveLevelSprite);
-    SetLevelBackground(challengeLevelButtons, _levelIndex, activeLevelSprite);
     const ChallengeLevelData& level = levels->challengeLevelsData[static_cast<size_t>(_levelIndex)];
-    ShowStartButton(challengeModeLevelStartBtn.get(), challengeModeLevelSoonTxt.get(),
-                    _levelIndex <= CompletedChallenge(), level.sceneIndex);
-    SetText(challengeModeRightLevelNameTxt, level.levelNameTxt);
-    SetText(challengeModeLevelDescriptionTxt, level.levelTaskDescriptionTxt);
-    SetText(challengeModeLevelLocationTxt, level.levelLocationTxt);
-    if (challengeModeLevelRightSprite)
-    {
-        challengeModeLevelRightSprite->SetSprite(LevelPicture(level.rightLevelSprite));
-    }
-    challengeModePreviousLevelSelected = _levelIndex;
+    challengeLevels.Select(ButtonLook(), _levelIndex, EntryOf(level),
+                           Offer(_levelIndex <= CompletedChallenge(), level.sceneIndex));
     levels->selectedCurrentLevel = _levelIndex;
 }
 
@@ -597,8 +482,8 @@ void MenuController::HideLevelLockedPanel()
 
 void MenuController::HideLevelPanels()
 {
-    SetActive(modeLevelPanel.get(), false);
-    SetActive(challengeModeLevelPanel.get(), false);
+    modeLevels.Show(false);
+    challengeLevels.Show(false);
 }
 
 void MenuController::LevelListBackBtnClicked()

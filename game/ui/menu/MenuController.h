@@ -16,6 +16,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Sprite.h"
 #include "game/levels/LevelManager.h"
+#include "game/ui/menu/LevelListPanel.h"
 
 #include <functional>
 #include <string>
@@ -72,28 +73,31 @@ public:
     engine::Handle<engine::GameObject> levelLockedPanel;
     engine::Handle<engine::ui::Text> levelLockedPanelMsgTxt;
 
-    engine::Handle<engine::GameObject> modeLevelPanel;
-    engine::Handle<engine::GameObject> modeLevelContent;
-    engine::Handle<engine::ui::VerticalLayoutGroup> modeLevelContentVerticalLayout;
-    engine::Handle<engine::ui::Text> modeHeadingInLevelTxt;
-    engine::Handle<engine::ui::Text> modeRightLevelNameTxt;
-    engine::Handle<engine::ui::Text> modeLevelDescriptionTxt;
-    engine::Handle<engine::ui::Text> modeLevelLocationTxt;
-    engine::Handle<engine::ui::Image> modeLevelRightSprite;
-    engine::Handle<engine::GameObject> modeLevelStartBtn;
-    // Shown instead of the start button for a level the player may start but whose scene
-    // this build does not have yet.
-    engine::Handle<engine::GameObject> modeLevelSoonTxt;
+    // The two level lists. The fields after them are the lists' parts under the controller's
+    // own names, kept for the builder and the callers that read them.
+    LevelListPanel modeLevels;
+    LevelListPanel challengeLevels;
 
-    engine::Handle<engine::GameObject> challengeModeLevelPanel;
-    engine::Handle<engine::GameObject> challengeModeLevelContent;
-    engine::Handle<engine::ui::VerticalLayoutGroup> challengeModeLevelContentVertical;
-    engine::Handle<engine::ui::Text> challengeModeRightLevelNameTxt;
-    engine::Handle<engine::ui::Text> challengeModeLevelDescriptionTxt;
-    engine::Handle<engine::ui::Text> challengeModeLevelLocationTxt;
-    engine::Handle<engine::ui::Image> challengeModeLevelRightSprite;
-    engine::Handle<engine::GameObject> challengeModeLevelStartBtn;
-    engine::Handle<engine::GameObject> challengeModeLevelSoonTxt;
+    engine::Handle<engine::GameObject>& modeLevelPanel = modeLevels.panel;
+    engine::Handle<engine::GameObject>& modeLevelContent = modeLevels.content;
+    engine::Handle<engine::ui::VerticalLayoutGroup>& modeLevelContentVerticalLayout =
+        modeLevels.contentVerticalLayout;
+    engine::Handle<engine::ui::Text>& modeHeadingInLevelTxt = modeLevels.headingTxt;
+    engine::Handle<engine::ui::Text>& modeRightLevelNameTxt = modeLevels.rightLevelNameTxt;
+    engine::Handle<engine::ui::Text>& modeLevelDescriptionTxt = modeLevels.levelDescriptionTxt;
+    engine::Handle<engine::ui::Text>& modeLevelLocationTxt = modeLevels.levelLocationTxt;
+    engine::Handle<engine::ui::Image>& modeLevelRightSprite = modeLevels.levelRightSprite;
+    engine::Handle<engine::GameObject>& modeLevelStartBtn = modeLevels.levelStartBtn;
+
+    engine::Handle<engine::GameObject>& challengeModeLevelPanel = challengeLevels.panel;
+    engine::Handle<engine::GameObject>& challengeModeLevelContent = challengeLevels.content;
+    engine::Handle<engine::ui::VerticalLayoutGroup>& challengeModeLevelContentVertical =
+        challengeLevels.contentVerticalLayout;
+    engine::Handle<engine::ui::Text>& challengeModeRightLevelNameTxt = challengeLevels.rightLevelNameTxt;
+    engine::Handle<engine::ui::Text>& challengeModeLevelDescriptionTxt = challengeLevels.levelDescriptionTxt;
+    engine::Handle<engine::ui::Text>& challengeModeLevelLocationTxt = challengeLevels.levelLocationTxt;
+    engine::Handle<engine::ui::Image>& challengeModeLevelRightSprite = challengeLevels.levelRightSprite;
+    engine::Handle<engine::GameObject>& challengeModeLevelStartBtn = challengeLevels.levelStartBtn;
 
     engine::Handle<engine::GameObject> settingPanel;
     engine::ui::SpriteRef audioOnSprite;
@@ -120,8 +124,8 @@ public:
     std::function<bool()> closeGunInventoryPanel;
 
     // Kept by the code.
-    int modePreviousLevelSelected = 0;
-    int challengeModePreviousLevelSelected = 0;
+    int& modePreviousLevelSelected = modeLevels.previousLevelSelected;
+    int& challengeModePreviousLevelSelected = challengeLevels.previousLevelSelected;
     int prevBottomBtnIndex = 0; // -1 while a mode is open and no screen is marked
     std::function<void()> OnGameManagerInitialized;
     int modeFirstIndex = -1;
@@ -187,7 +191,6 @@ private:
     void SetHomeScreenBtns();
     void SpawnModeLevelScreenBtns();
     void SpawnChallengeScreenBtns();
-    void UpdateContentOfModeLevel(int _count);
     void UpdateContentOfChallengeModeLevel();
     void GetOtherCanvasRefs();
     void SettingForHomePanel();
@@ -197,15 +200,7 @@ private:
     void EnableBottomCanvas(int _index, bool _on);
     void HideLevelPanels();
     void BackToModes();
-    void ShowStartButton(engine::GameObject* _start, engine::GameObject* _soon, bool _allowed,
-                         int _sceneIndex);
-
-    engine::GameObject& SpawnLevelButton(engine::GameObject& _content, const std::string& _name,
-                                         const std::string& _picture, const std::string& _levelName,
-                                         bool _locked, bool _completed);
-
-    std::vector<engine::Handle<engine::GameObject>> modeLevelButtons;
-    std::vector<engine::Handle<engine::GameObject>> challengeLevelButtons;
+    LevelButtonLook ButtonLook() const;
 };
 
 } // namespace jetwash
