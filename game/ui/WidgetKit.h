@@ -1,11 +1,15 @@
 #pragma once
 
-// Small pieces the menu screens share, in the game's look (game/ui/UiStyle.h): a root canvas
-// that keeps the whole 1920 x 1080 layout on screen from 4:3 to 21:9, captions, the coin and ticket counters
-// of the top bars, and a big pill-shaped action button. Buttons are named after their handler.
+// The widgets every screen of the game builds with (the HUD, the menus, the gun inventory, the
+// shop and the overlay), in the colours of game/ui/Palette.h: a root canvas that keeps the whole
+// 1920 x 1080 layout on screen from 4:3 to 21:9, rounded cards, outlined captions, the coin and
+// ticket counters of the top bars, pill and round buttons and a modal card (showing and hiding
+// is in game/ui/Shown.h). Buttons are named after their handler.
 
+#include "engine/ui/SpriteFactory.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ui/MenuArt.h"
+#include "game/ui/Palette.h"
 
 #include <string>
 
@@ -14,10 +18,10 @@ namespace engine
 class Scene;
 }
 
-namespace jetwash::menu
+namespace jetwash::kit
 {
 
-// Sorting orders of the menu screens: home below its top bar, the screens from the bottom bar
+// Sorting orders of the main menu's screens: home below its top bar, the screens from the bottom bar
 // over both, the bottom bar over every screen, and the overlay (50) over everything.
 inline constexpr int kHomeSortingOrder = 0;
 inline constexpr int kHomeTopBarSortingOrder = 5;
@@ -27,18 +31,18 @@ inline constexpr int kBottomBarSortingOrder = 20;
 inline constexpr float kTopBarHeight = 120.0f;
 inline constexpr float kBottomBarHeight = 140.0f;
 
-inline constexpr engine::Color kGold{1.0f, 0.8f, 0.22f, 1.0f};
-inline constexpr engine::Color kGo{0.2f, 0.78f, 0.42f, 1.0f};
-inline constexpr engine::Color kGoEdge{0.08f, 0.5f, 0.25f, 1.0f};
-inline constexpr engine::Color kDanger{0.9f, 0.28f, 0.26f, 1.0f};
-inline constexpr engine::Color kDangerEdge{0.6f, 0.12f, 0.12f, 1.0f};
-inline constexpr engine::Color kDim{0.0f, 0.02f, 0.06f, 0.7f};
-
 // A root canvas laid out for 1920 x 1080 that shows all of it on any screen shape (ReferenceFit).
 engine::ui::Canvas& ScreenCanvas(engine::Scene& _scene, const std::string& _name, int _sortingOrder);
 
+// A nine-sliced rounded rectangle (cached by the sprite factory, so cheap to ask again), and one
+// with its own fill and an optional border.
+engine::ui::SpriteRef Rounded(float _radius);
+engine::ui::SpriteRef Card(float _radius, const engine::Color& _fill, float _border = 0.0f,
+                           const engine::Color& _edge = palette::kWhite);
+
+// Outlined text.
 engine::ui::Text& Caption(engine::GameObject& _parent, const std::string& _name, const std::string& _text,
-                          int _size, const engine::Color& _color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f},
+                          int _size, const engine::Color& _color = palette::kWhite,
                           engine::ui::TextAnchor _alignment = engine::ui::TextAnchor::MiddleCenter);
 
 // A counter pill: icon on the left, the number on the right. Returns the number's text.
@@ -57,4 +61,4 @@ engine::ui::Button& IconButton(engine::GameObject& _parent, const std::string& _
 engine::GameObject& ModalCard(engine::GameObject& _parent, const std::string& _name, engine::Vector2 _size,
                               engine::GameObject*& _card);
 
-} // namespace jetwash::menu
+} // namespace jetwash::kit

@@ -1,15 +1,15 @@
-#include "game/ui/MenuWidgets.h"
+#include "game/ui/WidgetKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/ui/ReferenceFit.h"
-#include "game/ui/UiStyle.h"
 
-namespace jetwash::menu
+namespace jetwash::kit
 {
 
 using namespace engine;
 using namespace engine::ui;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
@@ -19,26 +19,41 @@ Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
     return canvas;
 }
 
+SpriteRef Rounded(float _radius)
+{
+    RoundedRectStyle roundedStyle;
+    roundedStyle.radius = _radius;
+    return MakeRoundedRectSprite(roundedStyle);
+}
+
+SpriteRef Card(float _radius, const Color& _fill, float _border, const Color& _edge)
+{
+    RoundedRectStyle look;
+    look.radius = _radius;
+    look.fill = _fill;
+    look.borderWidth = _border;
+    look.border = _edge;
+    return MakeRoundedRectSprite(look);
+}
+
 Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
               const Color& _color, TextAnchor _alignment)
 {
     Text& text = UiFactory::CreateText(_parent, _name, _text, _size, _alignment);
     text.SetColor(_color);
     text.outline = true;
-    text.outlineWidth = 2.0f;
     return text;
 }
 
 Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
 {
-    Image& pill =
-        UiFactory::CreateImage(_parent, _name, style::Rounded(36.0f), Color{0.0f, 0.03f, 0.1f, 0.55f});
+    Image& pill = UiFactory::CreateImage(_parent, _name, Rounded(36.0f), Color{0.0f, 0.03f, 0.1f, 0.55f});
     pill.type = ImageType::Sliced;
     pill.raycastTarget = false;
     Image& icon = UiFactory::CreateImage(pill.gameObject(), "Icon", MenuIcon(_icon));
     icon.raycastTarget = false;
     icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {36.0f, 0.0f}, {84.0f, 84.0f});
-    Text& count = Caption(pill.gameObject(), "Count", "0", 44, style::kWhite, TextAnchor::MiddleRight);
+    Text& count = Caption(pill.gameObject(), "Count", "0", 44, kWhite, TextAnchor::MiddleRight);
     count.bold = true;
     count.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-120.0f, 0.0f});
     return count;
@@ -47,11 +62,11 @@ Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
 Button& ActionButton(GameObject& _parent, const std::string& _name, const std::string& _label,
                      const Color& _face, const Color& _edge, int _fontSize)
 {
-    Button& button = UiFactory::CreateButton(_parent, _name, style::Rounded(40.0f), _edge);
+    Button& button = UiFactory::CreateButton(_parent, _name, Rounded(40.0f), _edge);
     button.transition = Transition::Scale;
     button.pressedScale = 0.94f;
     button.GetComponent<Image>()->type = ImageType::Sliced;
-    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", style::Rounded(40.0f), _face);
+    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", Rounded(40.0f), _face);
     face.type = ImageType::Sliced;
     face.raycastTarget = false;
     UiFactory::Stretch(*face.rectTransform(), RectOffset{0.0f, 0.0f, 0.0f, 10.0f});
@@ -97,4 +112,4 @@ GameObject& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _si
     return dimmer.gameObject();
 }
 
-} // namespace jetwash::menu
+} // namespace jetwash::kit
