@@ -56,14 +56,6 @@ int CompletedChallenge()
     return GameManager::instance ? GameManager::instance->GetCompletedChallengeLevel() : 0;
 }
 
-void SetActive(engine::GameObject* _object, bool _active)
-{
-    if (_object)
-    {
-        _object->SetActive(_active);
-    }
-}
-
 void SetShine(engine::GameObject* _object, bool _on)
 {
     engine::ui::ShineEffect* shine = _object ? _object->GetComponent<engine::ui::ShineEffect>() : nullptr;
@@ -190,7 +182,7 @@ void MenuController::SetHomeScreenBtns()
         }
         const bool locked =
             !GameManager::instance || !GameManager::instance->IsModeUnlocked(static_cast<int>(m));
-        SetActive(button->gameObject().child(1), locked);
+        SetShown(button->gameObject().child(1), locked);
         SetShine(button->gameObject().child(0), locked);
     }
 }
@@ -213,8 +205,8 @@ engine::GameObject& MenuController::SpawnLevelButton(engine::GameObject& _conten
             image->SetSprite(LevelPicture(_picture));
         }
     }
-    SetActive(button.child(1), _locked);
-    SetActive(button.child(3), _completed);
+    SetShown(button.child(1), _locked);
+    SetShown(button.child(3), _completed);
     engine::GameObject* nameHolder = button.child(2);
     if (engine::GameObject* label = nameHolder ? nameHolder->child(0) : nullptr)
     {
@@ -357,7 +349,7 @@ void MenuController::SetPlayNextLevelLine()
     const LevelManager* levels = Levels();
     const int level =
         levels ? PlayableStoryLevel(levels->storyLevelsData, CompletedStory(), IsSceneAvailable) : -1;
-    SetActive(playNextLevelBtn.get(), level >= 0);
+    SetShown(playNextLevelBtn.get(), level >= 0);
     if (level < 0)
     {
         SetText(playNextLevelTxt, "");
@@ -440,10 +432,10 @@ void MenuController::OnHomePanelBtnsPressed(int _modeIndex)
     if (levels->selectedModeType == ModeType::ChallengeMode)
     {
         OnChallengeModeSelectLevel(0);
-        SetActive(challengeModeLevelPanel.get(), true);
+        SetShown(challengeModeLevelPanel.get(), true);
         return;
     }
-    SetActive(modeLevelPanel.get(), true);
+    SetShown(modeLevelPanel.get(), true);
     SetText(modeHeadingInLevelTxt, mode.modeName);
     const int completed = CompletedStory();
     int count = 0;
@@ -464,10 +456,10 @@ void MenuController::OnHomePanelBtnsPressed(int _modeIndex)
             listed = true;
             locked = index >= completed;
         }
-        SetActive(button, listed);
+        SetShown(button, listed);
         if (listed)
         {
-            SetActive(button ? button->child(1) : nullptr, locked);
+            SetShown(button ? button->child(1) : nullptr, locked);
             ++count;
             if (first == -1)
             {
@@ -484,8 +476,8 @@ void MenuController::ShowStartButton(engine::GameObject* _start, engine::GameObj
                                      int _sceneIndex)
 {
     const bool available = IsSceneAvailable(_sceneIndex);
-    SetActive(_start, _allowed && available);
-    SetActive(_soon, _allowed && !available);
+    SetShown(_start, _allowed && available);
+    SetShown(_soon, _allowed && !available);
 }
 
 void MenuController::OnModeSelectLevel(int _levelIndex)
@@ -494,8 +486,8 @@ void MenuController::OnModeSelectLevel(int _levelIndex)
     if (!levels || !IsInList(_levelIndex, levels->storyLevelsData))
     {
         // A mode without levels: nothing to pick or start.
-        SetActive(modeLevelStartBtn.get(), false);
-        SetActive(modeLevelSoonTxt.get(), false);
+        SetShown(modeLevelStartBtn.get(), false);
+        SetShown(modeLevelSoonTxt.get(), false);
         return;
     }
     SetLevelBackground(modeLevelButtons, modePreviousLevelSelected, inactiveLevelSprite);
@@ -522,8 +514,8 @@ void MenuController::OnChallengeModeSelectLevel(int _levelIndex)
     LevelManager* levels = Levels();
     if (!levels || !IsInList(_levelIndex, levels->challengeLevelsData))
     {
-        SetActive(challengeModeLevelStartBtn.get(), false);
-        SetActive(challengeModeLevelSoonTxt.get(), false);
+        SetShown(challengeModeLevelStartBtn.get(), false);
+        SetShown(challengeModeLevelSoonTxt.get(), false);
         return;
     }
     SetLevelBackground(challengeLevelButtons, challengeModePreviousLevelSelected, inactiveLevelSprite);
@@ -583,20 +575,20 @@ void MenuController::StartBtnClicked()
 void MenuController::ShowLevelLockedPanel(const std::string& _msg)
 {
     SetText(levelLockedPanelMsgTxt, _msg);
-    SetActive(levelLockedPanel.get(), true);
+    SetShown(levelLockedPanel.get(), true);
     SendEvent("modeLocked");
 }
 
 void MenuController::HideLevelLockedPanel()
 {
     ButtonSound();
-    SetActive(levelLockedPanel.get(), false);
+    SetShown(levelLockedPanel.get(), false);
 }
 
 void MenuController::HideLevelPanels()
 {
-    SetActive(modeLevelPanel.get(), false);
-    SetActive(challengeModeLevelPanel.get(), false);
+    SetShown(modeLevelPanel.get(), false);
+    SetShown(challengeModeLevelPanel.get(), false);
 }
 
 void MenuController::LevelListBackBtnClicked()
@@ -687,7 +679,7 @@ void MenuController::SetSelectedCanvasAndBottomBtn(int _index)
     if (prevBottomBtnIndex < 0)
     {
         // A mode was open over the home screen: only its canvas goes, the top bar and camera stay.
-        SetActive(gameMenuScreens[0].screenCanvasRef.get(), false);
+        SetShown(gameMenuScreens[0].screenCanvasRef.get(), false);
     }
     else
     {
@@ -734,16 +726,16 @@ void MenuController::EnableBottomCanvas(int _index, bool _on)
     }
     else
     {
-        SetActive(screen.screenCanvasRef.get(), _on);
-        SetActive(homeCamera.get(), _on);
-        SetActive(topBarPanel.get(), _on);
+        SetShown(screen.screenCanvasRef.get(), _on);
+        SetShown(homeCamera.get(), _on);
+        SetShown(topBarPanel.get(), _on);
     }
 }
 
 void MenuController::SettingBtnClicked()
 {
     ButtonSound();
-    SetActive(settingPanel.get(), true);
+    SetShown(settingPanel.get(), true);
     SendEvent("settingBtnClick");
     if (GoogleMobileAdsConsentController* consent = ConsentOnAdsObject())
     {
@@ -772,7 +764,7 @@ void MenuController::PrivacyBtnClicked()
 void MenuController::HideSettingPanelBtnClicked()
 {
     ButtonSound();
-    SetActive(settingPanel.get(), false);
+    SetShown(settingPanel.get(), false);
     if (AdsMediationManager::instance)
     {
         AdsMediationManager::instance->ShowInterstitial();
