@@ -53,7 +53,7 @@ void CheckNextSceneCanLoad()
     }
 }
 
-// A float as the game has always printed it: whole numbers without a point, otherwise up to
+// A float in the game's default decimal form: whole numbers without a point, otherwise up to
 // seven significant digits ("57", "57.5", "1E+07").
 std::string FormatDefaultDecimal(float _value)
 {
