@@ -10,6 +10,8 @@ namespace jetwash::palette
 {
 
 constexpr engine::Color kPanel{0.06f, 0.09f, 0.16f, 0.80f};
+constexpr engine::Color kModalCard{0.07f, 0.12f, 0.24f, 0.97f}; // a modal card over the dimmer
+constexpr engine::Color kModalEdge{0.4f, 0.65f, 1.0f, 0.6f};
 constexpr engine::Color kGlass{0.06f, 0.10f, 0.18f, 0.72f}; // HUD pills and round buttons
 constexpr engine::Color kBackdrop{0.03f, 0.07f, 0.14f, 1.0f};
 constexpr engine::Color kCaption{0.72f, 0.80f, 0.93f, 1.0f};

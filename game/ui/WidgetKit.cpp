@@ -91,25 +91,24 @@ Button& IconButton(GameObject& _parent, const std::string& _name, MenuIconKind _
     return button;
 }
 
-GameObject& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _size, GameObject*& _card)
+Image& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _size, const ModalLook& _look)
 {
-    Image& dimmer = UiFactory::CreateImage(_parent, _name, nullptr, kDim);
+    Image& dimmer = UiFactory::CreateImage(_parent, _name, nullptr, _look.dim);
     UiFactory::Stretch(*dimmer.rectTransform());
-    Image& shadow = UiFactory::CreateImage(dimmer.gameObject(), "Shadow", MakeShadowSprite(40.0f, 30.0f));
-    shadow.type = ImageType::Sliced;
-    shadow.raycastTarget = false;
-    shadow.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f},
-                                _size + Vector2(60.0f));
-    RoundedRectStyle look;
-    look.radius = 40.0f;
-    look.fill = Color{0.07f, 0.12f, 0.24f, 0.97f};
-    look.borderWidth = 3.0f;
-    look.border = Color{0.4f, 0.65f, 1.0f, 0.6f};
-    Image& card = UiFactory::CreateImage(dimmer.gameObject(), "Card", MakeRoundedRectSprite(look));
+    if (_look.shadowBlur > 0.0f)
+    {
+        Image& shadow = UiFactory::CreateImage(dimmer.gameObject(), "Shadow",
+                                               MakeShadowSprite(_look.radius, _look.shadowBlur));
+        shadow.type = ImageType::Sliced;
+        shadow.raycastTarget = false;
+        shadow.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f},
+                                    _size + Vector2(_look.shadowMargin));
+    }
+    Image& card = UiFactory::CreateImage(
+        dimmer.gameObject(), "Card", Card(_look.radius, _look.fill, _look.border, _look.edge), _look.tint);
     card.type = ImageType::Sliced;
     card.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, _size);
-    _card = &card.gameObject();
-    return dimmer.gameObject();
+    return card;
 }
 
 } // namespace jetwash::kit

@@ -57,8 +57,24 @@ engine::ui::Button& ActionButton(engine::GameObject& _parent, const std::string&
 engine::ui::Button& IconButton(engine::GameObject& _parent, const std::string& _name, MenuIconKind _icon,
                                float _size);
 
-// A full-screen dimmer that swallows touches, with a centred glass card of the size.
-engine::GameObject& ModalCard(engine::GameObject& _parent, const std::string& _name, engine::Vector2 _size,
-                              engine::GameObject*& _card);
+// How a modal card looks: the dimmer behind it; the card's corner radius, the colour drawn into
+// its sprite (_fill, with an optional border) and the tint over it; a soft shadow _shadowMargin
+// bigger than the card (none when _shadowBlur is 0). The default is the main menu's glass card.
+struct ModalLook
+{
+    engine::Color dim = palette::kDim;
+    float radius = 40.0f;
+    engine::Color fill = palette::kModalCard;
+    engine::Color tint = palette::kWhite;
+    float border = 3.0f;
+    engine::Color edge = palette::kModalEdge;
+    float shadowBlur = 30.0f;
+    float shadowMargin = 60.0f;
+};
+
+// A full-screen dimmer that swallows touches, with a centred card of the size. Returns the card;
+// the dimmer, its parent, is the panel that shows and hides.
+engine::ui::Image& ModalCard(engine::GameObject& _parent, const std::string& _name, engine::Vector2 _size,
+                             const ModalLook& _look = {});
 
 } // namespace jetwash::kit

@@ -89,22 +89,22 @@ RectTransform& RectOf(Behaviour& _component)
 // the dimmer (the card's parent) is the panel that shows and hides.
 Image& Modal(GameObject& _parent, const std::string& _name, Vector2 _cardSize, const std::string& _title)
 {
-    Image& dim = UiFactory::CreateImage(_parent, _name, nullptr, kDim);
-    UiFactory::Stretch(*dim.rectTransform());
-    Image& shadow = UiFactory::CreateImage(dim.gameObject(), "Shadow", MakeShadowSprite(48.0f, 36.0f));
-    shadow.type = ImageType::Sliced;
-    shadow.raycastTarget = false;
-    Place(*shadow.rectTransform(), {0.5f, 0.5f}, {0.0f, -12.0f}, _cardSize + Vector2(72.0f));
-    Image& card = UiFactory::CreateImage(dim.gameObject(), "Card", Rounded(48.0f), kPanel);
-    card.type = ImageType::Sliced;
-    Place(*card.rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, _cardSize);
+    ModalLook look;
+    look.radius = 48.0f;
+    look.fill = kWhite;
+    look.tint = kPanel;
+    look.border = 0.0f;
+    look.edge = kWhite;
+    look.shadowBlur = 36.0f;
+    look.shadowMargin = 72.0f;
+    Image& card = ModalCard(_parent, _name, _cardSize, look);
     if (!_title.empty())
     {
         Text& title = Caption(card.gameObject(), "Title", _title, 66);
         title.bold = true;
         title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -36.0f}, {-80.0f, 90.0f});
     }
-    dim.gameObject().SetActive(false);
+    card.gameObject().parent()->SetActive(false);
     return card;
 }
 

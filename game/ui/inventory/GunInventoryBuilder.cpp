@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ui/Palette.h"
-#include "game/ui/ReferenceFit.h"
 #include "game/ui/WidgetKit.h"
 #include "game/ui/inventory/GunDisplayModels.h"
 #include "game/ui/inventory/GunInventoryController.h"
@@ -231,11 +230,15 @@ void BuildDetails(GameObject& _panel, Controller& _c, int _skinButtons)
 // A full-screen dim that takes the pointer, with a card in the middle.
 Image& Modal(GameObject& _canvas, const std::string& _name, Vector2 _cardSize, Image** _card)
 {
-    Image& dim = UiFactory::CreateImage(_canvas, _name, nullptr, kDim);
-    UiFactory::Stretch(*dim.rectTransform());
-    Image& card = Panel(dim.gameObject(), "Card", 40.0f, Color{0.07f, 0.12f, 0.24f, 0.97f});
-    At(card, {0.5f, 0.5f}, {0.0f, 0.0f}, _cardSize);
+    ModalLook look;
+    look.fill = kWhite;
+    look.tint = kModalCard;
+    look.border = 0.0f;
+    look.edge = kWhite;
+    look.shadowBlur = 0.0f;
+    Image& card = ModalCard(_canvas, _name, _cardSize, look);
     *_card = &card;
+    Image& dim = *card.gameObject().parent()->GetComponent<Image>();
     dim.gameObject().SetActive(false);
     return dim;
 }
@@ -388,8 +391,7 @@ GunInventoryController& BuildGunInventory(Scene& _scene, const std::vector<GunDa
     c.gunInventoryPodiumObj = stage.podium;
     c.gunsSpawnParent = stage.gunsSpawnParent;
 
-    Canvas& canvas = UiFactory::CreateCanvas(_scene, "GunInventoryCanvas", kGunInventorySortingOrder);
-    canvas.gameObject().AddComponent<ReferenceFit>(); // 4:3 to 21:9 show the whole layout
+    Canvas& canvas = ScreenCanvas(_scene, "GunInventoryCanvas", kGunInventorySortingOrder);
     canvas.gameObject().SetParent(&root, false);
     canvas.SetEnabled(false);
     c.inventoryCanvas = canvas;

@@ -81,8 +81,8 @@ Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
 
 void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 {
-    GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 920.0f}, card);
+    GameObject* card = &ModalCard(_canvas, "SettingPanel", {900.0f, 920.0f}).gameObject();
+    GameObject& panel = *card->parent();
     Text& title = Caption(*card, "Title", "SETTINGS", 64, palette::kWhite);
     title.bold = true;
     title.outlineWidth = 3.0f;
@@ -115,8 +115,8 @@ void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 
 void BuildLockedPanel(GameObject& _canvas, MenuController& _menu)
 {
-    GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "LevelLockedPanel", {980.0f, 520.0f}, card);
+    GameObject* card = &ModalCard(_canvas, "LevelLockedPanel", {980.0f, 520.0f}).gameObject();
+    GameObject& panel = *card->parent();
     Image& padlock = UiFactory::CreateImage(*card, "LockIcon", MenuIcon(MenuIconKind::Lock), kGold);
     padlock.raycastTarget = false;
     padlock.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -80.0f}, {120.0f, 120.0f});
