@@ -1,6 +1,7 @@
 #include "NoticeLine.h"
 
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,7 +18,8 @@ namespace
 {
 using namespace engine;
 using namespace engine::ui;
-using namespace jetwash::style;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 constexpr Color kBar{0.03f, 0.05f, 0.09f, 0.90f};

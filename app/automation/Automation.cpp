@@ -60,7 +60,7 @@ std::unique_ptr<InputDriver> StartAutomation(AutomationPlan _plan, const Options
     else if (_plan.autoplay)
     {
         AutoplayOptions autoplay;
-        autoplay.fromTitle = _options.level.empty();
+        autoplay.fromHome = _options.level.empty();
         autoplay.recordTo = _options.record;
         driver = std::make_unique<Autoplayer>(autoplay, _world, _content, _out, _err);
     }

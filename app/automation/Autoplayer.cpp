@@ -130,18 +130,18 @@ void Autoplayer::BeforeFrame(double _now)
             BeginLevel();
             return;
         }
-        if (options.fromTitle && !titlePressed && !level)
+        if (options.fromHome && !playNextPressed && !level)
         {
-            if (fingers.Tap(kTitleStartButton).pressable)
+            if (fingers.Tap(kHomePlayNextButton).pressable)
             {
-                titlePressed = true;
+                playNextPressed = true;
             }
         }
         if (now - phaseSince > options.startLimit)
         {
             Fail(std::string("no level began within ") + Seconds(options.startLimit) + " s" +
-                 (options.fromTitle && !titlePressed
-                      ? std::string(" (the title screen's ") + kTitleStartButton + " could not be pressed)"
+                 (options.fromHome && !playNextPressed
+                      ? std::string(" (the home screen's ") + kHomePlayNextButton + " could not be pressed)"
                       : ""));
         }
         return;

@@ -2,7 +2,7 @@
 
 // The game playing itself (--autoplay) with a person's inputs only: HUD buttons clicked by
 // name as touches (ButtonTap), the movement stick and the look pad dragged by fingers through
-// engine::Input. It starts the level from the title screen's start button unless the runner
+// engine::Input. It starts the level from the home screen's play-next button unless the runner
 // already entered one (--level), closes consent dialogs and adverts as they come, equips the
 // strongest owned gun when the level's dirt needs it, then object by object (nearest first):
 // picks a point of still-dirty texels (DirtSamples) that the nozzle can see, walks to a place
@@ -59,15 +59,15 @@ class GameController;
 
 struct AutoplayOptions
 {
-    bool fromTitle = false;          // press the title screen's start button first
+    bool fromHome = false;           // press the home screen's play-next button first
     int levels = 1;                  // levels to complete before quitting
     double levelLimit = 20.0 * 60.0; // game seconds a level may take
     double startLimit = 180.0;       // clock seconds to get from one level (or the start) into play
     std::string recordTo;            // a file to write what it plays into, as a script
 };
 
-// The title screen's button into the next story level.
-inline constexpr const char* kTitleStartButton = "PlayNextLevel";
+// The home screen's button into the next story level.
+inline constexpr const char* kHomePlayNextButton = "PlayNextLevel";
 
 class Autoplayer final : public InputDriver
 {
@@ -81,7 +81,7 @@ public:
 private:
     enum class Phase
     {
-        Starting, // title screen or loading, until a level's play begins
+        Starting, // home screen or loading, until a level's play begins
         Cleaning,
         Reward, // claim, then decline the double reward
         Done,
@@ -114,7 +114,7 @@ private:
     double now = 0.0;
     double phaseSince = -1.0; // clock time the phase began
     int levelsDone = 0;
-    bool titlePressed = false;
+    bool playNextPressed = false;
 
     // The level being played.
     engine::Handle<GameController> controller;

@@ -51,16 +51,6 @@ Vector3 ToEuler(const Quaternion& _rotation)
             NormalizeDegrees(glm::degrees(z))};
 }
 
-Quaternion AngleAxis(float _degrees, const Vector3& _axis)
-{
-    const float length = glm::length(_axis);
-    if (length < 1e-6f)
-    {
-        return kIdentityRotation;
-    }
-    return glm::angleAxis(glm::radians(_degrees), _axis / length);
-}
-
 Quaternion LookRotation(const Vector3& _forward, const Vector3& _up)
 {
     const float length = glm::length(_forward);
@@ -98,20 +88,6 @@ float Lerp(float _a, float _b, float _t)
     return _a + (_b - _a) * Clamp01(_t);
 }
 
-float InverseLerp(float _a, float _b, float _value)
-{
-    return _a == _b ? 0.0f : Clamp01((_value - _a) / (_b - _a));
-}
-
-float MoveTowards(float _current, float _target, float _maxDelta)
-{
-    if (std::abs(_target - _current) <= _maxDelta)
-    {
-        return _target;
-    }
-    return _current + (_target > _current ? _maxDelta : -_maxDelta);
-}
-
 float SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime, float _deltaTime,
                  float _maxSpeed)
 {
@@ -138,11 +114,6 @@ float SmoothDamp(float _current, float _target, float& _velocity, float _smoothT
 int RoundToInt(float _value)
 {
     return static_cast<int>(std::nearbyint(_value));
-}
-
-bool Approximately(float _a, float _b)
-{
-    return std::abs(_b - _a) < std::max(1e-6f * std::max(std::abs(_a), std::abs(_b)), 1e-6f * 8.0f);
 }
 
 float DeltaAngle(float _current, float _target)

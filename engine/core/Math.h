@@ -41,7 +41,6 @@ inline Quaternion Euler(float _x, float _y, float _z)
 }
 // Euler angles in degrees, each in [0, 360).
 Vector3 ToEuler(const Quaternion& _rotation);
-Quaternion AngleAxis(float _degrees, const Vector3& _axis);
 // Rotation whose forward is _forward and whose up is as close to _up as it can be.
 Quaternion LookRotation(const Vector3& _forward, const Vector3& _up = Vectors::up);
 
@@ -51,13 +50,10 @@ float Clamp(float _value, float _min, float _max);
 float Clamp01(float _value);
 int Clamp(int _value, int _min, int _max);
 float Lerp(float _a, float _b, float _t); // _t clamped to 0..1
-float InverseLerp(float _a, float _b, float _value);
-float MoveTowards(float _current, float _target, float _maxDelta);
 float SmoothDamp(float _current, float _target, float& _velocity, float _smoothTime, float _deltaTime,
                  float _maxSpeed = 1e30f);
 // Nearest whole number, halves to the even neighbour.
 int RoundToInt(float _value);
-bool Approximately(float _a, float _b);
 float DeltaAngle(float _current, float _target); // shortest signed difference in degrees
 } // namespace Mathf
 

@@ -94,11 +94,6 @@ Vector3 Transform::lossyScale() const
     return p ? p->lossyScale() * localScl : localScl;
 }
 
-void Transform::Translate(const Vector3& _offset, Space _space)
-{
-    SetPosition(position() + (_space == Space::Self ? TransformDirection(_offset) : _offset));
-}
-
 void Transform::Rotate(const Vector3& _degrees, Space _space)
 {
     const Quaternion turn = Euler(_degrees);
@@ -112,11 +107,6 @@ void Transform::Rotate(const Vector3& _degrees, Space _space)
     }
 }
 
-void Transform::LookAt(const Vector3& _target, const Vector3& _up)
-{
-    SetRotation(LookRotation(_target - position(), _up));
-}
-
 Vector3 Transform::TransformPoint(const Vector3& _point) const
 {
     return Vector3(localToWorldMatrix() * Vector4(_point, 1.0f));
@@ -125,11 +115,6 @@ Vector3 Transform::TransformPoint(const Vector3& _point) const
 Vector3 Transform::InverseTransformPoint(const Vector3& _point) const
 {
     return Vector3(worldToLocalMatrix() * Vector4(_point, 1.0f));
-}
-
-Vector3 Transform::InverseTransformDirection(const Vector3& _direction) const
-{
-    return glm::inverse(rotation()) * _direction;
 }
 
 const Matrix4& Transform::localToWorldMatrix() const

@@ -61,14 +61,11 @@ public:
     Vector3 right() const { return rotation() * Vectors::right; }
     Vector3 up() const { return rotation() * Vectors::up; }
 
-    void Translate(const Vector3& _offset, Space _space = Space::Self);
     void Rotate(const Vector3& _degrees, Space _space = Space::Self);
-    void LookAt(const Vector3& _target, const Vector3& _up = Vectors::up);
 
     Vector3 TransformPoint(const Vector3& _point) const;
     Vector3 InverseTransformPoint(const Vector3& _point) const;
     Vector3 TransformDirection(const Vector3& _direction) const { return rotation() * _direction; }
-    Vector3 InverseTransformDirection(const Vector3& _direction) const;
 
     const Matrix4& localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -178,8 +178,8 @@ void ParticleSystem::Spawn(const Vector3& _origin, const Quaternion& _rotation, 
     if (shape.enabled)
     {
         // Uniform over the base disc, stretched by the spread.
-        const float r = std::sqrt(random.Value());
-        const float theta = kTwoPi * random.Value();
+        const float r = std::sqrt(random.NextFloat01());
+        const float theta = kTwoPi * random.NextFloat01();
         const Vector2 disc(r * std::cos(theta) * std::max(shape.spread.x, 0.0f),
                            r * std::sin(theta) * std::max(shape.spread.y, 0.0f));
         const float slope = std::tan(glm::radians(std::clamp(shape.angle, 0.0f, kMaxConeAngle)));

@@ -31,8 +31,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/particles/ParticleCollision.h"
-#include "engine/particles/ParticleRandom.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleBatch.h"
 
@@ -200,7 +200,7 @@ private:
     std::vector<Struck> struckObjects;
     ParticleBatch drawBatch;
     std::uint32_t seed = 1;
-    ParticleRandom random;
+    Random random;             // seeded per system, so a given seed always gives the same spray
     float emissionDebt = 0.0f; // fraction of a particle owed to the next frame
     bool playing = false;
     bool batchRegistered = false;

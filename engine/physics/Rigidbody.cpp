@@ -77,24 +77,6 @@ void Rigidbody::SetUseGravity(bool _useGravity)
     }
 }
 
-void Rigidbody::SetDrag(float _drag)
-{
-    if (std::isfinite(_drag) && _drag >= 0.0f && _drag != linearDrag)
-    {
-        linearDrag = _drag;
-        RebuildCollider();
-    }
-}
-
-void Rigidbody::SetAngularDrag(float _drag)
-{
-    if (std::isfinite(_drag) && _drag >= 0.0f && _drag != rotationalDrag)
-    {
-        rotationalDrag = _drag;
-        RebuildCollider();
-    }
-}
-
 Vector3 Rigidbody::velocity() const
 {
     const physics_detail::Body* body = SimulatedBody();

@@ -39,9 +39,7 @@ public:
     bool useGravity() const { return gravityOn; }
     void SetUseGravity(bool _useGravity);
     float drag() const { return linearDrag; }
-    void SetDrag(float _drag);
     float angularDrag() const { return rotationalDrag; }
-    void SetAngularDrag(float _drag);
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& _velocity);

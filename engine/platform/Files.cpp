@@ -1,5 +1,7 @@
 #include "engine/platform/Files.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,9 +25,8 @@ std::string ErrnoText(const std::string& _what, const std::filesystem::path& _pa
 
 std::string TemporaryName(const std::filesystem::path& _path)
 {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return _path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(random() % 1000000007u);
+    static thread_local Random random{std::random_device{}()};
+    return _path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random.NextU32());
 }
 
 // Makes a completed rename survive a power cut.

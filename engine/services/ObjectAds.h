@@ -8,7 +8,7 @@
 // services' seeded generator; every completion and event arrives later on the main thread.
 //
 // The game shares ownership of the ad objects it gets; an ad outliving the services does
-// nothing any more. Ad unit ids are never logged (a one-way tag stands in). Main thread only.
+// nothing. Ad unit ids are never logged (a one-way tag stands in). Main thread only.
 
 #include "engine/services/ServiceContext.h"
 #include "engine/ui/UiEvent.h"

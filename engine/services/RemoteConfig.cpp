@@ -5,7 +5,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace engine::services
 {
@@ -60,24 +59,6 @@ std::optional<std::int64_t> WholeNumber(const RemoteValue& _value)
 
 namespace
 {
-std::string AsString(const RemoteValue& _value)
-{
-    struct Visitor
-    {
-        std::string operator()(std::monostate) const { return {}; }
-        std::string operator()(bool _b) const { return _b ? "true" : "false"; }
-        std::string operator()(std::int64_t _i) const { return std::to_string(_i); }
-        std::string operator()(double _d) const
-        {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.17g", _d);
-            return text;
-        }
-        std::string operator()(const std::string& _s) const { return _s; }
-    };
-    return std::visit(Visitor{}, _value);
-}
-
 std::optional<RemoteValue> Find(const std::map<std::string, RemoteValue>& _values, const std::string& _key)
 {
     const auto found = _values.find(_key);
@@ -114,11 +95,6 @@ std::int64_t ConfigValue::LongValue() const
         }
     }
     return 0;
-}
-
-std::string ConfigValue::StringValue() const
-{
-    return active ? AsString(*active) : fallback ? AsString(*fallback) : std::string();
 }
 
 ValueSource ConfigValue::source() const

@@ -51,7 +51,6 @@ public:
     ConfigValue(std::optional<RemoteValue> _active, std::optional<RemoteValue> _default);
 
     std::int64_t LongValue() const;
-    std::string StringValue() const;
     ValueSource source() const;
 
 private:

@@ -166,12 +166,6 @@ void RoutineScheduler::StopAll(Owner _owner)
     }
 }
 
-bool RoutineScheduler::IsRunning(RoutineId _id) const
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const auto& _e) { return _e->id == _id && !_e->stopped && !_e->stack.empty(); });
-}
-
 int RoutineScheduler::CountFor(Owner _owner) const
 {
     return static_cast<int>(std::count_if(

@@ -27,7 +27,6 @@ public:
     RoutineId Start(Owner _owner, Routine&& _routine);
     void Stop(RoutineId _id);
     void StopAll(Owner _owner);
-    bool IsRunning(RoutineId _id) const;
     int CountFor(Owner _owner) const;
     int Count() const;
 

@@ -112,21 +112,6 @@ GameObject* EventSystem::RaycastTopmost(Vector2 _screenPoint)
     return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverUI(int _pointerId)
-{
-    const EventSystem* current = Current();
-    if (!current)
-    {
-        return false;
-    }
-    if (_pointerId < 0)
-    {
-        return RaycastTopmost(Input::mousePosition()) != nullptr;
-    }
-    const auto it = current->pointers.find(_pointerId);
-    return it != current->pointers.end() && it->second.over;
-}
-
 GameObject* EventSystem::pressedObject(int _pointerId) const
 {
     const auto it = pointers.find(_pointerId);

@@ -49,9 +49,6 @@ public:
     // Objects of the raycast-target graphics under the point, topmost first.
     static std::vector<GameObject*> RaycastAll(Vector2 _screenPoint);
     static GameObject* RaycastTopmost(Vector2 _screenPoint);
-    // True when the touch with this finger id is over a raycast-target graphic this frame;
-    // -1 asks about the mouse position. False without a current event system.
-    static bool IsPointerOverUI(int _pointerId);
 
     // The object pressed / dragged by the pointer now, or nullptr.
     GameObject* pressedObject(int _pointerId) const;

@@ -46,18 +46,6 @@ void Image::SetFillAmount(float _amount)
     fill = std::isnan(_amount) ? 0.0f : std::clamp(_amount, 0.0f, 1.0f);
 }
 
-void Image::SetNativeSize()
-{
-    if (shownSprite)
-    {
-        if (RectTransform* r = rectTransform())
-        {
-            r->SetSizeWithCurrentAnchors(Axis::Horizontal, shownSprite->size().x);
-            r->SetSizeWithCurrentAnchors(Axis::Vertical, shownSprite->size().y);
-        }
-    }
-}
-
 UiRect Image::DrawRect(const UiRect& _rect) const
 {
     if (!preserveAspect || !shownSprite || shownSprite->rect.z <= 0.0f || shownSprite->rect.w <= 0.0f ||

@@ -56,9 +56,6 @@ public:
     // Clamped to 0..1; not-a-number reads as 0.
     void SetFillAmount(float _amount);
 
-    // Sizes the rectangle to the sprite's size in canvas units.
-    void SetNativeSize();
-
     void Populate(DrawContext& _context) override;
 
 private:

@@ -9,18 +9,6 @@
 namespace engine::ui
 {
 
-void RectTransform::SetAnchorMin(Vector2 _anchor)
-{
-    minAnchor = _anchor;
-    SyncTransform();
-}
-
-void RectTransform::SetAnchorMax(Vector2 _anchor)
-{
-    maxAnchor = _anchor;
-    SyncTransform();
-}
-
 void RectTransform::SetAnchors(Vector2 _min, Vector2 _max)
 {
     minAnchor = _min;

@@ -37,8 +37,6 @@ public:
     Vector2 anchoredPosition() const { return anchored; }
     Vector2 sizeDelta() const { return delta; }
 
-    void SetAnchorMin(Vector2 _anchor);
-    void SetAnchorMax(Vector2 _anchor);
     void SetAnchors(Vector2 _min, Vector2 _max);
     void SetPivot(Vector2 _pivot);
     void SetAnchoredPosition(Vector2 _position);

@@ -152,11 +152,6 @@ void ScrollRect::SetVerticalNormalizedPosition(float _value)
     SetNormalizedPosition({normalizedPosition().x, _value});
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float _value)
-{
-    SetNormalizedPosition({_value, normalizedPosition().y});
-}
-
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*_event*/)
 {
     speed = Vector2(0.0f); // a finger on a gliding list stops it

@@ -57,7 +57,6 @@ public:
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetVerticalNormalizedPosition(float _value);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float _value);
 
     Vector2 velocity() const { return speed; }
     void StopMovement() { speed = Vector2(0.0f); }

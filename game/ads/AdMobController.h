@@ -59,8 +59,6 @@ private:
                           int _code, const std::string& _adUnitId);
     void RegisterInterstitialEvents(engine::services::InterstitialAd& _ad);
     void RegisterRewardedEvents(engine::services::RewardedAd& _ad);
-    void RetryInterstitial();
-    void RetryRewarded();
     engine::Routine CheckRewardEarned();
 
     std::shared_ptr<engine::services::BannerView> bannerView;

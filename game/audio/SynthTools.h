@@ -15,7 +15,8 @@ namespace jetwash::synth
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-// Small, fast, deterministic white noise in -1..1.
+// Small, fast, deterministic white noise in -1..1. Its own xorshift rather than engine::Random:
+// every sound recipe's samples (and the sound tests' expectations) follow from these numbers.
 class Noise
 {
 public:

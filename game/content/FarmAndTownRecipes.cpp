@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace jetwash::recipes
 {
@@ -22,79 +21,6 @@ namespace Primitives = engine::Primitives;
 
 // Farm and town: a tractor with its trailer and hay bales, a tiered fountain, a general on
 // his horse, lamp posts, and a wind turbine with one blade lowered onto its cradles.
-
-// A grid of (columns + 1) x (rows + 1) vertices over the unit square, two triangles a cell.
-MeshData Grid(int _columns, int _rows, const std::function<void(float, float, Vector3&, Vector3&)>& _at)
-{
-    MeshData mesh;
-    for (int j = 0; j <= _rows; ++j)
-    {
-        for (int i = 0; i <= _columns; ++i)
-        {
-            const float u = static_cast<float>(i) / static_cast<float>(_columns);
-            const float v = static_cast<float>(j) / static_cast<float>(_rows);
-            Vector3 position, normal;
-            _at(u, v, position, normal);
-            mesh.positions.push_back(position);
-            mesh.normals.push_back(glm::normalize(normal));
-            mesh.uvs.emplace_back(u, v);
-        }
-    }
-    for (int j = 0; j < _rows; ++j)
-    {
-        for (int i = 0; i < _columns; ++i)
-        {
-            const auto at = [&](int _i, int _j)
-            {
-                return static_cast<std::uint32_t>(_j * (_columns + 1) + _i);
-            };
-            mesh.indices.insert(mesh.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j),
-                                                     at(i + 1, j + 1), at(i, j + 1)});
-        }
-    }
-    FaceOutwards(mesh);
-    return mesh;
-}
-
-// A profile of (radius, height) points turned about Y. Each straight run of the profile is a
-// band of its own (sharp edges stay sharp); a band is cut around and along into pieces of
-// about square surface, so the atlas gives every spot the same share of the mask. A run
-// from outside in faces up, one going up faces outwards, one coming down faces the axis.
-void Lathe(ModelBuilder& _b, const std::string& _part, const Matrix4& _at,
-           const std::vector<Vector2>& _profile, int _segments = 24)
-{
-    for (size_t k = 0; k + 1 < _profile.size(); ++k)
-    {
-        const Vector2 from = _profile[k];
-        const Vector2 to = _profile[k + 1];
-        const float run = glm::length(to - from);
-        if (run < 1e-4f)
-        {
-            continue;
-        }
-        const float around = 2.0f * kPi * std::max(0.5f * (from.x + to.x), 0.02f);
-        const int sectors = std::clamp(static_cast<int>(std::lround(around / run)), 1, 12);
-        const int pieces = std::clamp(static_cast<int>(std::lround(run / around)), 1, 12);
-        const int columns = std::max(2, _segments / sectors);
-        const Vector2 normal2 = glm::normalize(Vector2(to.y - from.y, from.x - to.x));
-        for (int s = 0; s < sectors; ++s)
-        {
-            for (int p = 0; p < pieces; ++p)
-            {
-                const auto point = [&](float _u, float _v, Vector3& _position, Vector3& _normal)
-                {
-                    const float angle =
-                        2.0f * kPi * (static_cast<float>(s) + _u) / static_cast<float>(sectors);
-                    const Vector2 rz =
-                        glm::mix(from, to, (static_cast<float>(p) + _v) / static_cast<float>(pieces));
-                    _position = {rz.x * std::cos(angle), rz.y, rz.x * std::sin(angle)};
-                    _normal = {normal2.x * std::cos(angle), normal2.y, normal2.x * std::sin(angle)};
-                };
-                _b.Mesh(_part, Grid(columns, 1, point), _at);
-            }
-        }
-    }
-}
 
 // A blade's cross-section at t (0 at the root, 1 at the tip): half its chord and half its
 // thickness. Round at the root, widest a fifth of the way out, thin at the tip.
@@ -139,18 +65,17 @@ void Blade(ModelBuilder& _b, const std::string& _part, const Matrix4& _at, float
         const float end = std::min(
             1.0f, start + std::max(perimeter(start) / _length, 1.0f / static_cast<float>(_stations)));
         const float piece = (end - start) * _length;
-        const int rows =
-            std::max(1, static_cast<int>(std::lround((end - start) * static_cast<float>(_stations))));
-        const auto point = [&](float _u, float _v, Vector3& _position, Vector3& _normal)
+        const int rows = std::max(1, static_cast<int>(std::lround((end - start) * static_cast<float>(_stations))));
+        const auto point = [&](float _u, float _v, Vector3& _normal)
         {
             const float t = glm::mix(start, end, _v);
             const Vector2 section = BladeSection(t, _root, _chord);
             const float a = 2.0f * kPi * _u;
             const Vector3 p = BladePoint(section, a);
             const Vector3 tangent = BladePoint(section, a + 0.01f) - BladePoint(section, a - 0.01f);
-            _position = {p.x, p.y, start * _length + _v * piece};
             _normal = glm::normalize(Vector3(tangent.y, -tangent.x, 0.0f));
-            _normal = glm::dot(_normal, p) < 0.0f ? -_normal : _normal;
+            _normal = glm::normalize(glm::dot(_normal, p) < 0.0f ? -_normal : _normal);
+            return Vector3(p.x, p.y, start * _length + _v * piece);
         };
         _b.Mesh(_part, Grid(_around, rows, point), _at);
         start = end;
@@ -349,23 +274,23 @@ BuiltModel Fountain(const RecipeValues& _v)
     const FountainShape f = ShapeFountain(_v);
     ModelBuilder b({"basin", "column", "bowls"});
     const float inner = f.basin - f.wall;
-    Lathe(b, "basin", Matrix4(1.0f),
-          {{f.basin + 0.08f, 0.0f},
-           {f.basin + 0.08f, 0.12f},
-           {f.basin, 0.12f},
-           {f.basin, f.rim},
-           {inner, f.rim},
-           {inner, f.waterY}},
-          40);
+    LatheInBands(b, "basin", Matrix4(1.0f),
+                 {{f.basin + 0.08f, 0.0f},
+                  {f.basin + 0.08f, 0.12f},
+                  {f.basin, 0.12f},
+                  {f.basin, f.rim},
+                  {inner, f.rim},
+                  {inner, f.waterY}},
+                 40);
     // The column from the basin's water to the top, a plinth at its foot, a finial on top.
     const float shaft = std::max(0.12f, f.basin * 0.08f);
-    Lathe(b, "column", Matrix4(1.0f),
-          {{shaft * 2.0f, f.waterY},
-           {shaft * 2.0f, f.waterY + 0.35f},
-           {shaft * 1.3f, f.waterY + 0.45f},
-           {shaft, f.waterY + 0.55f},
-           {shaft, f.bowlY.front() - 0.3f}},
-          16);
+    LatheInBands(b, "column", Matrix4(1.0f),
+                 {{shaft * 2.0f, f.waterY},
+                  {shaft * 2.0f, f.waterY + 0.35f},
+                  {shaft * 1.3f, f.waterY + 0.45f},
+                  {shaft, f.waterY + 0.55f},
+                  {shaft, f.bowlY.front() - 0.3f}},
+                 16);
     for (size_t i = 0; i < f.bowlY.size(); ++i)
     {
         const float y = f.bowlY[i];
@@ -374,16 +299,16 @@ BuiltModel Fountain(const RecipeValues& _v)
         const float s = shaft * (1.0f - 0.15f * static_cast<float>(i + 1));
         // The underside curving out to the lip, the lip, the inside down to the water, then
         // the column rising on from the water to the next bowl.
-        Lathe(b, "bowls", Matrix4(1.0f),
-              {{s, y - 0.3f},
-               {r * 0.55f, y - 0.18f},
-               {r, y - 0.02f},
-               {r, y + 0.1f},
-               {r - 0.07f, y + 0.1f},
-               {r - 0.07f, y}},
-              32);
-        Lathe(b, "column", Matrix4(1.0f), {{s * 1.5f, y}, {s * 1.5f, y + 0.12f}, {s, y + 0.2f}, {s, next}},
-              16);
+        LatheInBands(b, "bowls", Matrix4(1.0f),
+                     {{s, y - 0.3f},
+                      {r * 0.55f, y - 0.18f},
+                      {r, y - 0.02f},
+                      {r, y + 0.1f},
+                      {r - 0.07f, y + 0.1f},
+                      {r - 0.07f, y}},
+                     32);
+        LatheInBands(b, "column", Matrix4(1.0f),
+                     {{s * 1.5f, y}, {s * 1.5f, y + 0.12f}, {s, y + 0.2f}, {s, next}}, 16);
     }
     b.Mesh("column", Primitives::Sphere(shaft * 1.6f, 14, 8),
            Place({0.0f, f.top - 0.3f + shaft * 1.2f, 0.0f}));
@@ -397,13 +322,13 @@ BuiltModel FountainWater(const RecipeValues& _v)
     const FountainShape f = ShapeFountain(_v);
     ModelBuilder b({"water"});
     const float shaft = std::max(0.12f, f.basin * 0.08f);
-    Lathe(b, "water", Matrix4(1.0f), {{f.basin - f.wall + 0.01f, f.waterY}, {shaft * 2.0f - 0.01f, f.waterY}},
-          40);
+    LatheInBands(b, "water", Matrix4(1.0f),
+                 {{f.basin - f.wall + 0.01f, f.waterY}, {shaft * 2.0f - 0.01f, f.waterY}}, 40);
     for (size_t i = 0; i < f.bowlY.size(); ++i)
     {
         const float s = shaft * (1.0f - 0.15f * static_cast<float>(i + 1));
-        Lathe(b, "water", Matrix4(1.0f), {{f.bowlR[i] - 0.08f, f.bowlY[i]}, {s * 1.5f - 0.01f, f.bowlY[i]}},
-              32);
+        LatheInBands(b, "water", Matrix4(1.0f),
+                     {{f.bowlR[i] - 0.08f, f.bowlY[i]}, {s * 1.5f - 0.01f, f.bowlY[i]}}, 32);
     }
     return b.Finish();
 }
@@ -412,13 +337,13 @@ BuiltModel LampPost(const RecipeValues& _v)
 {
     const float height = Get(_v, "height");
     ModelBuilder b({"post", "lamp"});
-    Lathe(b, "post", Matrix4(1.0f),
-          {{0.2f, 0.0f}, {0.2f, 0.5f}, {0.12f, 0.6f}, {0.07f, 0.75f}, {0.06f, height - 0.5f}}, 12);
+    LatheInBands(b, "post", Matrix4(1.0f),
+                 {{0.2f, 0.0f}, {0.2f, 0.5f}, {0.12f, 0.6f}, {0.07f, 0.75f}, {0.06f, height - 0.5f}}, 12);
     // The lantern: a glass box under a little roof, a finial over it.
     b.Block("lamp", {0.0f, height - 0.3f, 0.0f}, {0.36f, 0.4f, 0.36f}, kPosY);
-    Lathe(b, "post", Matrix4(1.0f),
-          {{0.28f, height - 0.12f}, {0.28f, height - 0.08f}, {0.04f, height + 0.12f}}, 12);
-    Lathe(b, "post", Matrix4(1.0f), {{0.1f, height - 0.56f}, {0.22f, height - 0.5f}}, 12);
+    LatheInBands(b, "post", Matrix4(1.0f),
+                 {{0.28f, height - 0.12f}, {0.28f, height - 0.08f}, {0.04f, height + 0.12f}}, 12);
+    LatheInBands(b, "post", Matrix4(1.0f), {{0.1f, height - 0.56f}, {0.22f, height - 0.5f}}, 12);
     return b.Finish();
 }
 
@@ -552,8 +477,9 @@ BuiltModel TurbineBase(const RecipeValues& _v)
     const float r = Get(_v, "radius");
     const float height = Get(_v, "height");
     ModelBuilder b({"tower", "door", "foundation"});
-    Lathe(b, "foundation", Matrix4(1.0f), {{r + 1.4f, 0.0f}, {r + 1.4f, 0.12f}, {r + 0.005f, 0.12f}}, 40);
-    Lathe(b, "tower", Matrix4(1.0f), {{r, 0.12f}, {r, height}}, 40);
+    LatheInBands(b, "foundation", Matrix4(1.0f), {{r + 1.4f, 0.0f}, {r + 1.4f, 0.12f}, {r + 0.005f, 0.12f}},
+                 40);
+    LatheInBands(b, "tower", Matrix4(1.0f), {{r, 0.12f}, {r, height}}, 40);
     // The door faces -Z, its frame a little proud of the curve; steps lead up to it.
     b.Block("door", {0.0f, 1.35f, -r - 0.02f}, {1.0f, 2.1f, 0.16f}, kPosZ);
     b.Block("foundation", {0.0f, 0.21f, -r - 0.55f}, {1.4f, 0.18f, 0.5f}, kNegY);
@@ -571,11 +497,11 @@ BuiltModel WindTurbine(const RecipeValues& _v)
     const int blades = static_cast<int>(std::lround(Get(_v, "blades")));
     const float rotor = Get(_v, "rotor");
     ModelBuilder b({"tower", "nacelle", "blades"});
-    Lathe(b, "tower", Matrix4(1.0f), {{r, start}, {r * 0.6f, height}}, 20);
+    LatheInBands(b, "tower", Matrix4(1.0f), {{r, start}, {r * 0.6f, height}}, 20);
     if (start > 0.0f)
     {
-        Lathe(b, "tower", Matrix4(1.0f),
-              {{r + 0.06f, start - 0.05f}, {r + 0.06f, start + 0.15f}, {r, start + 0.15f}}, 20);
+        LatheInBands(b, "tower", Matrix4(1.0f),
+                     {{r + 0.06f, start - 0.05f}, {r + 0.06f, start + 0.15f}, {r, start + 0.15f}}, 20);
     }
     const float nacelle = r * 1.2f;
     b.Block("nacelle", {0.0f, height + nacelle * 0.5f, -nacelle * 0.6f}, {nacelle, nacelle, nacelle * 3.0f},

@@ -1,9 +1,10 @@
 #include "game/content/JetReach.h"
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 #include <unordered_set>
 
 namespace jetwash
@@ -225,10 +226,10 @@ float ReachableShare(const TriangleTree& _world, int _object, const DirtTexels& 
     // In a shuffled order, so that the points tried so far are a fair sample of them all.
     std::vector<size_t> order(_points.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::mt19937 shuffle(kShuffleSeed);
+    engine::Random shuffle(kShuffleSeed);
     for (size_t i = order.size(); i > 1; --i)
     {
-        std::swap(order[i - 1], order[static_cast<size_t>(shuffle() % i)]);
+        std::swap(order[i - 1], order[shuffle.Range(0u, static_cast<std::uint32_t>(i))]);
     }
     size_t reached = 0;
     size_t tried = 0;

@@ -13,6 +13,7 @@ namespace jetwash::recipes
 
 using engine::Matrix4;
 using engine::MeshData;
+using engine::Vector2;
 using engine::Vector3;
 
 Matrix4 Place(const Vector3& _at, const Vector3& _euler)
@@ -155,6 +156,63 @@ float Get(const RecipeValues& _values, const char* _name)
 int Count(const RecipeValues& _values, const char* _name)
 {
     return std::max(1, static_cast<int>(std::lround(Get(_values, _name))));
+}
+
+MeshData Lathe(const std::vector<Vector2>& _profile, int _segments, float _from, float _to)
+{
+    std::vector<float> along{0.0f};
+    for (size_t i = 1; i < _profile.size(); ++i)
+    {
+        along.push_back(along.back() + glm::length(_profile[i] - _profile[i - 1]));
+    }
+    const int rows = static_cast<int>(_profile.size()) - 1;
+    return Grid(_segments, rows,
+                [&](float _u, float _v, Vector3& _normal)
+                {
+                    const size_t i = static_cast<size_t>(std::lround(_v * static_cast<float>(rows)));
+                    const Vector2 back = _profile[i > 0 ? i - 1 : i];
+                    const Vector2 ahead = _profile[std::min(i + 1, _profile.size() - 1)];
+                    const Vector2 tangent = glm::normalize(ahead - back + Vector2(1e-6f, 0.0f));
+                    const float angle = glm::radians(_from + (_to - _from) * _u);
+                    const Vector3 radial(std::cos(angle), std::sin(angle), 0.0f);
+                    _normal = glm::normalize(radial * tangent.x - Vector3(0.0f, 0.0f, tangent.y));
+                    return radial * _profile[i].y + Vector3(0.0f, 0.0f, _profile[i].x);
+                });
+}
+
+void LatheInBands(ModelBuilder& _b, const std::string& _part, const Matrix4& _at,
+                  const std::vector<Vector2>& _profile, int _segments)
+{
+    for (size_t k = 0; k + 1 < _profile.size(); ++k)
+    {
+        const Vector2 from = _profile[k];
+        const Vector2 to = _profile[k + 1];
+        const float run = glm::length(to - from);
+        if (run < 1e-4f)
+        {
+            continue;
+        }
+        const float around = 2.0f * kPi * std::max(0.5f * (from.x + to.x), 0.02f);
+        const int sectors = std::clamp(static_cast<int>(std::lround(around / run)), 1, 12);
+        const int pieces = std::clamp(static_cast<int>(std::lround(run / around)), 1, 12);
+        const int columns = std::max(2, _segments / sectors);
+        const Vector2 normal2 = glm::normalize(Vector2(to.y - from.y, from.x - to.x));
+        for (int s = 0; s < sectors; ++s)
+        {
+            for (int p = 0; p < pieces; ++p)
+            {
+                const auto point = [&](float _u, float _v, Vector3& _normal)
+                {
+                    const float angle = 2.0f * kPi * (static_cast<float>(s) + _u) / static_cast<float>(sectors);
+                    const Vector2 rz = glm::mix(from, to, (static_cast<float>(p) + _v) / static_cast<float>(pieces));
+                    _normal = glm::normalize(
+                        Vector3(normal2.x * std::cos(angle), normal2.y, normal2.x * std::sin(angle)));
+                    return Vector3(rz.x * std::cos(angle), rz.y, rz.x * std::sin(angle));
+                };
+                _b.Mesh(_part, Grid(columns, 1, point), _at);
+            }
+        }
+    }
 }
 
 } // namespace jetwash::recipes

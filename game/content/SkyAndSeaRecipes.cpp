@@ -22,60 +22,6 @@ namespace Primitives = engine::Primitives;
 // Things of the sea and the sky: seaplanes and their floats, pontoons and bollards, yachts,
 // hot-air balloons and the cows they land among, airliners and their boarding stairs.
 
-// A grid of rows x columns cells over the unit square of texture coordinates, its vertices
-// placed by _at(u, v).
-template <typename Place> MeshData Grid(int _columns, int _rows, Place _at)
-{
-    MeshData mesh;
-    for (int j = 0; j <= _rows; ++j)
-    {
-        for (int i = 0; i <= _columns; ++i)
-        {
-            const float u = static_cast<float>(i) / static_cast<float>(_columns);
-            const float v = static_cast<float>(j) / static_cast<float>(_rows);
-            Vector3 normal(0.0f, 1.0f, 0.0f);
-            mesh.positions.push_back(_at(u, v, normal));
-            mesh.normals.push_back(normal);
-            mesh.uvs.push_back({u, v});
-        }
-    }
-    for (int j = 0; j < _rows; ++j)
-    {
-        for (int i = 0; i < _columns; ++i)
-        {
-            const auto k = static_cast<std::uint32_t>(j * (_columns + 1) + i);
-            const auto up = static_cast<std::uint32_t>(_columns + 1);
-            mesh.indices.insert(mesh.indices.end(), {k, k + 1, k + up + 1, k, k + up + 1, k + up});
-        }
-    }
-    FaceOutwards(mesh);
-    return mesh;
-}
-
-// A surface of revolution about +Z: _profile holds (z, radius) from back to front, swept from
-// _from to _to degrees (0 along +X, 90 along +Y). u runs round, v along the profile.
-MeshData Lathe(const std::vector<Vector2>& _profile, int _segments, float _from = 0.0f, float _to = 360.0f)
-{
-    std::vector<float> along{0.0f};
-    for (size_t i = 1; i < _profile.size(); ++i)
-    {
-        along.push_back(along.back() + glm::length(_profile[i] - _profile[i - 1]));
-    }
-    const int rows = static_cast<int>(_profile.size()) - 1;
-    return Grid(_segments, rows,
-                [&](float _u, float _v, Vector3& _normal)
-                {
-                    const size_t i = static_cast<size_t>(std::lround(_v * static_cast<float>(rows)));
-                    const Vector2 back = _profile[i > 0 ? i - 1 : i];
-                    const Vector2 ahead = _profile[std::min(i + 1, _profile.size() - 1)];
-                    const Vector2 tangent = glm::normalize(ahead - back + Vector2(1e-6f, 0.0f));
-                    const float angle = glm::radians(_from + (_to - _from) * _u);
-                    const Vector3 radial(std::cos(angle), std::sin(angle), 0.0f);
-                    _normal = glm::normalize(radial * tangent.x - Vector3(0.0f, 0.0f, tangent.y));
-                    return radial * _profile[i].y + Vector3(0.0f, 0.0f, _profile[i].x);
-                });
-}
-
 // Turns a piece made along +Z to stand along +Y.
 Matrix4 Upright(const Vector3& _at)
 {

@@ -108,8 +108,7 @@ void CleaningManager::UpdateOvalWidthAndHeight(int _ovalWidth, int _ovalHeight)
     {
         if (DirtyObject* object = handle.get())
         {
-            object->ovalWidth = ovalWidth;
-            object->ovalHeight = ovalHeight;
+            object->UpdateOvalWidthAndHeight(ovalWidth, ovalHeight);
         }
     }
 }

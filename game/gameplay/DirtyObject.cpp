@@ -410,7 +410,7 @@ void DirtyObject::CheckCleanedPercentage()
     {
         ui->CurrentObjectDustRemoveTxtUpdate(100.0f);
     }
-    StartCoroutine(GlowOnComplete());
+    OnDustRemoveComplete();
     if (AudioManager* audio = AudioManager::instance.get())
     {
         audio->PlayAudioOnObjectWash();

@@ -52,11 +52,6 @@ NozzlePose NozzleOf(const GunShape& _shape)
 }
 } // namespace
 
-NozzlePose GunNozzle(const std::string& _uiGunPrefab)
-{
-    return NozzleOf(GunShapeFor(_uiGunPrefab));
-}
-
 NozzlePose ShortestGunNozzle()
 {
     NozzlePose shortest;

@@ -35,7 +35,6 @@ struct NozzlePose
     engine::Vector3 position{0.0f};
     engine::Vector3 forward{0.0f, 0.0f, 1.0f};
 };
-NozzlePose GunNozzle(const std::string& _uiGunPrefab);
 // The nozzle of the gun whose water leaves nearest the player's eye: what every player can reach.
 NozzlePose ShortestGunNozzle();
 

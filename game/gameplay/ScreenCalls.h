@@ -1,8 +1,8 @@
 #pragma once
 
 // The small calls every screen of the game makes (the HUD, the menus, the gun inventory and its
-// hint): the button sound, an analytics event, showing an object and setting a text, each
-// skipped when its target is not there (a manager missing in a test scene, a designer reference
+// hint): the button sound, an analytics event, showing an object (game/ui/Shown.h) and setting
+// a text, each skipped when its target is not there (a manager missing in a test scene, a designer reference
 // left empty). Constant time.
 
 #include "engine/core/GameObject.h"
@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/Shown.h"
 
 #include <string>
 
@@ -32,13 +33,7 @@ inline void SendEvent(const std::string& _name)
     }
 }
 
-inline void SetShown(const engine::Handle<engine::GameObject>& _object, bool _shown)
-{
-    if (_object)
-    {
-        _object->SetActive(_shown);
-    }
-}
+using kit::SetShown;
 
 inline void SetText(const engine::Handle<engine::ui::Text>& _text, const std::string& _value)
 {

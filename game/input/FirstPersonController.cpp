@@ -190,9 +190,8 @@ void FirstPersonController::PlayFootStepAudio()
     {
         return;
     }
-    // A small generator of our own: footsteps must not draw from anything gameplay replays.
-    footstepRandom = footstepRandom * 1664525u + 1013904223u;
-    const std::size_t n = 1 + (footstepRandom >> 8) % (m_FootstepSounds.size() - 1);
+    // A generator of our own: footsteps must not draw from anything gameplay replays.
+    const std::size_t n = footstepRandom.Range(1u, static_cast<std::uint32_t>(m_FootstepSounds.size()));
     if (m_AudioSource)
     {
         m_AudioSource->PlayOneShot(m_FootstepSounds[n]);

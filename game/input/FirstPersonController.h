@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/time/Routine.h"
 #include "game/input/HeadBob.h"
@@ -94,7 +95,7 @@ private:
     bool gamestarted = false;
     bool m_LookRecorded = false;
     float m_SensitivityOffset = 0.0f;
-    unsigned footstepRandom = 1;
+    engine::Random footstepRandom{1};
 };
 
 } // namespace jetwash

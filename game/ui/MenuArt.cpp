@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Hash.h"
 #include "engine/render/Texture.h"
 #include "engine/time/FramePacing.h"
 
@@ -141,17 +142,9 @@ private:
     std::shared_ptr<engine::Texture> texture;
 };
 
-std::uint32_t Hash(const std::string& _text)
-{
-    std::uint32_t h = 2166136261u;
-    for (const char c : _text)
-    {
-        h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    }
-    return h;
-}
-
-// A repeatable stream of numbers in 0..1 from a seed.
+// A repeatable stream of numbers in 0..1 from a seed. Its own xorshift rather than
+// engine::Random: the drawn placeholders follow from these numbers, and the menu screenshots
+// compare them.
 class Dice
 {
 public:
@@ -330,7 +323,7 @@ std::shared_ptr<engine::Texture> PaintLevelPicture(const std::string& _name, int
             theme.erase(at);
         }
     }
-    const std::uint32_t hash = Hash(theme);
+    const std::uint32_t hash = engine::Fnv1a32(theme);
     Dice dice(hash);
     Painter paint((closer ? 480 : 320) / _shrink, (closer ? 320 : 200) / _shrink);
     const float w = paint.aspect();

@@ -12,6 +12,7 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/GameController.h"
+#include "game/ui/Shown.h"
 #include "game/ui/hud/HudBindings.h"
 #include "game/ui/hud/HudIcons.h"
 #include "game/ui/hud/UIController.h"
@@ -24,18 +25,11 @@ namespace jetwash
 
 using engine::Vector2;
 using engine::Vector3;
+using jetwash::kit::SetShown;
 
 namespace
 {
 constexpr float kTau = 6.28318531f;
-
-void SetShown(const engine::Handle<engine::ui::Image>& _image, bool _shown)
-{
-    if (_image && _image->gameObject().activeSelf() != _shown)
-    {
-        _image->gameObject().SetActive(_shown);
-    }
-}
 
 // Where the ray from the rectangle's centre along _direction (unit) leaves it.
 Vector2 EdgePoint(Vector2 _centre, Vector2 _half, Vector2 _direction)

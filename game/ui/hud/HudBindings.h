@@ -3,7 +3,7 @@
 // Desktop keys and a game controller for the in-level HUD. Each frame it presses the handlers
 // of UIController::instance that the HUD's own buttons call, but only for a button the player
 // could press at that moment, and it feeds the movement stick and the look pad. Touch and the
-// mouse keep working through the HUD's buttons as before; this only adds ways in.
+// mouse keep working through the HUD's buttons alongside; this only adds ways in.
 //
 // Attach it to the HUD root beside the UIController (AddHudBindings); it has nothing to set.
 //

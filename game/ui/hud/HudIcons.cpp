@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include "game/ui/Palette.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -396,7 +398,7 @@ constexpr std::array kSkinColors = {
     NamedColor{"gunmetal", {0.32f, 0.35f, 0.40f, 1}, {0.16f, 0.17f, 0.20f, 1}},
     NamedColor{"arctic", {0.80f, 0.92f, 1.0f, 1}, {0.35f, 0.60f, 0.80f, 1}},
     NamedColor{"lava", {0.95f, 0.35f, 0.10f, 1}, {0.25f, 0.10f, 0.08f, 1}},
-    NamedColor{"gold", {0.98f, 0.78f, 0.25f, 1}, {0.60f, 0.42f, 0.10f, 1}},
+    NamedColor{"gold", palette::kGold, {0.60f, 0.42f, 0.10f, 1}},
     NamedColor{"platinum", {0.88f, 0.89f, 0.92f, 1}, {0.55f, 0.58f, 0.65f, 1}},
     NamedColor{"rainbow", {0.95f, 0.30f, 0.55f, 1}, {0.30f, 0.75f, 0.95f, 1}},
 };

@@ -10,8 +10,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/TouchPad.h"
+#include "game/ui/Palette.h"
 #include "game/ui/ReferenceFit.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/hud/HudIcons.h"
 #include "game/ui/hud/UIController.h"
 
@@ -23,7 +24,8 @@ namespace jetwash
 
 using namespace engine;
 using namespace engine::ui;
-using namespace jetwash::style;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using hud_icons::Icon;
 using Image = engine::ui::Image;
 
@@ -32,28 +34,10 @@ namespace
 // Above the level's own canvases, below the overlay (loading, response card) and the adverts.
 constexpr int kHudSortingOrder = 10;
 
-constexpr Color kWater{0.36f, 0.78f, 1.0f, 1.0f};
-constexpr Color kDim{0.0f, 0.02f, 0.06f, 0.62f};
-constexpr Color kGlass{0.06f, 0.10f, 0.18f, 0.72f};
-constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.16f};
-constexpr Color kGold{1.0f, 0.80f, 0.24f, 1.0f};
-constexpr Color kGreen{0.25f, 0.78f, 0.42f, 1.0f};
-constexpr Color kMuted{0.30f, 0.36f, 0.46f, 1.0f};
-constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-
 // Anchors and pivot at one point of the parent, at _position from it, _size big.
 void Place(RectTransform& _rect, Vector2 _anchor, Vector2 _position, Vector2 _size)
 {
     _rect.Set(_anchor, _anchor, _anchor, _position, _size);
-}
-
-Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
-              const Color& _color = kWhite, TextAnchor _alignment = TextAnchor::MiddleCenter)
-{
-    Text& text = UiFactory::CreateText(_parent, _name, _text, _size, _alignment);
-    text.SetColor(_color);
-    text.outline = true;
-    return text;
 }
 
 Image& Picture(GameObject& _parent, const std::string& _name, SpriteRef _sprite, float _size,
@@ -105,22 +89,22 @@ RectTransform& RectOf(Behaviour& _component)
 // the dimmer (the card's parent) is the panel that shows and hides.
 Image& Modal(GameObject& _parent, const std::string& _name, Vector2 _cardSize, const std::string& _title)
 {
-    Image& dim = UiFactory::CreateImage(_parent, _name, nullptr, kDim);
-    UiFactory::Stretch(*dim.rectTransform());
-    Image& shadow = UiFactory::CreateImage(dim.gameObject(), "Shadow", MakeShadowSprite(48.0f, 36.0f));
-    shadow.type = ImageType::Sliced;
-    shadow.raycastTarget = false;
-    Place(*shadow.rectTransform(), {0.5f, 0.5f}, {0.0f, -12.0f}, _cardSize + Vector2(72.0f));
-    Image& card = UiFactory::CreateImage(dim.gameObject(), "Card", Rounded(48.0f), kPanel);
-    card.type = ImageType::Sliced;
-    Place(*card.rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, _cardSize);
+    ModalLook look;
+    look.radius = 48.0f;
+    look.fill = kWhite;
+    look.tint = kPanel;
+    look.border = 0.0f;
+    look.edge = kWhite;
+    look.shadowBlur = 36.0f;
+    look.shadowMargin = 72.0f;
+    Image& card = ModalCard(_parent, _name, _cardSize, look);
     if (!_title.empty())
     {
         Text& title = Caption(card.gameObject(), "Title", _title, 66);
         title.bold = true;
         title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -36.0f}, {-80.0f, 90.0f});
     }
-    dim.gameObject().SetActive(false);
+    card.gameObject().parent()->SetActive(false);
     return card;
 }
 
@@ -501,7 +485,7 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
     _ui.coinTxtInRewardPanel = RewardLine(reward.gameObject(), "CoinTxt", Icon::Coin, -170.0f, kGold);
     _ui.ticketTxtInRewardPanel =
         RewardLine(reward.gameObject(), "TicketTxt", Icon::Ticket, 250.0f, Color{1.0f, 0.62f, 0.70f, 1.0f});
-    Button& claim = Wire(PillButton(reward.gameObject(), "RewardClaimBtn", "CLAIM", kGreen, {460.0f, 120.0f}),
+    Button& claim = Wire(PillButton(reward.gameObject(), "RewardClaimBtn", "CLAIM", kGo, {460.0f, 120.0f}),
                          [ui] { ui->RewardClaimBtnClicked(); });
     Place(RectOf(claim), {0.5f, 0.0f}, {0.0f, 50.0f}, {460.0f, 120.0f});
 
@@ -512,7 +496,7 @@ void BuildRewardPanels(GameObject& _root, UIController& _ui)
         .rectTransform()
         ->Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {-120.0f, 150.0f});
     Button& watch =
-        Wire(PillButton(offer.gameObject(), "DoubleRewardRVBtn", "WATCH AD", kGreen, {420.0f, 120.0f}),
+        Wire(PillButton(offer.gameObject(), "DoubleRewardRVBtn", "WATCH AD", kGo, {420.0f, 120.0f}),
              [ui] { ui->RVBtnClickedOnDoubleRewardPanel(); });
     Place(RectOf(watch), {0.5f, 0.0f}, {-230.0f, 50.0f}, {420.0f, 120.0f});
     Image& play = Picture(watch.gameObject(), "Play", hud_icons::Get(Icon::Play), 56.0f);

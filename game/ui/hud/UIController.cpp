@@ -46,7 +46,7 @@ RewardedVieoResponse Guarded(UIController& _hud, void (UIController::*_method)(c
     };
 }
 
-// A float as the game has always printed it: whole numbers without a point, otherwise up to
+// A float in the game's default decimal form: whole numbers without a point, otherwise up to
 // seven significant digits ("57", "57.5", "1E+07").
 std::string FormatDefaultDecimal(float _value)
 {

@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ui/ReferenceFit.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/inventory/GunDisplayModels.h"
 #include "game/ui/inventory/GunInventoryController.h"
 #include "game/ui/inventory/GunSprites.h"
@@ -18,32 +18,16 @@ namespace jetwash
 
 using namespace engine;
 using namespace engine::ui;
-using namespace jetwash::style;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 using Controller = GunInventoryController;
 
 namespace
 {
-constexpr Color kDim{0.01f, 0.03f, 0.08f, 0.72f};
-constexpr Color kWater{0.36f, 0.78f, 1.0f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
-constexpr Color kGreen{0.30f, 0.85f, 0.45f, 1.0f};
-constexpr Color kOrange{1.0f, 0.60f, 0.16f, 1.0f};
-constexpr Color kRed{0.92f, 0.32f, 0.30f, 1.0f};
-constexpr float kTopBarHeight = 120.0f;
 constexpr float kBottomBarRoom = 170.0f; // the main menu's bottom bar
 constexpr int kMaxSkinButtons = 8;
 constexpr const char* kPropertyNames[] = {"ANGLE", "PRESSURE", "EMBEDDED", "ACCURACY", "OILY"};
-
-SpriteRef Card(float _radius, const Color& _fill, float _border = 0.0f, const Color& _edge = kWhite)
-{
-    RoundedRectStyle look;
-    look.radius = _radius;
-    look.fill = _fill;
-    look.borderWidth = _border;
-    look.border = _edge;
-    return MakeRoundedRectSprite(look);
-}
 
 void Place(Behaviour& _widget, Vector2 _anchorMin, Vector2 _anchorMax, Vector2 _pivot, Vector2 _position,
            Vector2 _size)
@@ -63,15 +47,6 @@ Image& Panel(GameObject& _parent, const std::string& _name, float _radius = 36.0
     Image& panel = UiFactory::CreateImage(_parent, _name, Rounded(_radius), _color);
     panel.type = ImageType::Sliced;
     return panel;
-}
-
-Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
-              const Color& _color = kWhite, TextAnchor _align = TextAnchor::MiddleCenter)
-{
-    Text& text = UiFactory::CreateText(_parent, _name, _text, _size, _align);
-    text.SetColor(_color);
-    text.outline = true;
-    return text;
 }
 
 Button& Action(GameObject& _parent, const std::string& _name, const std::string& _label, const Color& _color,
@@ -239,7 +214,7 @@ void BuildDetails(GameObject& _panel, Controller& _c, int _skinButtons)
     Place(skinPrice, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -512.0f}, {250.0f, 64.0f});
     _c.skinUnlockPriceTxt = Amount(skinPrice.gameObject(), "Price", CoinSprite(), {200.0f, 46.0f}, 36, kGold);
     _c.skinUnlockPrice = skinPrice.gameObject();
-    Button& buySkin = Action(d, "BuySkinBtn", "BUY SKIN", kOrange, 34);
+    Button& buySkin = Action(d, "BuySkinBtn", "BUY SKIN", kWarning, 34);
     Place(buySkin, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -512.0f}, {300.0f, 64.0f});
     Wire(buySkin, _c, &Controller::OnBuySkinBtnClicked);
     _c.skinUnlockBtn = buySkin.gameObject();
@@ -258,11 +233,15 @@ void BuildDetails(GameObject& _panel, Controller& _c, int _skinButtons)
 // A full-screen dim that takes the pointer, with a card in the middle.
 Image& Modal(GameObject& _canvas, const std::string& _name, Vector2 _cardSize, Image** _card)
 {
-    Image& dim = UiFactory::CreateImage(_canvas, _name, nullptr, kDim);
-    UiFactory::Stretch(*dim.rectTransform());
-    Image& card = Panel(dim.gameObject(), "Card", 40.0f, Color{0.07f, 0.12f, 0.24f, 0.97f});
-    At(card, {0.5f, 0.5f}, {0.0f, 0.0f}, _cardSize);
+    ModalLook look;
+    look.fill = kWhite;
+    look.tint = kModalCard;
+    look.border = 0.0f;
+    look.edge = kWhite;
+    look.shadowBlur = 0.0f;
+    Image& card = ModalCard(_canvas, _name, _cardSize, look);
     *_card = &card;
+    Image& dim = *card.gameObject().parent()->GetComponent<Image>();
     dim.gameObject().SetActive(false);
     return dim;
 }
@@ -293,9 +272,9 @@ void BuildConfirmationPanel(GameObject& _canvas, Controller& _c)
     UiFactory::Stretch(*picture.rectTransform(), RectOffset{20.0f, 20.0f, 16.0f, 16.0f});
     Text& msg = Caption(card->gameObject(), "Message", "", 40, kWhite);
     Place(msg, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {-100.0f, -370.0f});
-    Button& yes = Action(card->gameObject(), "ConfirmBuyBtn", "YES", kGreen);
+    Button& yes = Action(card->gameObject(), "ConfirmBuyBtn", "YES", kGo);
     At(yes, {0.5f, 0.0f}, {170.0f, 36.0f}, {280.0f, 88.0f});
-    Button& no = Action(card->gameObject(), "HideGunBuyConfirmPanelBtn", "NO", kRed);
+    Button& no = Action(card->gameObject(), "HideGunBuyConfirmPanelBtn", "NO", kDanger);
     At(no, {0.5f, 0.0f}, {-170.0f, 36.0f}, {280.0f, 88.0f});
     Wire(no, _c, &Controller::HideGunBuyConfirmPanelBtnClicked);
     _c.confirmationPanel = panel.gameObject();
@@ -367,13 +346,13 @@ void BuildUpdateGunHintPanel(GameObject& _canvas, Controller& _c)
     At(video, {0.0f, 1.0f}, {-10.0f, 16.0f}, {70.0f, 44.0f});
     Caption(video.gameObject(), "Ad", "AD", 24, kActionEdge).outline = false;
     Wire(tryGun, _c, &Controller::OnTryGunBtnClicked);
-    Button& buy = Action(h, "BuyBtnInUpdatePanel", "BUY", kOrange, 46);
+    Button& buy = Action(h, "BuyBtnInUpdatePanel", "BUY", kWarning, 46);
     Place(buy, {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 60.0f}, {300.0f, 110.0f});
     Wire(buy, _c, &Controller::BuyBtnClickedInUpdatePanel);
-    Button& use = Action(h, "UseGunBtnInUpdatePanel", "USE GUN", kGreen, 46);
+    Button& use = Action(h, "UseGunBtnInUpdatePanel", "USE GUN", kGo, 46);
     Place(use, {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-60.0f, 60.0f}, {360.0f, 110.0f});
     Wire(use, _c, &Controller::UseGunBtnClicked);
-    Button& close = Action(h, "HideUpdateGunHintPanelBtn", "X", kRed, 48);
+    Button& close = Action(h, "HideUpdateGunHintPanelBtn", "X", kDanger, 48);
     At(close, {0.0f, 1.0f}, {40.0f, -40.0f}, {100.0f, 100.0f});
     Wire(close, _c, &Controller::HideUpdateGunHintPanelBtnClicked);
     _c.tryGunBtn = tryGun.gameObject();
@@ -394,8 +373,8 @@ void SetLooks(Controller& _c)
     _c.defaultSkinBtnSprite =
         Card(22.0f, Color{0.10f, 0.16f, 0.29f, 0.95f}, 2.0f, Color{0.30f, 0.42f, 0.62f, 1.0f});
     _c.defaultColorSkinBtn = kCaption;
-    _c.selectBtnSprite = Card(30.0f, kGreen);
-    _c.unlockBtnSprite = Card(30.0f, kOrange);
+    _c.selectBtnSprite = Card(30.0f, kGo);
+    _c.unlockBtnSprite = Card(30.0f, kWarning);
     _c.selectBtnTextColor = Color{0.03f, 0.20f, 0.09f, 1.0f};
 }
 
@@ -415,8 +394,7 @@ GunInventoryController& BuildGunInventory(Scene& _scene, const std::vector<GunDa
     c.gunInventoryPodiumObj = stage.podium;
     c.gunsSpawnParent = stage.gunsSpawnParent;
 
-    Canvas& canvas = UiFactory::CreateCanvas(_scene, "GunInventoryCanvas", kGunInventorySortingOrder);
-    canvas.gameObject().AddComponent<ReferenceFit>(); // 4:3 to 21:9 show the whole layout
+    Canvas& canvas = ScreenCanvas(_scene, "GunInventoryCanvas", kGunInventorySortingOrder);
     canvas.gameObject().SetParent(&root, false);
     canvas.SetEnabled(false);
     c.inventoryCanvas = canvas;

@@ -1,5 +1,8 @@
 #include "game/ui/inventory/GunSprites.h"
 
+#include "engine/core/Hash.h"
+#include "game/ui/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -37,7 +40,7 @@ constexpr NamedColor kSkinWords[] = {
     {"lifebuoy", {0.98f, 0.40f, 0.25f, 1}}, {"copper", {0.78f, 0.46f, 0.25f, 1}},
     {"steel", {0.66f, 0.70f, 0.74f, 1}},    {"hazard", {0.98f, 0.78f, 0.10f, 1}},
     {"gunmetal", {0.30f, 0.33f, 0.36f, 1}}, {"arctic", {0.78f, 0.92f, 0.98f, 1}},
-    {"lava", {0.95f, 0.35f, 0.08f, 1}},     {"gold", {0.95f, 0.76f, 0.25f, 1}},
+    {"lava", {0.95f, 0.35f, 0.08f, 1}},     {"gold", palette::kGold},
     {"platinum", {0.84f, 0.85f, 0.88f, 1}}, {"rainbow", {0.62f, 0.35f, 0.92f, 1}},
 };
 
@@ -53,17 +56,6 @@ std::string Family(const std::string& _name)
     const size_t slash = _name.find_last_of('/');
     const std::string base = slash == std::string::npos ? _name : _name.substr(slash + 1);
     return base.substr(0, base.find('_'));
-}
-
-// FNV-1a: a steady, well-spread number per name, the same on every platform.
-std::uint32_t NameHash(const std::string& _name)
-{
-    std::uint32_t h = 2166136261u;
-    for (const char ch : _name)
-    {
-        h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
-    }
-    return h;
 }
 
 Color Scaled(const Color& _c, float _k)
@@ -149,7 +141,7 @@ engine::ui::SpriteRef Cached(const std::string& _key, const std::function<engine
 engine::ui::SpriteRef MakeGunIcon(const std::string& _name)
 {
     const Color skin = SkinColor(_name);
-    const std::uint32_t family = NameHash(Family(_name));
+    const std::uint32_t family = engine::Fnv1a32(Family(_name));
     const float barrel = 44.0f + static_cast<float>(family % 5) * 9.0f; // length, pixels
     const float bodyHalf = 11.0f + static_cast<float>((family / 5) % 3) * 3.0f;
     const bool tank = (family / 15) % 2 == 1;
@@ -206,7 +198,7 @@ Color SkinColor(const std::string& _skinName)
         }
     }
     // A steady hue from the name, bright enough to read on the blue panels.
-    const std::uint32_t h = NameHash(_skinName);
+    const std::uint32_t h = engine::Fnv1a32(_skinName);
     const float hue = static_cast<float>(h % 360) / 60.0f;
     const float x = 1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f);
     const int sector = static_cast<int>(hue);
@@ -225,7 +217,7 @@ engine::ui::SpriteRef PadlockSprite()
         "padlock",
         []
         {
-            const Color gold{0.96f, 0.78f, 0.30f, 1.0f};
+            const Color gold = palette::kGold;
             const Color grey{0.80f, 0.84f, 0.90f, 1.0f};
             std::vector<Shape> shapes;
             shapes.push_back({[](Vector2 p)

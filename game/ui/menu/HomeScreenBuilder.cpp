@@ -4,8 +4,8 @@
 #include "engine/ui/ShineEffect.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/MenuArt.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/menu/MenuBackKey.h"
 #include "game/ui/menu/MenuBuilder.h"
 #include "game/ui/menu/MenuController.h"
@@ -16,6 +16,8 @@ namespace jetwash
 
 using namespace engine;
 using namespace engine::ui;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using namespace jetwash::menu;
 using Image = engine::ui::Image;
 
@@ -32,7 +34,7 @@ constexpr Color kModeColors[] = {
 
 void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManager& _levels)
 {
-    Text& title = Caption(_home, "ChooseMode", "CHOOSE A MODE", 56, style::kCaption);
+    Text& title = Caption(_home, "ChooseMode", "CHOOSE A MODE", 56, palette::kCaption);
     title.bold = true;
     title.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 300.0f}, {1200.0f, 80.0f});
     const int count = static_cast<int>(std::size(kModeColors));
@@ -48,7 +50,7 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
         cardLook.borderWidth = 4.0f;
         cardLook.border = Color{1.0f, 1.0f, 1.0f, 0.55f};
         Button& button = UiFactory::CreateButton(_home, "HomePanelBtn" + std::to_string(m),
-                                                 MakeRoundedRectSprite(cardLook), style::kWhite);
+                                                 MakeRoundedRectSprite(cardLook), palette::kWhite);
         button.transition = Transition::Scale;
         button.GetComponent<Image>()->type = ImageType::Sliced;
         const float x =
@@ -66,7 +68,7 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
         ShineEffect& shine = picture.gameObject().AddComponent<ShineEffect>();
         shine.SetEnabled(false);
 
-        Image& lock = UiFactory::CreateImage(button.gameObject(), "Lock", style::Rounded(36.0f),
+        Image& lock = UiFactory::CreateImage(button.gameObject(), "Lock", kit::Rounded(36.0f),
                                              Color{0.02f, 0.04f, 0.1f, 0.62f});
         lock.type = ImageType::Sliced;
         lock.raycastTarget = false;
@@ -78,12 +80,12 @@ void BuildModeButtons(GameObject& _home, MenuController& _menu, const LevelManag
         const int unlockAt = static_cast<size_t>(m) < _levels.modesData.size()
                                  ? _levels.modesData[static_cast<size_t>(m)].levelToUnlock
                                  : 0;
-        Caption(lock.gameObject(), "LockText", "LEVEL " + std::to_string(unlockAt), 36, style::kWhite)
+        Caption(lock.gameObject(), "LockText", "LEVEL " + std::to_string(unlockAt), 36, palette::kWhite)
             .rectTransform()
             ->Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {0.0f, 50.0f});
         lock.gameObject().SetActive(false);
 
-        Text& label = Caption(button.gameObject(), "Name", name, 38, style::kWhite);
+        Text& label = Caption(button.gameObject(), "Name", name, 38, palette::kWhite);
         label.bold = true;
         label.outlineWidth = 3.0f;
         label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {-30.0f, 110.0f});
@@ -100,7 +102,7 @@ void BuildPlayButton(GameObject& _home, MenuController& _menu)
     play.GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -318.0f},
                                             {440.0f, 112.0f});
     play.onClick.AddListener([&_menu] { _menu.PlayNextLevelBtnClicked(); });
-    Text& line = Caption(_home, "PlayNextLevelTxt", "", 34, style::kCaption, TextAnchor::MiddleLeft);
+    Text& line = Caption(_home, "PlayNextLevelTxt", "", 34, palette::kCaption, TextAnchor::MiddleLeft);
     line.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {250.0f, -318.0f}, {640.0f, 60.0f});
     _menu.playNextLevelBtn = &play.gameObject();
     _menu.playNextLevelTxt = line;
@@ -173,7 +175,7 @@ void BuildBottomBar(Scene& _scene, MenuController& _menu)
         const bool marked = i == 0; // home is on show at start
         Button& button = UiFactory::CreateButton(
             strip.gameObject(), "BottomBtn" + std::to_string(i),
-            marked ? _menu.bottomBtnActiveImg : _menu.bottomBtnDefaultImg, style::kWhite);
+            marked ? _menu.bottomBtnActiveImg : _menu.bottomBtnDefaultImg, palette::kWhite);
         button.transition = Transition::Scale;
         Image& background = *button.GetComponent<Image>();
         background.type = ImageType::Sliced;
@@ -182,7 +184,7 @@ void BuildBottomBar(Scene& _scene, MenuController& _menu)
         shine.SetEnabled(marked);
         const float x = -rowWidth * 0.5f + size.x * 0.5f + (size.x + spacing) * static_cast<float>(i);
         button.GetComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -4.0f}, size);
-        const Color mark = marked ? _menu.bottomBtnActicveTxtColor : style::kWhite;
+        const Color mark = marked ? _menu.bottomBtnActicveTxtColor : palette::kWhite;
         Image& logo = UiFactory::CreateImage(button.gameObject(), "Logo", MenuIcon(tabs[i].icon), mark);
         logo.raycastTarget = false;
         logo.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {80.0f, 0.0f}, {70.0f, 70.0f});

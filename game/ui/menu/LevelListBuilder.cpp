@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectMask2D.h"
 #include "game/levels/LevelManager.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/menu/MenuController.h"
 #include "game/ui/menu/MenuParts.h"
 
@@ -11,6 +11,8 @@ namespace jetwash::menu
 
 using namespace engine;
 using namespace engine::ui;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 namespace
@@ -24,7 +26,7 @@ void BuildLevelButton(GameObject& _root)
 {
     RectTransform& rect = _root.AddComponent<RectTransform>();
     rect.SetSizeDelta(kLevelButton);
-    Button& button = UiFactory::AddButton(_root, nullptr, style::kWhite);
+    Button& button = UiFactory::AddButton(_root, nullptr, palette::kWhite);
     button.transition = Transition::Scale;
     button.pressedScale = 0.97f;
     button.GetComponent<Image>()->type = ImageType::Sliced;
@@ -34,7 +36,7 @@ void BuildLevelButton(GameObject& _root)
     picture.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {194.0f, 122.0f});
 
     Image& lock =
-        UiFactory::CreateImage(_root, "Lock", style::Rounded(26.0f), Color{0.01f, 0.02f, 0.06f, 0.6f});
+        UiFactory::CreateImage(_root, "Lock", kit::Rounded(26.0f), Color{0.01f, 0.02f, 0.06f, 0.6f});
     lock.type = ImageType::Sliced;
     lock.raycastTarget = false;
     UiFactory::Stretch(*lock.rectTransform());
@@ -45,7 +47,7 @@ void BuildLevelButton(GameObject& _root)
 
     RectTransform& holder = UiFactory::CreateRect(_root, "NameHolder");
     holder.Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {226.0f, 0.0f}, {-330.0f, 0.0f});
-    Text& name = Caption(holder.gameObject(), "Name", "", 40, style::kWhite, TextAnchor::MiddleLeft);
+    Text& name = Caption(holder.gameObject(), "Name", "", 40, palette::kWhite, TextAnchor::MiddleLeft);
     name.bold = true;
     name.resizeTextForBestFit = true;
     name.resizeTextMinSize = 26;
@@ -76,7 +78,7 @@ void BuildPanel(GameObject& _home, const std::string& _prefix, const std::string
                        RectOffset{60.0f, 60.0f, kTopBarHeight + 24.0f, kBottomBarHeight + 28.0f});
     GameObject& root = card.gameObject();
 
-    Text& heading = Caption(root, "Heading", _heading, 56, style::kWhite, TextAnchor::MiddleLeft);
+    Text& heading = Caption(root, "Heading", _heading, 56, palette::kWhite, TextAnchor::MiddleLeft);
     heading.bold = true;
     heading.outlineWidth = 3.0f;
     heading.resizeTextForBestFit = true; // one line beside the back button
@@ -104,7 +106,7 @@ void BuildPanel(GameObject& _home, const std::string& _prefix, const std::string
     GameObject& right = details.gameObject();
 
     Image& frame =
-        UiFactory::CreateImage(right, "PictureFrame", style::Rounded(24.0f), Color{1.0f, 1.0f, 1.0f, 0.9f});
+        UiFactory::CreateImage(right, "PictureFrame", kit::Rounded(24.0f), Color{1.0f, 1.0f, 1.0f, 0.9f});
     frame.type = ImageType::Sliced;
     frame.raycastTarget = false;
     frame.rectTransform()->Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {570.0f, 390.0f});
@@ -113,18 +115,18 @@ void BuildPanel(GameObject& _home, const std::string& _prefix, const std::string
     UiFactory::Stretch(*picture.rectTransform(), RectOffset{10.0f, 10.0f, 10.0f, 10.0f});
     _list.levelRightSprite = &picture;
 
-    Text& name = Caption(right, "LevelName", "", 54, style::kWhite, TextAnchor::UpperLeft);
+    Text& name = Caption(right, "LevelName", "", 54, palette::kWhite, TextAnchor::UpperLeft);
     name.bold = true;
     name.outlineWidth = 3.0f;
     name.resizeTextForBestFit = true;
     name.resizeTextMinSize = 32;
     name.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {610.0f, -10.0f}, {-610.0f, 140.0f});
     _list.rightLevelNameTxt = &name;
-    Text& location = Caption(right, "Location", "", 36, style::kCaption, TextAnchor::UpperLeft);
+    Text& location = Caption(right, "Location", "", 36, palette::kCaption, TextAnchor::UpperLeft);
     location.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {610.0f, -170.0f},
                                   {-610.0f, 120.0f});
     _list.levelLocationTxt = &location;
-    Text& description = Caption(right, "Description", "", 36, style::kWhite, TextAnchor::UpperLeft);
+    Text& description = Caption(right, "Description", "", 36, palette::kWhite, TextAnchor::UpperLeft);
     description.outline = false;
     description.resizeTextForBestFit = true;
     description.resizeTextMinSize = 24;
@@ -138,11 +140,11 @@ void BuildPanel(GameObject& _home, const std::string& _prefix, const std::string
     start.onClick.AddListener([&_menu] { _menu.StartBtnClicked(); });
     _list.levelStartBtn = &start.gameObject();
 
-    Image& soon = UiFactory::CreateImage(right, _prefix + "LevelSoon", style::Rounded(40.0f),
+    Image& soon = UiFactory::CreateImage(right, _prefix + "LevelSoon", kit::Rounded(40.0f),
                                          Color{1.0f, 1.0f, 1.0f, 0.12f});
     soon.type = ImageType::Sliced;
     soon.rectTransform()->Set({1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 10.0f}, {420.0f, 130.0f});
-    Text& soonText = Caption(soon.gameObject(), "Label", "COMING SOON", 44, style::kCaption);
+    Text& soonText = Caption(soon.gameObject(), "Label", "COMING SOON", 44, palette::kCaption);
     soonText.bold = true;
     UiFactory::Stretch(*soonText.rectTransform());
     soon.gameObject().SetActive(false);

@@ -58,14 +58,6 @@ int CompletedChallenge()
     return GameManager::instance ? GameManager::instance->GetCompletedChallengeLevel() : 0;
 }
 
-void SetActive(engine::GameObject* _object, bool _active)
-{
-    if (_object)
-    {
-        _object->SetActive(_active);
-    }
-}
-
 void SetShine(engine::GameObject* _object, bool _on)
 {
     engine::ui::ShineEffect* shine = _object ? _object->GetComponent<engine::ui::ShineEffect>() : nullptr;
@@ -212,7 +204,7 @@ void MenuController::SetHomeScreenBtns()
         }
         const bool locked =
             !GameManager::instance || !GameManager::instance->IsModeUnlocked(static_cast<int>(m));
-        SetActive(button->gameObject().child(1), locked);
+        SetShown(button->gameObject().child(1), locked);
         SetShine(button->gameObject().child(0), locked);
     }
 }
@@ -302,7 +294,7 @@ void MenuController::SetPlayNextLevelLine()
     const LevelManager* levels = Levels();
     const int level =
         levels ? PlayableStoryLevel(levels->storyLevelsData, CompletedStory(), IsSceneAvailable) : -1;
-    SetActive(playNextLevelBtn.get(), level >= 0);
+    SetShown(playNextLevelBtn.get(), level >= 0);
     if (level < 0)
     {
         SetText(playNextLevelTxt, "");
@@ -470,14 +462,14 @@ void MenuController::StartBtnClicked()
 void MenuController::ShowLevelLockedPanel(const std::string& _msg)
 {
     SetText(levelLockedPanelMsgTxt, _msg);
-    SetActive(levelLockedPanel.get(), true);
+    SetShown(levelLockedPanel.get(), true);
     SendEvent("modeLocked");
 }
 
 void MenuController::HideLevelLockedPanel()
 {
     ButtonSound();
-    SetActive(levelLockedPanel.get(), false);
+    SetShown(levelLockedPanel.get(), false);
 }
 
 void MenuController::HideLevelPanels()
@@ -574,7 +566,7 @@ void MenuController::SetSelectedCanvasAndBottomBtn(int _index)
     if (prevBottomBtnIndex < 0)
     {
         // A mode was open over the home screen: only its canvas goes, the top bar and camera stay.
-        SetActive(gameMenuScreens[0].screenCanvasRef.get(), false);
+        SetShown(gameMenuScreens[0].screenCanvasRef.get(), false);
     }
     else
     {
@@ -621,16 +613,16 @@ void MenuController::EnableBottomCanvas(int _index, bool _on)
     }
     else
     {
-        SetActive(screen.screenCanvasRef.get(), _on);
-        SetActive(homeCamera.get(), _on);
-        SetActive(topBarPanel.get(), _on);
+        SetShown(screen.screenCanvasRef.get(), _on);
+        SetShown(homeCamera.get(), _on);
+        SetShown(topBarPanel.get(), _on);
     }
 }
 
 void MenuController::SettingBtnClicked()
 {
     ButtonSound();
-    SetActive(settingPanel.get(), true);
+    SetShown(settingPanel.get(), true);
     SendEvent("settingBtnClick");
     if (GoogleMobileAdsConsentController* consent = ConsentOnAdsObject())
     {
@@ -659,7 +651,7 @@ void MenuController::PrivacyBtnClicked()
 void MenuController::HideSettingPanelBtnClicked()
 {
     ButtonSound();
-    SetActive(settingPanel.get(), false);
+    SetShown(settingPanel.get(), false);
     if (AdsMediationManager::instance)
     {
         AdsMediationManager::instance->ShowInterstitial();

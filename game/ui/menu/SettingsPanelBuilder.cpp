@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/menu/MenuController.h"
 #include "game/ui/menu/MenuParts.h"
 
@@ -9,6 +9,8 @@ namespace jetwash::menu
 
 using namespace engine;
 using namespace engine::ui;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 namespace
@@ -23,10 +25,10 @@ GameObject& SettingRow(GameObject& _card, const std::string& _name, const std::s
     RectTransform& rect = UiFactory::CreateRect(_card, _name + "Row");
     rect.Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, _y}, {-120.0f, 120.0f});
     GameObject& row = rect.gameObject();
-    Image& icon = UiFactory::CreateImage(row, "Icon", MenuIcon(_icon), style::kCaption);
+    Image& icon = UiFactory::CreateImage(row, "Icon", MenuIcon(_icon), palette::kCaption);
     icon.raycastTarget = false;
     icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
-    Text& label = Caption(row, "Label", _label, 50, style::kWhite, TextAnchor::MiddleLeft);
+    Text& label = Caption(row, "Label", _label, 50, palette::kWhite, TextAnchor::MiddleLeft);
     label.bold = true;
     label.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {-360.0f, 0.0f});
     return row;
@@ -37,7 +39,7 @@ Button& SwitchRow(GameObject& _card, const std::string& _name, const std::string
                   float _y)
 {
     GameObject& row = SettingRow(_card, _name, _label, _icon, _y);
-    Button& toggle = UiFactory::CreateButton(row, _name + "Btn", SwitchSprite(true), style::kWhite);
+    Button& toggle = UiFactory::CreateButton(row, _name + "Btn", SwitchSprite(true), palette::kWhite);
     toggle.transition = Transition::Scale;
     toggle.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                                               {200.0f, 100.0f});
@@ -51,7 +53,7 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
 
     const auto step = [&](const std::string& _name, const std::string& _sign, float _x)
     {
-        Button& button = ActionButton(row, _name, _sign, style::kAction, style::kActionEdge, 56);
+        Button& button = ActionButton(row, _name, _sign, palette::kAction, palette::kActionEdge, 56);
         button.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {_x, 0.0f},
                                                   {100.0f, 100.0f});
         return &button;
@@ -60,7 +62,7 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
         ->onClick.AddListener([&_menu] { _menu.LookSensitivityDownBtnClicked(); });
     step("LookSensitivityUpBtn", "+", 0.0f)
         ->onClick.AddListener([&_menu] { _menu.LookSensitivityUpBtnClicked(); });
-    Text& value = Caption(row, "LookSensitivityTxt", "", 56, style::kWhite);
+    Text& value = Caption(row, "LookSensitivityTxt", "", 56, palette::kWhite);
     value.bold = true;
     value.rectTransform()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-100.0f, 0.0f}, {120.0f, 100.0f});
     return value;
@@ -70,7 +72,7 @@ Text& SensitivityRow(GameObject& _card, MenuController& _menu, float _y)
 Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
 {
     GameObject& row = SettingRow(_card, "Privacy", "PRIVACY", MenuIconKind::Lock, _y);
-    Button& options = ActionButton(row, "PrivacyBtn", "OPTIONS", style::kAction, style::kActionEdge, 40);
+    Button& options = ActionButton(row, "PrivacyBtn", "OPTIONS", palette::kAction, palette::kActionEdge, 40);
     options.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                                                {320.0f, 100.0f});
     options.onClick.AddListener([&_menu] { _menu.PrivacyBtnClicked(); });
@@ -82,7 +84,7 @@ Button& PrivacyRow(GameObject& _card, MenuController& _menu, float _y)
 Text& GraphicsRow(GameObject& _card, MenuController& _menu, float _y)
 {
     GameObject& row = SettingRow(_card, "Graphics", "GRAPHICS", MenuIconKind::Gear, _y);
-    Button& choice = ActionButton(row, "GraphicsBtn", "AUTO", style::kAction, style::kActionEdge, 40);
+    Button& choice = ActionButton(row, "GraphicsBtn", "AUTO", palette::kAction, palette::kActionEdge, 40);
     choice.GetComponent<RectTransform>()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                                               {320.0f, 100.0f});
     choice.onClick.AddListener([&_menu] { _menu.GraphicsBtnClicked(); });
@@ -91,9 +93,9 @@ Text& GraphicsRow(GameObject& _card, MenuController& _menu, float _y)
 
 void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 {
-    GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "SettingPanel", {900.0f, 980.0f}, card);
-    Text& title = Caption(*card, "Title", "SETTINGS", 64, style::kWhite);
+    GameObject* card = &ModalCard(_canvas, "SettingPanel", {900.0f, 980.0f}).gameObject();
+    GameObject& panel = *card->parent();
+    Text& title = Caption(*card, "Title", "SETTINGS", 64, palette::kWhite);
     title.bold = true;
     title.outlineWidth = 3.0f;
     title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {-200.0f, 90.0f});
@@ -126,17 +128,18 @@ void BuildSettingPanel(GameObject& _canvas, MenuController& _menu)
 
 void BuildLockedPanel(GameObject& _canvas, MenuController& _menu)
 {
-    GameObject* card = nullptr;
-    GameObject& panel = ModalCard(_canvas, "LevelLockedPanel", {980.0f, 520.0f}, card);
+    GameObject* card = &ModalCard(_canvas, "LevelLockedPanel", {980.0f, 520.0f}).gameObject();
+    GameObject& panel = *card->parent();
     Image& padlock = UiFactory::CreateImage(*card, "LockIcon", MenuIcon(MenuIconKind::Lock), kGold);
     padlock.raycastTarget = false;
     padlock.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -80.0f}, {120.0f, 120.0f});
-    Text& title = Caption(*card, "Title", "LOCKED", 60, style::kWhite);
+    Text& title = Caption(*card, "Title", "LOCKED", 60, palette::kWhite);
     title.bold = true;
     title.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -150.0f}, {-100.0f, 80.0f});
-    Text& message = Caption(*card, "Message", "", 40, style::kCaption);
+    Text& message = Caption(*card, "Message", "", 40, palette::kCaption);
     message.rectTransform()->Set({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {-140.0f, 120.0f});
-    Button& ok = ActionButton(*card, "HideLevelLockedPanelBtn", "OK", style::kAction, style::kActionEdge, 52);
+    Button& ok =
+        ActionButton(*card, "HideLevelLockedPanelBtn", "OK", palette::kAction, palette::kActionEdge, 52);
     ok.GetComponent<RectTransform>()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f},
                                           {320.0f, 110.0f});
     ok.onClick.AddListener([&_menu] { _menu.HideLevelLockedPanel(); });

@@ -3,7 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/overlay/CommonUI.h"
 
 namespace jetwash
@@ -11,24 +12,12 @@ namespace jetwash
 
 using namespace engine;
 using namespace engine::ui;
-using namespace jetwash::style;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 namespace
 {
-constexpr Color kBackdrop{0.03f, 0.07f, 0.14f, 1.0f};
-constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.12f};
-constexpr Color kWater{0.36f, 0.78f, 1.0f, 1.0f};
-
-Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
-              const Color& _color)
-{
-    Text& text = UiFactory::CreateText(_parent, _name, _text, _size);
-    text.SetColor(_color);
-    text.outline = true;
-    return text;
-}
-
 void BuildLoadingPanel(GameObject& _canvas, CommonUI& _overlay)
 {
     Image& backdrop = UiFactory::CreateImage(_canvas, "LoadingPanel", nullptr, kBackdrop);

@@ -12,6 +12,7 @@
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/Shown.h"
 #include "game/ui/overlay/CommonUI.h"
 
 namespace jetwash
@@ -33,14 +34,6 @@ engine::ui::Text* FirstChildText(engine::GameObject& _card, int _holder, int _ch
 {
     engine::GameObject* holder = _card.child(_holder);
     return TextOf(holder ? holder->child(_child) : nullptr);
-}
-
-void SetActive(const engine::Handle<engine::GameObject>& _object, bool _active)
-{
-    if (_object)
-    {
-        _object->SetActive(_active);
-    }
 }
 
 template <class T> T* At(const std::vector<engine::Handle<T>>& _list, int _index)
@@ -155,8 +148,8 @@ void ShopManager::BuildCard(ShopPackage& _package, engine::GameObject& _strip, i
 
 void ShopManager::OnEnableShopPanel(bool _enable)
 {
-    SetActive(shopCamera, _enable);
-    SetActive(topBarShopPanel, _enable);
+    kit::SetShown(shopCamera, _enable);
+    kit::SetShown(topBarShopPanel, _enable);
     if (shopCanvas)
     {
         shopCanvas->SetEnabled(_enable);

@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ShineEffect.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UiStyle.h"
+#include "game/ui/Palette.h"
+#include "game/ui/WidgetKit.h"
 #include "game/ui/shop/ShopManager.h"
 
 namespace jetwash
@@ -14,7 +14,8 @@ namespace jetwash
 
 using namespace engine;
 using namespace engine::ui;
-using namespace jetwash::menu;
+using namespace jetwash::kit;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 namespace
@@ -33,17 +34,17 @@ void BuildCard(GameObject& _root)
     look.fill = Color{0.08f, 0.14f, 0.28f, 0.96f};
     look.borderWidth = 4.0f;
     look.border = Color{0.4f, 0.68f, 1.0f, 0.7f};
-    Button& button = UiFactory::AddButton(_root, MakeRoundedRectSprite(look), style::kWhite);
+    Button& button = UiFactory::AddButton(_root, MakeRoundedRectSprite(look), palette::kWhite);
     button.transition = Transition::Scale;
     button.pressedScale = 0.96f;
 
-    Image& headingHolder = UiFactory::CreateImage(_root, "HeadingHolder", style::Rounded(30.0f),
-                                                  Color{0.24f, 0.58f, 1.0f, 1.0f});
+    Image& headingHolder =
+        UiFactory::CreateImage(_root, "HeadingHolder", kit::Rounded(30.0f), Color{0.24f, 0.58f, 1.0f, 1.0f});
     headingHolder.type = ImageType::Sliced;
     headingHolder.raycastTarget = false;
     headingHolder.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -18.0f},
                                        {-36.0f, 90.0f});
-    Text& heading = Caption(headingHolder.gameObject(), "Heading", "MEGA BUNDLE", 38, style::kWhite);
+    Text& heading = Caption(headingHolder.gameObject(), "Heading", "MEGA BUNDLE", 38, palette::kWhite);
     heading.bold = true;
     heading.resizeTextForBestFit = true;
     heading.resizeTextMinSize = 24;
@@ -54,31 +55,31 @@ void BuildCard(GameObject& _root)
     picture.preserveAspect = true;
     picture.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {220.0f, 220.0f});
 
-    Image& amountHolder = UiFactory::CreateImage(_root, "AmountHolder", style::Rounded(34.0f), kGo);
+    Image& amountHolder = UiFactory::CreateImage(_root, "AmountHolder", kit::Rounded(34.0f), kGo);
     amountHolder.type = ImageType::Sliced;
     amountHolder.raycastTarget = false;
     amountHolder.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f},
                                       {-48.0f, 96.0f});
-    Text& amount = Caption(amountHolder.gameObject(), "Amount", "GET REWARDS", 36, style::kWhite);
+    Text& amount = Caption(amountHolder.gameObject(), "Amount", "GET REWARDS", 36, palette::kWhite);
     amount.bold = true;
     amount.resizeTextForBestFit = true;
     amount.resizeTextMinSize = 22;
     UiFactory::Stretch(*amount.rectTransform(), RectOffset{12.0f, 12.0f, 0.0f, 0.0f});
 
-    Image& price = UiFactory::CreateImage(_root, "PriceArea", style::Rounded(20.0f), Color{0, 0, 0, 0.4f});
+    Image& price = UiFactory::CreateImage(_root, "PriceArea", kit::Rounded(20.0f), Color{0, 0, 0, 0.4f});
     price.raycastTarget = false;
     price.rectTransform()->Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {200.0f, 50.0f});
     price.gameObject().SetActive(false);
 
     Image& badge =
-        UiFactory::CreateImage(_root, "FreeBadge", style::Rounded(26.0f), Color{0.95f, 0.3f, 0.4f, 1.0f});
+        UiFactory::CreateImage(_root, "FreeBadge", kit::Rounded(26.0f), Color{0.95f, 0.3f, 0.4f, 1.0f});
     badge.type = ImageType::Sliced;
     badge.raycastTarget = false;
     badge.rectTransform()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -150.0f}, {330.0f, 56.0f});
     Image& badgeIcon = UiFactory::CreateImage(badge.gameObject(), "Icon", MenuIcon(MenuIconKind::Play));
     badgeIcon.raycastTarget = false;
     badgeIcon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {40.0f, 40.0f});
-    Text& badgeText = Caption(badge.gameObject(), "Text", "FREE", 30, style::kWhite);
+    Text& badgeText = Caption(badge.gameObject(), "Text", "FREE", 30, palette::kWhite);
     badgeText.bold = true;
     badgeText.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {26.0f, 0.0f}, {-70.0f, 0.0f});
     badge.gameObject().AddComponent<ShineEffect>().brightness = 0.5f;
@@ -155,7 +156,7 @@ void BuildCategoryButtons(GameObject& _canvas, ShopManager& _shop)
         const bool selected = k == 0;
         Button& button = UiFactory::CreateButton(
             _canvas, "CategorySelectedBtn" + std::to_string(k),
-            selected ? _shop.selectionActiveBtnSprite : _shop.selectionInActiveBtnSprite, style::kWhite);
+            selected ? _shop.selectionActiveBtnSprite : _shop.selectionInActiveBtnSprite, palette::kWhite);
         button.transition = Transition::Scale;
         const float x = -rowWidth * 0.5f + kCategoryButton.x * 0.5f +
                         (kCategoryButton.x + spacing) * static_cast<float>(k);

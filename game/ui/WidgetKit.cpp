@@ -1,15 +1,15 @@
-#include "game/ui/MenuWidgets.h"
+#include "game/ui/WidgetKit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/ui/ReferenceFit.h"
-#include "game/ui/UiStyle.h"
 
-namespace jetwash::menu
+namespace jetwash::kit
 {
 
 using namespace engine;
 using namespace engine::ui;
+using namespace jetwash::palette;
 using Image = engine::ui::Image;
 
 Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
@@ -19,26 +19,41 @@ Canvas& ScreenCanvas(Scene& _scene, const std::string& _name, int _sortingOrder)
     return canvas;
 }
 
+SpriteRef Rounded(float _radius)
+{
+    RoundedRectStyle roundedStyle;
+    roundedStyle.radius = _radius;
+    return MakeRoundedRectSprite(roundedStyle);
+}
+
+SpriteRef Card(float _radius, const Color& _fill, float _border, const Color& _edge)
+{
+    RoundedRectStyle look;
+    look.radius = _radius;
+    look.fill = _fill;
+    look.borderWidth = _border;
+    look.border = _edge;
+    return MakeRoundedRectSprite(look);
+}
+
 Text& Caption(GameObject& _parent, const std::string& _name, const std::string& _text, int _size,
               const Color& _color, TextAnchor _alignment)
 {
     Text& text = UiFactory::CreateText(_parent, _name, _text, _size, _alignment);
     text.SetColor(_color);
     text.outline = true;
-    text.outlineWidth = 2.0f;
     return text;
 }
 
 Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
 {
-    Image& pill =
-        UiFactory::CreateImage(_parent, _name, style::Rounded(36.0f), Color{0.0f, 0.03f, 0.1f, 0.55f});
+    Image& pill = UiFactory::CreateImage(_parent, _name, Rounded(36.0f), Color{0.0f, 0.03f, 0.1f, 0.55f});
     pill.type = ImageType::Sliced;
     pill.raycastTarget = false;
     Image& icon = UiFactory::CreateImage(pill.gameObject(), "Icon", MenuIcon(_icon));
     icon.raycastTarget = false;
     icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {36.0f, 0.0f}, {84.0f, 84.0f});
-    Text& count = Caption(pill.gameObject(), "Count", "0", 44, style::kWhite, TextAnchor::MiddleRight);
+    Text& count = Caption(pill.gameObject(), "Count", "0", 44, kWhite, TextAnchor::MiddleRight);
     count.bold = true;
     count.rectTransform()->Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {20.0f, 0.0f}, {-120.0f, 0.0f});
     return count;
@@ -47,11 +62,11 @@ Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
 Button& ActionButton(GameObject& _parent, const std::string& _name, const std::string& _label,
                      const Color& _face, const Color& _edge, int _fontSize)
 {
-    Button& button = UiFactory::CreateButton(_parent, _name, style::Rounded(40.0f), _edge);
+    Button& button = UiFactory::CreateButton(_parent, _name, Rounded(40.0f), _edge);
     button.transition = Transition::Scale;
     button.pressedScale = 0.94f;
     button.GetComponent<Image>()->type = ImageType::Sliced;
-    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", style::Rounded(40.0f), _face);
+    Image& face = UiFactory::CreateImage(button.gameObject(), "Face", Rounded(40.0f), _face);
     face.type = ImageType::Sliced;
     face.raycastTarget = false;
     UiFactory::Stretch(*face.rectTransform(), RectOffset{0.0f, 0.0f, 0.0f, 10.0f});
@@ -76,25 +91,24 @@ Button& IconButton(GameObject& _parent, const std::string& _name, MenuIconKind _
     return button;
 }
 
-GameObject& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _size, GameObject*& _card)
+Image& ModalCard(GameObject& _parent, const std::string& _name, Vector2 _size, const ModalLook& _look)
 {
-    Image& dimmer = UiFactory::CreateImage(_parent, _name, nullptr, kDim);
+    Image& dimmer = UiFactory::CreateImage(_parent, _name, nullptr, _look.dim);
     UiFactory::Stretch(*dimmer.rectTransform());
-    Image& shadow = UiFactory::CreateImage(dimmer.gameObject(), "Shadow", MakeShadowSprite(40.0f, 30.0f));
-    shadow.type = ImageType::Sliced;
-    shadow.raycastTarget = false;
-    shadow.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f},
-                                _size + Vector2(60.0f));
-    RoundedRectStyle look;
-    look.radius = 40.0f;
-    look.fill = Color{0.07f, 0.12f, 0.24f, 0.97f};
-    look.borderWidth = 3.0f;
-    look.border = Color{0.4f, 0.65f, 1.0f, 0.6f};
-    Image& card = UiFactory::CreateImage(dimmer.gameObject(), "Card", MakeRoundedRectSprite(look));
+    if (_look.shadowBlur > 0.0f)
+    {
+        Image& shadow = UiFactory::CreateImage(dimmer.gameObject(), "Shadow",
+                                               MakeShadowSprite(_look.radius, _look.shadowBlur));
+        shadow.type = ImageType::Sliced;
+        shadow.raycastTarget = false;
+        shadow.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f},
+                                    _size + Vector2(_look.shadowMargin));
+    }
+    Image& card = UiFactory::CreateImage(
+        dimmer.gameObject(), "Card", Card(_look.radius, _look.fill, _look.border, _look.edge), _look.tint);
     card.type = ImageType::Sliced;
     card.rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, _size);
-    _card = &card.gameObject();
-    return dimmer.gameObject();
+    return card;
 }
 
-} // namespace jetwash::menu
+} // namespace jetwash::kit
