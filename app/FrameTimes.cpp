@@ -1,6 +1,9 @@
 #include "FrameTimes.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/FileStream.h"
+#include "game/ui/menu/MenuController.h"
+#include "game/ui/overlay/CommonUI.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,16 +41,40 @@ FrameTimes::FrameTimes(std::unique_ptr<std::ostream> _file)
 {
 }
 
+void FrameTimes::EndWork(bool _drew, bool _homeUp)
+{
+    workMs = std::chrono::duration<double, std::milli>(Clock::now() - lastEnd).count();
+    drew = _drew;
+    homeUp = _homeUp;
+}
+
 void FrameTimes::EndFrame(long long _frame)
 {
     const Clock::time_point end = Clock::now();
     const double cpuMs = ThreadCpuMilliseconds();
     const double wallMs = std::chrono::duration<double, std::milli>(end - lastEnd).count();
-    char line[96];
-    std::snprintf(line, sizeof line, "%lld %.3f %.3f\n", _frame, wallMs, cpuMs - lastCpuMs);
-    *file << line;
+    timespec epoch{};
+    clock_gettime(CLOCK_REALTIME, &epoch);
+    char line[160];
+    std::snprintf(line, sizeof line, "%lld %.3f %.3f %.3f %d %d %.4f\n", _frame, wallMs, cpuMs - lastCpuMs,
+                  workMs, drew ? 1 : 0, homeUp ? 1 : 0,
+                  static_cast<double>(epoch.tv_sec) + static_cast<double>(epoch.tv_nsec) * 1e-9);
+    *file << line << std::flush;
     lastEnd = end;
     lastCpuMs = cpuMs;
+    workMs = 0.0;
+    drew = false;
+    homeUp = false;
+}
+
+bool HomeScreenUp()
+{
+    if (!MenuController::instance || !CommonUI::instance)
+    {
+        return false;
+    }
+    const engine::GameObject* loading = CommonUI::instance->loadingPanel.get();
+    return !loading || !loading->activeInHierarchy();
 }
 
 } // namespace jetwash

@@ -2,7 +2,6 @@
 
 #include "ExitStatus.h"
 #include "FrameCap.h"
-#include "FrameLog.h"
 #include "FrameTimes.h"
 #include "GameScenes.h"
 #include "GraphicsQuality.h"
@@ -155,7 +154,6 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     const bool mayRest = _window && !_driver;
     _renderer.SetSkipRepeatedFrames(_window != nullptr);
     IdlePacing pacing;
-    FrameLog frameLog = FrameLog::FromEnvironment();
     FrameCap cap(_window ? _window->refreshRate() : 60);
     const std::unique_ptr<FrameTimes> frameTimes = FrameTimes::FromEnvironment(std::cerr);
     std::optional<GraphicsQuality> graphics;
@@ -187,7 +185,6 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
     for (long long frame = 0;
          !engine::Application::isQuitRequested() && (!_options.frames || frame < *_options.frames); ++frame)
     {
-        frameLog.BeginFrame();
         const double frameStart = _clock.Now();
         if (_window)
         {
@@ -220,7 +217,10 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
             _window->SwapBuffers();
             graphics->AfterFrame(_clock.Now(), (_clock.Now() - frameStart) * 1000.0);
         }
-        frameLog.EndFrame(drew);
+        if (frameTimes)
+        {
+            frameTimes->EndWork(drew, HomeScreenUp());
+        }
         const bool keepRunning = engine::FramePacing::TakeKeepRunning();
         const double wakeIn = engine::FramePacing::TakeWakeIn();
         if (mayRest)

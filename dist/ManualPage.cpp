@@ -130,7 +130,9 @@ void WriteFilesAndStatuses(std::ostream& _out)
             ".TP\n\\fBJETWASH_FRAME_TRACE\\fR\nWith \\fB\\-\\-script\\fR or \\fB\\-\\-autoplay\\fR: a file "
             "that gets the world's state every frame, to diff two runs.\n"
             ".TP\n\\fBJETWASH_FRAME_TIMES\\fR\nA file that gets a line every frame: the frame number, "
-            "the milliseconds since the previous frame and the main thread's CPU milliseconds in it.\n";
+            "the milliseconds since the previous frame, the main thread's CPU milliseconds in it, the "
+            "milliseconds before its rest, whether it drew, whether the home screen was up, and the "
+            "wall-clock second it ended.\n";
     struct Status
     {
         int code;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,10 @@ struct Line
     long long frame = -1;
     double wallMs = -1.0;
     double cpuMs = -1.0;
+    double workMs = -1.0;
+    int drew = -1;
+    int homeUp = -1;
+    double epochSeconds = -1.0;
 };
 
 std::vector<Line> ReadLines(const fs::path& _file)
@@ -38,14 +43,15 @@ std::vector<Line> ReadLines(const fs::path& _file)
     {
         std::istringstream fields(text);
         Line line;
-        fields >> line.frame >> line.wallMs >> line.cpuMs;
-        EXPECT_TRUE(fields && fields.eof()) << "not three numbers: " << text;
+        fields >> line.frame >> line.wallMs >> line.cpuMs >> line.workMs >> line.drew >> line.homeUp >>
+            line.epochSeconds;
+        EXPECT_TRUE(fields && fields.eof()) << "not seven numbers: " << text;
         lines.push_back(line);
     }
     return lines;
 }
 
-TEST(FrameTimes, ALineHoldsTheFrameItsRealTimeAndItsThreadsCpuTime)
+TEST(FrameTimes, ALineHoldsTheFrameItsTimesWhetherItDrewAndWhetherHomeWasUp)
 {
     testing_support::TempDir dir;
     const fs::path file = dir.path() / "times.txt";
@@ -60,8 +66,10 @@ TEST(FrameTimes, ALineHoldsTheFrameItsRealTimeAndItsThreadsCpuTime)
         {
             sink = sink + 1.0;
         }
+        times->EndWork(true, false);
         times->EndFrame(7);
-        // A sleeping frame: real time passes, CPU time hardly.
+        // A frame at rest: its work ends at once, then real time passes and CPU time hardly.
+        times->EndWork(false, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         times->EndFrame(8);
     }
@@ -73,6 +81,15 @@ TEST(FrameTimes, ALineHoldsTheFrameItsRealTimeAndItsThreadsCpuTime)
     EXPECT_EQ(lines[1].frame, 8);
     EXPECT_GE(lines[1].wallMs, 40.0);
     EXPECT_LT(lines[1].cpuMs, 20.0);
+    EXPECT_GE(lines[0].workMs, 30.0) << "the busy frame's work is all of it";
+    EXPECT_LT(lines[1].workMs, 20.0) << "the rest is not work";
+    EXPECT_EQ(lines[0].drew, 1);
+    EXPECT_EQ(lines[1].drew, 0);
+    EXPECT_EQ(lines[0].homeUp, 0);
+    EXPECT_EQ(lines[1].homeUp, 1);
+    const double now = static_cast<double>(std::time(nullptr));
+    EXPECT_NEAR(lines[1].epochSeconds, now, 60.0);
+    EXPECT_GE(lines[1].epochSeconds - lines[0].epochSeconds, 0.039);
     EXPECT_EQ(errors.str(), "");
 }
 

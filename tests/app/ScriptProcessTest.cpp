@@ -156,12 +156,12 @@ TEST(ScriptProcess, AScriptPlaysTheFirstLevelToItsRewardAndTheSaveShowsIt)
 }
 
 // A paused level in a window shows one still picture: once the pause panel is up the loop draws
-// nothing (JETWASH_FRAME_LOG says which turns of the loop drew), however many turns it takes.
+// nothing (JETWASH_FRAME_TIMES says which turns of the loop drew), however many turns it takes.
 TEST(ScriptProcess, APausedLevelInAWindowStopsDrawing)
 {
     ScriptRun run;
     const fs::path log = run.dir.path() / "frames.log";
-    setenv("JETWASH_FRAME_LOG", log.string().c_str(), 1);
+    setenv("JETWASH_FRAME_TIMES", log.string().c_str(), 1);
     const testing_support::Finished finished = run.Play("0 wait-for ConsentAcceptButton 30\n"
                                                         "0 press ConsentAcceptButton\n"
                                                         "0 wait-for PauseBtn 120\n"
@@ -169,7 +169,7 @@ TEST(ScriptProcess, APausedLevelInAWindowStopsDrawing)
                                                         "0 wait-for ResumeBtn 10\n"
                                                         "3 quit\n",
                                                         {"--level", "story:0", "--window", "320x180"});
-    unsetenv("JETWASH_FRAME_LOG");
+    unsetenv("JETWASH_FRAME_TIMES");
     ASSERT_EQ(finished.exitCode, 0) << finished.err;
 
     const std::optional<std::string> text = engine::ReadFileText(log);
@@ -183,9 +183,9 @@ TEST(ScriptProcess, APausedLevelInAWindowStopsDrawing)
             continue;
         }
         std::istringstream fields(line);
-        std::string frame, at, work, cpu;
+        std::string frame, wall, cpu, work;
         int drawn = -1;
-        fields >> frame >> at >> work >> cpu >> drawn;
+        fields >> frame >> wall >> cpu >> work >> drawn;
         ASSERT_TRUE(drawn == 0 || drawn == 1) << line;
         drew.push_back(drawn == 1);
     }
