@@ -59,6 +59,25 @@ Text& Counter(GameObject& _parent, const std::string& _name, MenuIconKind _icon)
     return count;
 }
 
+TopBarParts TopBar(GameObject& _parent, const std::string& _name, const std::string& _title,
+                   const Color& _titleColor)
+{
+    Image& strip = UiFactory::CreateImage(_parent, _name, nullptr, Color{0.0f, 0.03f, 0.09f, 0.55f});
+    strip.raycastTarget = false;
+    strip.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, kTopBarHeight});
+    Text& title = Caption(strip.gameObject(), "Title", _title, 60, _titleColor, TextAnchor::MiddleLeft);
+    title.bold = true;
+    title.outlineWidth = 3.0f;
+    title.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {500.0f, 90.0f});
+    Text& coins = Counter(strip.gameObject(), "CoinCounter", MenuIconKind::Coin);
+    coins.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-370.0f, 0.0f},
+                                             {280.0f, 80.0f});
+    Text& tickets = Counter(strip.gameObject(), "TicketCounter", MenuIconKind::Ticket);
+    tickets.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-50.0f, 0.0f},
+                                               {280.0f, 80.0f});
+    return {strip, coins, tickets};
+}
+
 Button& ActionButton(GameObject& _parent, const std::string& _name, const std::string& _label,
                      const Color& _face, const Color& _edge, int _fontSize)
 {

@@ -48,6 +48,18 @@ engine::ui::Text& Caption(engine::GameObject& _parent, const std::string& _name,
 // A counter pill: icon on the left, the number on the right. Returns the number's text.
 engine::ui::Text& Counter(engine::GameObject& _parent, const std::string& _name, MenuIconKind _icon);
 
+// A screen's top bar: a dark strip across the top of a 1920 x 1080 canvas with the title at its
+// left (room for an icon or button before it, centred 80 in) and the coin and ticket counters at
+// its right, in the same places on every screen.
+struct TopBarParts
+{
+    engine::ui::Image& strip;
+    engine::ui::Text& coins;
+    engine::ui::Text& tickets;
+};
+TopBarParts TopBar(engine::GameObject& _parent, const std::string& _name, const std::string& _title,
+                   const engine::Color& _titleColor);
+
 // A raised pill with a bold label (and an icon before it, unless none).
 engine::ui::Button& ActionButton(engine::GameObject& _parent, const std::string& _name,
                                  const std::string& _label, const engine::Color& _face,

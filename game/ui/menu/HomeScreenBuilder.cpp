@@ -112,30 +112,15 @@ void BuildTopBar(Scene& _scene, MenuController& _menu)
 {
     Canvas& canvas = ScreenCanvas(_scene, "HomeTopBar", kHomeTopBarSortingOrder);
     GameObject& bar = canvas.gameObject();
-    Image& strip = UiFactory::CreateImage(bar, "Strip", nullptr, Color{0.0f, 0.03f, 0.09f, 0.55f});
-    strip.raycastTarget = false;
-    strip.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, kTopBarHeight});
-
-    Button& settings = IconButton(strip.gameObject(), "SettingBtn", MenuIconKind::Gear, 92.0f);
+    const TopBarParts top = TopBar(bar, "Strip", "JETWASH", Color{0.36f, 0.78f, 1.0f, 1.0f});
+    Button& settings = IconButton(top.strip.gameObject(), "SettingBtn", MenuIconKind::Gear, 92.0f);
     settings.GetComponent<RectTransform>()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {80.0f, 0.0f},
                                                 {92.0f, 92.0f});
     settings.onClick.AddListener([&_menu] { _menu.SettingBtnClicked(); });
-    Text& title = Caption(strip.gameObject(), "Title", "JETWASH", 60, Color{0.36f, 0.78f, 1.0f, 1.0f},
-                          TextAnchor::MiddleLeft);
-    title.bold = true;
-    title.outlineWidth = 3.0f;
-    title.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {500.0f, 90.0f});
-
-    Text& coins = Counter(strip.gameObject(), "CoinCounter", MenuIconKind::Coin);
-    coins.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-370.0f, 0.0f},
-                                             {280.0f, 80.0f});
-    Text& tickets = Counter(strip.gameObject(), "TicketCounter", MenuIconKind::Ticket);
-    tickets.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-50.0f, 0.0f},
-                                               {280.0f, 80.0f});
 
     _menu.topBarPanel = &bar;
-    _menu.menuTopCoinTxt = coins;
-    _menu.menuTopTicketTxt = tickets;
+    _menu.menuTopCoinTxt = top.coins;
+    _menu.menuTopTicketTxt = top.tickets;
 }
 
 void BuildBottomBar(Scene& _scene, MenuController& _menu)

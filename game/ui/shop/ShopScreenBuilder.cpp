@@ -88,26 +88,14 @@ void BuildCard(GameObject& _root)
 
 void BuildTopBar(GameObject& _canvas, ShopManager& _shop)
 {
-    Image& strip = UiFactory::CreateImage(_canvas, "ShopTopBar", nullptr, Color{0.0f, 0.03f, 0.09f, 0.55f});
-    strip.raycastTarget = false;
-    strip.rectTransform()->Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, kTopBarHeight});
-    Image& icon = UiFactory::CreateImage(strip.gameObject(), "Icon", MenuIcon(MenuIconKind::Shop), kGold);
+    const TopBarParts top = TopBar(_canvas, "ShopTopBar", "SHOP", kGold);
+    Image& icon = UiFactory::CreateImage(top.strip.gameObject(), "Icon", MenuIcon(MenuIconKind::Shop), kGold);
     icon.raycastTarget = false;
     icon.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f});
-    Text& title = Caption(strip.gameObject(), "Title", "SHOP", 60, kGold, TextAnchor::MiddleLeft);
-    title.bold = true;
-    title.outlineWidth = 3.0f;
-    title.rectTransform()->Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {500.0f, 90.0f});
-    Text& coins = Counter(strip.gameObject(), "CoinCounter", MenuIconKind::Coin);
-    coins.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-370.0f, 0.0f},
-                                             {280.0f, 80.0f});
-    Text& tickets = Counter(strip.gameObject(), "TicketCounter", MenuIconKind::Ticket);
-    tickets.rectTransform()->parentRect()->Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-50.0f, 0.0f},
-                                               {280.0f, 80.0f});
-    _shop.topBarShopPanel = &strip.gameObject();
-    _shop.coinTxtInShopPanel = coins;
-    _shop.ticketTxtInShopPanel = tickets;
-    strip.gameObject().SetActive(false);
+    _shop.topBarShopPanel = &top.strip.gameObject();
+    _shop.coinTxtInShopPanel = top.coins;
+    _shop.ticketTxtInShopPanel = top.tickets;
+    top.strip.gameObject().SetActive(false);
 }
 
 // A panel with one strip of cards that scrolls sideways.
