@@ -44,6 +44,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <variant>
 
 namespace jetwash
 {
@@ -260,6 +261,89 @@ void RunFrames(const Options& _options, engine::World& _world, const engine::Clo
         engine::Notices::Release("paused");
     }
 }
+// What start-up reads before anything opens.
+struct StartUp
+{
+    ContentDirectoryChoice where;
+    LoadedContent content; // outlives the scenes built from it
+    LevelScenes levels;
+    std::optional<LevelChoice> startLevel; // --level
+    ServicesSettings services;
+    AutomationPlan automation;
+};
+
+// --level, checked against the catalogue and the levels that have a scene; empty when fine.
+std::string ChooseStartLevel(const Options& _options, const StartUp& _start,
+                             std::optional<LevelChoice>& _choice)
+{
+    if (_options.level.empty())
+    {
+        return {};
+    }
+    LevelChoice choice;
+    std::set<int> scenes;
+    for (const auto& [sceneIndex, file] : _start.levels.files)
+    {
+        scenes.insert(sceneIndex);
+    }
+    std::string problem = ParseLevelChoice(_options.level, choice);
+    if (problem.empty())
+    {
+        problem = CheckLevelChoice(choice, _start.content.content->levelManager, scenes);
+    }
+    if (problem.empty())
+    {
+        _choice = choice;
+    }
+    return problem;
+}
+
+// The content, its levels, the level to start on, the services and the automation, in that
+// order; the first problem is told on stderr and ends start-up with its status.
+std::variant<StartUp, int> ReadStartUp(const Options& _options)
+{
+    StartUp start;
+    start.where = FindContentDirectory(_options.contentDir);
+    start.content = start.where.directory.empty() ? LoadedContent{std::nullopt, start.where.error}
+                                                  : LoadGameContent(start.where.directory);
+    if (!start.content.content)
+    {
+        std::cerr << "jetwash: " << start.content.error << "\n";
+        return kExitFailed;
+    }
+    start.levels = LoadLevelScenes(start.where.directory, start.content.content->levelManager);
+    if (!start.levels.error.empty())
+    {
+        std::cerr << "jetwash: " << start.levels.error << "\n";
+        return kExitFailed;
+    }
+    if (const std::string problem = ChooseStartLevel(_options, start, start.startLevel); !problem.empty())
+    {
+        std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
+        return kExitUsage;
+    }
+    start.services = LoadServicesSettings(_options.servicesFile, engine::Application::persistentDataPath(),
+                                          start.where.directory);
+    if (!start.services.file)
+    {
+        std::cerr << "jetwash: " << start.services.error << "\n";
+        return kExitFailed;
+    }
+    AddHouseAdverts(start.services.file->config, *start.content.content);
+    start.automation = PlanAutomation(_options);
+    if (!start.automation.error.empty())
+    {
+        std::cerr << "jetwash: " << start.automation.error << "\n";
+        return kExitUsage;
+    }
+    if (_options.headless && !_options.screenshot.empty())
+    {
+        std::cerr << "--screenshot needs a window; it cannot be used with --headless\n";
+        return kExitUsage;
+    }
+    return start;
+}
+
 } // namespace
 
 int RunGame(const Options& _options)
@@ -299,60 +383,18 @@ int RunGame(const Options& _options)
 
     // 1. Bad designer data stops start-up before anything opens, and so does a level to play
     // that cannot be played.
-    const ContentDirectoryChoice where = FindContentDirectory(_options.contentDir);
-    const LoadedContent content =
-        where.directory.empty() ? LoadedContent{std::nullopt, where.error} : LoadGameContent(where.directory);
-    if (!content.content)
+    std::variant<StartUp, int> read = ReadStartUp(_options);
+    if (const int* status = std::get_if<int>(&read))
     {
-        std::cerr << "jetwash: " << content.error << "\n";
-        return kExitFailed;
+        return *status;
     }
-    LevelScenes levels = LoadLevelScenes(where.directory, content.content->levelManager);
-    if (!levels.error.empty())
-    {
-        std::cerr << "jetwash: " << levels.error << "\n";
-        return kExitFailed;
-    }
-    std::optional<LevelChoice> startLevel;
-    if (!_options.level.empty())
-    {
-        LevelChoice choice;
-        std::set<int> scenes;
-        for (const auto& [sceneIndex, file] : levels.files)
-        {
-            scenes.insert(sceneIndex);
-        }
-        std::string problem = ParseLevelChoice(_options.level, choice);
-        if (problem.empty())
-        {
-            problem = CheckLevelChoice(choice, content.content->levelManager, scenes);
-        }
-        if (!problem.empty())
-        {
-            std::cerr << "--level: " << problem << "\nRun with --help for more information.\n";
-            return kExitUsage;
-        }
-        startLevel = choice;
-    }
-    ServicesSettings servicesSettings =
-        LoadServicesSettings(_options.servicesFile, Application::persistentDataPath(), where.directory);
-    if (!servicesSettings.file)
-    {
-        std::cerr << "jetwash: " << servicesSettings.error << "\n";
-        return kExitFailed;
-    }
-    AddHouseAdverts(servicesSettings.file->config, *content.content);
-    AutomationPlan automation = PlanAutomation(_options);
-    if (!automation.error.empty())
-    {
-        std::cerr << "jetwash: " << automation.error << "\n";
-        return kExitUsage;
-    }
-    if (_options.headless && !_options.screenshot.empty())
-    {
-        std::cerr << "--screenshot needs a window; it cannot be used with --headless\n";
-        return kExitUsage;
-    }
+    StartUp& start = std::get<StartUp>(read);
+    const ContentDirectoryChoice& where = start.where;
+    const LoadedContent& content = start.content;
+    LevelScenes& levels = start.levels;
+    const std::optional<LevelChoice>& startLevel = start.startLevel;
+    ServicesSettings& servicesSettings = start.services;
+    AutomationPlan& automation = start.automation;
 
     // 2. The window and its context outlive the renderer, which outlives the world's textures.
     Display display;
@@ -421,7 +463,7 @@ int RunGame(const Options& _options)
         if (!_options.screenshot.empty() && !SaveScreenshot(services.renderer, _options.screenshot))
         {
             std::cerr << "jetwash: the screenshot could not be written to " << _options.screenshot << "\n";
-            exitCode = exitCode == 0 ? 1 : exitCode;
+            exitCode = exitCode == 0 ? kExitFailed : exitCode;
         }
         world.Quit();
     }
