@@ -33,8 +33,8 @@
 #include "game/content/LevelScenes.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/CleanableShader.h"
+#include "game/scenes/LevelPictures.h"
 #include "game/ui/MenuArt.h"
-#include "game/ui/menu/LevelPictures.h"
 
 #include <algorithm>
 #include <chrono>

@@ -16,7 +16,7 @@ include "engine/render/RenderBackend.h"
 #include "engine/time/Clock.h"
 #include "game/content/LevelFile.h"
 #include "game/gameplay/CleanableShader.h"
-#include "game/ui/menu/LevelPictures.h"
+#include "game/scenes/LevelPictures.h"
 
 #include <benchmark/benchmark.h>
 

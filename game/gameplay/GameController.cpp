@@ -16,6 +16,7 @@
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoadingOverlay.h"
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/LevelHud.h"
@@ -24,7 +25,6 @@
 #include "game/input/FirstPersonController.h"
 #include "game/input/LookSensitivity.h"
 #include "game/input/TouchPad.h"
-#include "game/ui/overlay/CommonUI.h"
 
 #include <cmath>
 #include <string>
@@ -80,9 +80,9 @@ void GameController::Start()
     {
         return;
     }
-    if (CommonUI::instance)
+    if (LoadingOverlay::instance)
     {
-        CommonUI::instance->SetTimeScale(1);
+        LoadingOverlay::instance->SetTimeScale(1);
     }
     else
     {
@@ -175,17 +175,17 @@ void GameController::CheckCutSceneCanPlay()
     if (levelComplete)
     {
         // Completed while it started (every restored object clean): the end cut-scene follows.
-        if (CommonUI::instance)
+        if (LoadingOverlay::instance)
         {
-            CommonUI::instance->HideLoadingPanel();
+            LoadingOverlay::instance->HideLoadingPanel();
         }
         return;
     }
     if (isDataNotSave)
     {
-        if (CommonUI::instance)
+        if (LoadingOverlay::instance)
         {
-            CommonUI::instance->HideLoadingPanel();
+            LoadingOverlay::instance->HideLoadingPanel();
         }
         if (cutSceneManager)
         {
@@ -200,9 +200,9 @@ void GameController::CheckCutSceneCanPlay()
         return;
     }
     OnCompleteStartCutScene();
-    if (CommonUI::instance)
+    if (LoadingOverlay::instance)
     {
-        CommonUI::instance->HideLoadingPanel();
+        LoadingOverlay::instance->HideLoadingPanel();
     }
 }
 
@@ -556,9 +556,9 @@ void GameController::CheckNextSceneCanLoad()
 
 void GameController::LoadScene(int _sceneIndex)
 {
-    if (CommonUI::instance)
+    if (LoadingOverlay::instance)
     {
-        StartCoroutine(CommonUI::instance->FillSliderAndLoadScene(_sceneIndex));
+        StartCoroutine(LoadingOverlay::instance->FillSliderAndLoadScene(_sceneIndex));
         return;
     }
     engine::Debug::LogWarning("GameController: no overlay, loading scene " + std::to_string(_sceneIndex) +

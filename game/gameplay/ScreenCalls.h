@@ -1,16 +1,16 @@
 #pragma once
 
 // The small calls every screen of the game makes (the HUD, the menus, the gun inventory and its
-// hint): the button sound, an analytics event, showing an object (game/ui/Shown.h) and setting
+// hint): the button sound, an analytics event, showing an object (engine/core/Shown.h) and setting
 // a text, each skipped when its target is not there (a manager missing in a test scene, a designer reference
 // left empty). Constant time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Shown.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/ui/Shown.h"
 
 #include <string>
 
@@ -33,7 +33,7 @@ inline void SendEvent(const std::string& _name)
     }
 }
 
-using kit::SetShown;
+using engine::SetShown;
 
 inline void SetText(const engine::Handle<engine::ui::Text>& _text, const std::string& _value)
 {

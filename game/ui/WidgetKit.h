@@ -4,7 +4,7 @@
 // shop and the overlay), in the colours of game/ui/Palette.h: a root canvas that keeps the whole
 // 1920 x 1080 layout on screen from 4:3 to 21:9, rounded cards, outlined captions, the coin and
 // ticket counters of the top bars, pill and round buttons and a modal card (showing and hiding
-// is in game/ui/Shown.h). Buttons are named after their handler.
+// is in engine/core/Shown.h). Buttons are named after their handler.
 
 #include "engine/ui/SpriteFactory.h"
 #include "engine/ui/UiFactory.h"

@@ -14,8 +14,8 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scenes/LevelPictures.h"
 #include "game/ui/MenuArt.h"
-#include "game/ui/menu/LevelPictures.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "game/ui/hud/DirtMarker.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Shown.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -12,7 +13,6 @@
 #include "game/gameplay/CleaningManager.h"
 #include "game/gameplay/CutSceneManager.h"
 #include "game/gameplay/GameController.h"
-#include "game/ui/Shown.h"
 #include "game/ui/hud/HudBindings.h"
 #include "game/ui/hud/HudIcons.h"
 #include "game/ui/hud/UIController.h"
@@ -23,9 +23,9 @@
 namespace jetwash
 {
 
+using engine::SetShown;
 using engine::Vector2;
 using engine::Vector3;
-using jetwash::kit::SetShown;
 
 namespace
 {

@@ -26,7 +26,10 @@ constexpr int kMenuScene = 0;
 
 void CommonUI::Awake()
 {
-    engine::ClaimSingleton(instance, *this);
+    if (engine::ClaimSingleton(instance, *this))
+    {
+        LoadingOverlay::instance = this; // how a level reaches the overlay
+    }
 }
 
 void CommonUI::SetTimeScale(int _res)

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/time/Routine.h"
+#include "game/core/LoadingOverlay.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class Text;
 namespace jetwash
 {
 
-class CommonUI : public engine::Behaviour
+class CommonUI : public LoadingOverlay
 {
 public:
     static engine::Handle<CommonUI> instance;
@@ -42,13 +43,13 @@ public:
     void Awake() override;
 
     // 0 pauses game time, 1 runs it at normal speed.
-    void SetTimeScale(int _res);
+    void SetTimeScale(int _res) override;
     void ShowLoadingPanel();
     // Fills the bar to 0.93 over half a second of real time, then loads the scene. The caller
     // starts it on one of its own components. A scene that is not in the build is told to the
     // player as a notice and leads back to the menu (or leaves it up), so the panel never stays.
-    engine::Routine FillSliderAndLoadScene(int _index);
-    void HideLoadingPanel();
+    engine::Routine FillSliderAndLoadScene(int _index) override;
+    void HideLoadingPanel() override;
     // Shows the heading and message; each show hides the panel two seconds of real time later.
     void ShowInAppResponsePanel(const std::string& _headingTxt, const std::string& _msgTxt);
     // Cancels every pending hide and hides the panel now.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shown.h"
 #include "engine/scene/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +13,6 @@
 #include "game/ads/AdsMediationManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/ui/Shown.h"
 #include "game/ui/overlay/CommonUI.h"
 
 namespace jetwash
@@ -148,8 +148,8 @@ void ShopManager::BuildCard(ShopPackage& _package, engine::GameObject& _strip, i
 
 void ShopManager::OnEnableShopPanel(bool _enable)
 {
-    kit::SetShown(shopCamera, _enable);
-    kit::SetShown(topBarShopPanel, _enable);
+    engine::SetShown(shopCamera, _enable);
+    engine::SetShown(topBarShopPanel, _enable);
     if (shopCanvas)
     {
         shopCanvas->SetEnabled(_enable);

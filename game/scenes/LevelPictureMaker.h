@@ -10,7 +10,7 @@
 // it is on, and the pictures not cached yet are drawn again next run.
 
 #include "engine/core/Behaviour.h"
-#include "game/ui/menu/LevelPictures.h"
+#include "game/scenes/LevelPictures.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/ui/menu/LevelPictures.h"
+#include "game/scenes/LevelPictures.h"
 
 #include "engine/core/Hash.h"
 
@@ -21,8 +21,8 @@
 #include "game/core/SerializationManager.h"
 #include "game/gameplay/CleanableShader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scenes/LevelPictureMaker.h"
 #include "game/ui/MenuArt.h"
-#include "game/ui/menu/LevelPictureMaker.h"
 
 #include <algorithm>
 #include <chrono>

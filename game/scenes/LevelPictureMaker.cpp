@@ -1,4 +1,4 @@
-#include "game/ui/menu/LevelPictureMaker.h"
+#include "game/scenes/LevelPictureMaker.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"

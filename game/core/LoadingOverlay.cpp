@@ -1,0 +1,8 @@
+#include "game/core/LoadingOverlay.h"
+
+namespace jetwash
+{
+
+engine::Handle<LoadingOverlay> LoadingOverlay::instance;
+
+} // namespace jetwash
